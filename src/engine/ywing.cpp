@@ -1,0 +1,11 @@
+#include "engine/grader.h"
+
+namespace engine::Grader {
+
+// Not searched yet: reports nothing until this technique is built.
+Outcome yWing(State &, bool)
+{
+    return Outcome::none();
+}
+
+} // namespace engine::Grader

@@ -1,0 +1,32 @@
+#include "bench_data.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace bench {
+
+const std::vector<engine::Grid> &puzzles(const std::string &fileName)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::vector<engine::Grid>> cache;
+    std::lock_guard lock(mutex);
+    auto found = cache.find(fileName);
+    if (found != cache.end())
+        return found->second;
+
+    const char *folder = std::getenv("TAVO_PUZZLE_DATA");
+    const std::string path = std::string(folder ? folder : TAVO_PUZZLE_DATA_DIR) + "/" + fileName;
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::vector<engine::Grid> grids;
+    for (std::string line; std::getline(in, line);)
+        if (auto grid = engine::Board::parse(line))
+            grids.push_back(std::move(*grid));
+    return cache.emplace(fileName, std::move(grids)).first->second;
+}
+
+} // namespace bench

@@ -1,0 +1,100 @@
+#include "engine/generator.h"
+#include "engine/grader.h"
+#include "engine/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+std::string rowsText(const Grid &grid)
+{
+    std::string text = Board::string(grid);
+    for (int row = 8; row > 0; --row)
+        text.insert(std::size_t(9 * row), " ");
+    return text;
+}
+
+// The daily seed texts: the medium daily carries no difficulty suffix.
+std::string dailySeed(const std::string &date, Difficulty difficulty)
+{
+    if (difficulty == Difficulty::medium)
+        return "daily:" + date;
+    return "daily:" + date + ":" + std::string(difficulty.rawValue());
+}
+
+} // namespace
+
+TEST(Generator, BaseGridIsTheShiftedPattern)
+{
+    EXPECT_TRUE(Generator::baseIsValid());
+    EXPECT_EQ(rowsText(Generator::baseGrid()),
+        "123456789 456789123 789123456 234567891 567891234 891234567 345678912 678912345 "
+        "912345678");
+}
+
+TEST(Generator, FirstAttemptForEasyAbcDrawsTheKnownFullGrid)
+{
+    SeededRandom random("sudoku-v1|easy|abc|0");
+    ASSERT_EQ(random.state(), 0xBCCDC2D8u);
+
+    const Generator::Layout layout = Generator::drawLayout(random);
+    EXPECT_EQ(layout.digitMap, (std::vector { 4, 8, 1, 9, 2, 6, 7, 3, 5 }));
+    // Bands 0, 1, 2 with row lists 0 1 2 / 2 1 0 / 1 0 2.
+    EXPECT_EQ(layout.rowOrder, (std::vector { 0, 1, 2, 5, 4, 3, 7, 6, 8 }));
+    // Stacks 1, 0, 2 with column lists 0 2 1 / 0 1 2 / 1 0 2.
+    EXPECT_EQ(layout.colOrder, (std::vector { 3, 4, 5, 0, 2, 1, 7, 6, 8 }));
+    EXPECT_FALSE(layout.transposed);
+    EXPECT_EQ(random.state(), 0x660CABC5u);
+
+    const std::string rows = "926418375 735962841 481753296 819345627 354276189 267891534 "
+                             "548637912 673129458 192584763";
+    EXPECT_EQ(rowsText(Generator::fullGrid(layout)), rows);
+    SeededRandom again("sudoku-v1|easy|abc|0");
+    EXPECT_EQ(rowsText(Generator::fullGrid(again)), rows);
+    EXPECT_EQ(again.state(), 0x660CABC5u);
+}
+
+TEST(Generator, RemovalOrderFollowsTheFullGrid)
+{
+    SeededRandom random(0x660CABC5u);
+    const std::vector<int> order = Generator::removalOrder(random);
+    EXPECT_EQ(random.state(), 0x74D7BA0Du);
+
+    ASSERT_EQ(order.size(), 81u);
+    EXPECT_EQ(std::vector(order.begin(), order.begin() + 10),
+        (std::vector { 26, 54, 15, 65, 37, 43, 24, 56, 8, 72 }));
+    EXPECT_EQ(std::vector(order.end() - 4, order.end()), (std::vector { 32, 48, 3, 77 }));
+    EXPECT_EQ(order[48], 40);
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int cell = 0; cell < 81; ++cell)
+        EXPECT_EQ(sorted[cell], cell);
+}
+
+TEST(Generator, DigRejectsAGridThatIsNot81Cells)
+{
+    SeededRandom random("x");
+    EXPECT_FALSE(Generator::dig(Grid(80, 1), random, Difficulty::easy));
+}
+
+TEST(Generator, SameSeedGivesTheSamePuzzleOnEveryThread)
+{
+    const auto expected = Generator::generate("daily:2026-01-15:easy", Difficulty::easy);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(expected->seed, "daily:2026-01-15:easy");
+
+    std::vector<std::optional<Puzzle>> results(4);
+    std::vector<std::thread> threads;
+    for (auto &result : results)
+        threads.emplace_back([&result] {
+            result = Generator::generate("daily:2026-01-15:easy", Difficulty::easy);
+        });
+    for (auto &thread : threads)
+        thread.join();
+    for (const auto &result : results)
+        EXPECT_EQ(result, expected);
+}

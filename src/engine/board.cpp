@@ -144,6 +144,8 @@ bool isCompleteAndValid(const Grid &grid)
 
 std::string unitName(std::span<const int> cells)
 {
+    if (cells.empty())
+        return {};
     const int first = cells.front();
     bool sameRow = true;
     bool sameCol = true;

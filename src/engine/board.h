@@ -26,8 +26,8 @@ inline constexpr Mask all = 511;
 constexpr int row(int cell) { return cell / 9; }
 constexpr int col(int cell) { return cell % 9; }
 constexpr int box(int cell) { return (cell / 27) * 3 + (cell % 9) / 3; }
-// Defined for digits 1 to 9.
-constexpr Mask bit(int digit) { return Mask(1u << (digit - 1)); }
+// The bit of a digit 1 to 9; 0 for anything else.
+constexpr Mask bit(int digit) { return digit >= 1 && digit <= 9 ? Mask(1u << (digit - 1)) : 0; }
 
 // False for a cell with itself; otherwise whether the two share a row, column or box.
 bool sees(int a, int b);
@@ -52,7 +52,7 @@ int digitOfSingle(Mask mask);
 int clueCount(const Grid &grid);
 // Exactly 81 entries, each 1 to 9, no digit twice in a unit.
 bool isCompleteAndValid(const Grid &grid);
-// "row N", "column N" or "box N" for the cells of a unit (N counted from 1). The list is not empty.
+// "row N", "column N" or "box N" for the cells of a unit (N counted from 1); empty for no cells.
 std::string unitName(std::span<const int> cells);
 
 // Reads 81 numbers from text: "." and "0" are empty cells, other digits are values, everything

@@ -1,5 +1,7 @@
 #include "engine/grader.h"
 
+#include <cassert>
+
 namespace engine::Grader {
 
 namespace {
@@ -61,6 +63,7 @@ std::optional<std::vector<Mask>> candidates(const Grid &grid)
 
 bool placeAndPropagate(State &state, int cell, int digit)
 {
+    assert(cell >= 0 && cell < 81);
     const Mask b = Board::bit(digit);
     if (state.values[cell] != 0 || !(state.candidates[cell] & b))
         return false;

@@ -40,6 +40,8 @@ TEST(Board, CellGeometry)
     EXPECT_EQ(Board::col(41), 5);
     EXPECT_EQ(Board::bit(1), 1);
     EXPECT_EQ(Board::bit(9), 256);
+    EXPECT_EQ(Board::bit(0), 0);
+    EXPECT_EQ(Board::bit(10), 0);
 }
 
 TEST(Board, Tables)
@@ -98,6 +100,7 @@ TEST(Board, UnitNames)
     };
     for (const auto &[list, name] : cases)
         EXPECT_EQ(Board::unitName(list), name);
+    EXPECT_EQ(Board::unitName({}), "");
 }
 
 TEST(Board, ParseAndString)

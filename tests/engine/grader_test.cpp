@@ -210,3 +210,29 @@ TEST(Grader, Combinations)
     EXPECT_EQ(Grader::combinations(list, 4), (Picks { items }));
     EXPECT_TRUE(Grader::combinations(list, 5).empty());
 }
+
+// Wrong lengths, wild values and clashing givens give empty answers, never a crash or a read out
+// of bounds (the sanitizer build checks the latter).
+TEST(Grader, SurvivesRandomBadGrids)
+{
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Grid grid(round % 7 == 0 ? next() % 100 : 81);
+        for (int &value : grid) {
+            const std::uint32_t roll = next() % 100;
+            value = roll < 60 ? 0 : roll < 95 ? int(roll % 9) + 1 : int(next() % 40) - 20;
+        }
+        const Grade grade = Grader::grade(grid, Technique::swordfish);
+        if (grade.solved)
+            EXPECT_TRUE(Board::isCompleteAndValid(*grade.values));
+        Grader::nextStep(grid);
+        Grader::stepsToNextPlacement(grid, 12);
+        const bool valid = Grader::candidates(grid).has_value();
+        if (!valid)
+            EXPECT_EQ(grade, Grade {});
+    }
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/json_codec.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace core {
+
+// The folder under which every store keeps its files when no storage root is given:
+// the user's data folder followed by "Tavo" (~/.local/share/Tavo).
+QString defaultStorageRoot();
+
+// The untyped file work of JSONStore: one file "<root>/<namespace>/<name>.json", read whole,
+// written atomically, set aside under a dated name when it cannot be used. Nothing here reports a
+// failure: a load gives nothing and a save is skipped.
+class JsonFileStore
+{
+public:
+    // root: the storage root; absent for defaultStorageRoot(). Touches no file.
+    JsonFileStore(
+        const QString &nameSpace, const QString &name, const std::optional<QString> &root = {});
+
+    // The file's full path.
+    const QString &url() const { return m_url; }
+
+    // The clock that dates set-aside copies (UTC); tests pass a fixed one.
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+
+    enum class Quarantine { move, copy };
+    // Sets the file aside as "<name>.unreadable-<stamp>.json" (stamp 2026-03-01T08-15-30Z), or
+    // "...-2.json", "-3" ... when that name is taken. Failures are ignored.
+    void quarantine(Quarantine mode) const;
+
+protected:
+    // The whole file. Nothing when there is no file; a file that exists but cannot be read (no
+    // permission, a folder, larger than maxFileBytes) is set aside first, so a later save cannot
+    // overwrite what it held.
+    std::optional<QByteArray> read() const;
+    // Creates the folders, then replaces the file atomically with the compact, key-sorted JSON.
+    void write(const QJsonValue &value) const;
+
+private:
+    QString m_url;
+    std::function<QDateTime()> m_now;
+};
+
+// Largest file a store reads (64 MiB); anything bigger counts as unreadable.
+inline constexpr qint64 maxFileBytes = qint64(64) << 20;
+
+// A JSON file holding one value of T.
+template <JsonCodable T> class JSONStore : public JsonFileStore
+{
+public:
+    using JsonFileStore::JsonFileStore;
+
+    // Strict: content that does not decode as T is moved aside and gives nothing.
+    std::optional<T> load() const
+    {
+        const std::optional<QByteArray> bytes = read();
+        if (!bytes)
+            return std::nullopt;
+        try {
+            return fromJson<T>(parseJson(*bytes));
+        } catch (const DecodeError &) {
+            quarantine(Quarantine::move);
+            return std::nullopt;
+        }
+    }
+
+    // For lists and maps: a strict read, else a copy is set aside (the file stays) and the
+    // elements or entries that decode are kept, in file order. Nothing when the content is not
+    // even a list (or object).
+    std::optional<T> loadLossy() const requires LossyJsonCodable<T>
+    {
+        const std::optional<QByteArray> bytes = read();
+        if (!bytes)
+            return std::nullopt;
+        QJsonValue json;
+        try {
+            json = parseJson(*bytes);
+            return fromJson<T>(json);
+        } catch (const DecodeError &) {
+            quarantine(Quarantine::copy);
+        }
+        try {
+            return JsonCodec<T>::decodeLossy(json);
+        } catch (const DecodeError &) {
+            return std::nullopt;
+        }
+    }
+
+    // Silent on every failure; the next save writes the whole value again.
+    void save(const T &value) const { write(toJson(value)); }
+};
+
+} // namespace core

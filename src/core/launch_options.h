@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/day.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace core {
+
+// The launch settings: a storage folder, a day and a service address that override the real ones
+// for one run. Each is read afresh at every call, from a "-Key value" pair of the command line
+// first (the last pair wins), then from the preferences.
+class LaunchOptions
+{
+public:
+    // arguments: the process arguments, program name first. settings: the preferences, or null.
+    LaunchOptions(QStringList arguments, std::shared_ptr<QSettings> settings);
+    // QCoreApplication::arguments() and the application's default QSettings.
+    static LaunchOptions current();
+
+    // "TavoStorageRoot": an absolute folder path (a relative one is taken from the current
+    // folder). Absent when unset or empty.
+    std::optional<QString> storageRoot() const;
+    // "TavoToday": absent when unset or when the text is no day.
+    std::optional<Day> today() const;
+    // "TavoAPIBase": an https address, or http to a loopback host (127.0.0.0/8, ::1, localhost);
+    // anything else is ignored as if unset.
+    std::optional<QUrl> apiBase() const;
+    // "TavoUITest": "true", "yes" or a non-zero number; false when absent.
+    bool isUITest() const;
+
+    // A setting as found, command line first (arguments are text; preferences keep their type).
+    std::optional<QVariant> value(const QString &key) const;
+    std::optional<QString> text(const QString &key) const;
+
+    // Whether a service base address may be used: https, or http to a loopback host.
+    static bool isAcceptableAPIBase(const QUrl &url);
+
+private:
+    QStringList m_arguments;
+    std::shared_ptr<QSettings> m_settings;
+};
+
+} // namespace core

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace core {
+
+// The user preferences: a QSettings over a JSON file, so every value keeps its type (a boolean
+// stays a boolean, a number a number) where the platform's INI files would turn all into text.
+// path: the file to use; empty for the application's own (<config>/Tavo/preferences.json).
+// Keys are flat dotted names ("sudoku.showTimer"); a file that cannot be read is treated as empty
+// and is replaced at the next write.
+std::shared_ptr<QSettings> openPreferences(const QString &path = QString());
+
+// Typed reads: absent when the key is missing or holds a value of another type.
+std::optional<bool> preferenceBool(const QSettings &settings, const QString &key);
+// A whole number (a stored 2.5 or "2" is absent).
+std::optional<qint64> preferenceInt(const QSettings &settings, const QString &key);
+std::optional<QString> preferenceString(const QSettings &settings, const QString &key);
+
+} // namespace core

@@ -1,0 +1,208 @@
+#include "core/json_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+// A small record with a required and an optional member, standing in for the stores' records.
+struct Entry
+{
+    QString name;
+    int count = 0;
+    std::optional<QDateTime> at;
+    bool operator==(const Entry &) const = default;
+};
+
+} // namespace
+
+template <> struct core::JsonCodec<Entry>
+{
+    static QJsonValue encode(const Entry &entry)
+    {
+        QJsonObject object { { QStringLiteral("name"), entry.name },
+            { QStringLiteral("count"), entry.count } };
+        insertOptional(object, u"at", entry.at);
+        return object;
+    }
+    static Entry decode(const QJsonValue &json)
+    {
+        const QJsonObject object = objectValue(json);
+        return { requireString(object, u"name"), requireInt(object, u"count"),
+            optionalDate(object, u"at") };
+    }
+};
+
+namespace {
+
+class JsonStoreTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+    QByteArray contents(const QString &relative) const
+    {
+        QFile file(path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void put(const QString &relative, const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QStringList filesIn(const QString &folder) const
+    {
+        return QDir(path(folder)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    template <typename T> JSONStore<T> store(const QString &nameSpace, const QString &name) const
+    {
+        JSONStore<T> store(nameSpace, name, m_dir.path());
+        store.setClock([] { return QDateTime(QDate(2026, 3, 1), QTime(8, 15, 30), Qt::UTC); });
+        return store;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+using Entries = QList<Entry>;
+using EntryMap = QMap<QString, Entry>;
+
+} // namespace
+
+TEST_F(JsonStoreTest, PathIsRootNamespaceAndName)
+{
+    EXPECT_EQ(JSONStore<Entry>(
+                  QStringLiteral("tavo"), QStringLiteral("profile"), QStringLiteral("/some/root"))
+                  .url(),
+        QStringLiteral("/some/root/tavo/profile.json"));
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_EQ(JSONStore<Entry>(QStringLiteral("sudoku"), QStringLiteral("meta")).url(),
+        data + QStringLiteral("/Tavo/sudoku/meta.json"));
+}
+
+TEST_F(JsonStoreTest, FirstRunCreatesNothingUntilTheFirstSave)
+{
+    JSONStore<Entry> profile(
+        QStringLiteral("deep/tavo"), QStringLiteral("profile"), path(QStringLiteral("root")));
+    EXPECT_FALSE(profile.load().has_value());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("root"))));
+    profile.save({ QStringLiteral("a"), 1, {} });
+    EXPECT_EQ(profile.load(), (Entry { QStringLiteral("a"), 1, {} }));
+}
+
+TEST_F(JsonStoreTest, SavesAreCompactSortedAndByteIdentical)
+{
+    auto records = store<Entries>(QStringLiteral("sudoku"), QStringLiteral("records"));
+    const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    const Entries value { { QStringLiteral("first"), 2, reference },
+        { QStringLiteral("b"), -1, {} } };
+    records.save(value);
+    const QByteArray once = contents(QStringLiteral("sudoku/records.json"));
+    EXPECT_EQ(once, QByteArray(R"([{"at":0,"count":2,"name":"first"},{"count":-1,"name":"b"}])"));
+    records.save(value);
+    EXPECT_EQ(contents(QStringLiteral("sudoku/records.json")), once);
+    EXPECT_EQ(filesIn(QStringLiteral("sudoku")), QStringList { QStringLiteral("records.json") });
+}
+
+TEST_F(JsonStoreTest, StrictLoadMovesUndecodableFilesAsideWithACounter)
+{
+    const auto profile = store<Entry>(QStringLiteral("tavo"), QStringLiteral("profile"));
+    put(QStringLiteral("tavo/profile.json"), "{not json}");
+    EXPECT_FALSE(profile.load().has_value());
+    put(QStringLiteral("tavo/profile.json"), R"({"name":"no count"})");
+    EXPECT_FALSE(profile.load().has_value());
+    EXPECT_EQ(filesIn(QStringLiteral("tavo")),
+        (QStringList { QStringLiteral("profile.unreadable-2026-03-01T08-15-30Z-2.json"),
+            QStringLiteral("profile.unreadable-2026-03-01T08-15-30Z.json") }));
+    EXPECT_EQ(contents(QStringLiteral("tavo/profile.unreadable-2026-03-01T08-15-30Z.json")),
+        QByteArray("{not json}"));
+}
+
+TEST_F(JsonStoreTest, LossyListKeepsTheEntriesThatDecodeAndCopiesTheFile)
+{
+    const QByteArray damaged
+        = R"([{"name":"one","count":1},{"name":"two"},{"name":"three","count":3,"extra":true}])";
+    put(QStringLiteral("sudoku/records.json"), damaged);
+    const auto records
+        = store<Entries>(QStringLiteral("sudoku"), QStringLiteral("records")).loadLossy();
+    EXPECT_EQ(records,
+        (Entries { { QStringLiteral("one"), 1, {} }, { QStringLiteral("three"), 3, {} } }));
+    EXPECT_EQ(contents(QStringLiteral("sudoku/records.json")), damaged);
+    EXPECT_EQ(
+        contents(QStringLiteral("sudoku/records.unreadable-2026-03-01T08-15-30Z.json")), damaged);
+}
+
+TEST_F(JsonStoreTest, LossyMapKeepsTheOtherKeys)
+{
+    put(QStringLiteral("sudoku/games.json"),
+        R"({"a":{"name":"a","count":1},"b":{"name":7,"count":2},"c":{"name":"c","count":3}})");
+    const auto games
+        = store<EntryMap>(QStringLiteral("sudoku"), QStringLiteral("games")).loadLossy();
+    ASSERT_TRUE(games.has_value());
+    EXPECT_EQ(games->keys(), (QStringList { QStringLiteral("a"), QStringLiteral("c") }));
+    EXPECT_EQ(filesIn(QStringLiteral("sudoku")).size(), 2);
+}
+
+TEST_F(JsonStoreTest, LossyLoadOfTheWrongShapeGivesNothingButKeepsACopy)
+{
+    put(QStringLiteral("sudoku/records.json"), R"({"name":"one","count":1})");
+    EXPECT_FALSE(store<Entries>(QStringLiteral("sudoku"), QStringLiteral("records"))
+                     .loadLossy()
+                     .has_value());
+    put(QStringLiteral("sudoku/games.json"), R"([{"name":"cut)");
+    EXPECT_FALSE(
+        store<EntryMap>(QStringLiteral("sudoku"), QStringLiteral("games")).loadLossy().has_value());
+    EXPECT_EQ(filesIn(QStringLiteral("sudoku")).size(), 4);
+}
+
+TEST_F(JsonStoreTest, StrictLoadOfAValidFileTouchesNothing)
+{
+    const auto games = store<EntryMap>(QStringLiteral("sudoku"), QStringLiteral("games"));
+    games.save({ { QStringLiteral("k"), { QStringLiteral("k"), 4, {} } } });
+    EXPECT_EQ(games.loadLossy()->value(QStringLiteral("k")).count, 4);
+    EXPECT_EQ(games.load()->size(), 1);
+    EXPECT_EQ(filesIn(QStringLiteral("sudoku")).size(), 1);
+}
+
+TEST_F(JsonStoreTest, AnUncreatableRootSkipsSavesSilently)
+{
+    put(QStringLiteral("blocker"), "a file where a folder should be");
+    JSONStore<Entry> profile(
+        QStringLiteral("tavo"), QStringLiteral("profile"), path(QStringLiteral("blocker/root")));
+    profile.save({ QStringLiteral("a"), 1, {} });
+    EXPECT_FALSE(profile.load().has_value());
+    EXPECT_EQ(contents(QStringLiteral("blocker")), QByteArray("a file where a folder should be"));
+}
+
+TEST_F(JsonStoreTest, AFolderInPlaceOfTheFileIsSetAsideBeforeAnySave)
+{
+    // A folder where the file should be cannot be read; it must not be lost to the next save.
+    QDir().mkpath(path(QStringLiteral("tavo/profile.json")));
+    const auto profile = store<Entry>(QStringLiteral("tavo"), QStringLiteral("profile"));
+    EXPECT_FALSE(profile.load().has_value());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("tavo/profile.unreadable-2026-03-01T08-15-30Z.json")))
+                    .isDir());
+    profile.save({ QStringLiteral("fresh"), 1, {} });
+    EXPECT_EQ(profile.load()->name, QStringLiteral("fresh"));
+}
+
+TEST_F(JsonStoreTest, AFileWithoutReadPermissionIsMovedAside)
+{
+    put(QStringLiteral("online/pending-scores.json"), R"([])");
+    QFile::setPermissions(
+        path(QStringLiteral("online/pending-scores.json")), QFileDevice::WriteOwner);
+    QFile probe(path(QStringLiteral("online/pending-scores.json")));
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with rights that read any file";
+    const auto pending = store<Entries>(QStringLiteral("online"), QStringLiteral("pending-scores"));
+    EXPECT_FALSE(pending.loadLossy().has_value());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("online/pending-scores.json"))));
+    EXPECT_EQ(filesIn(QStringLiteral("online")).size(), 1);
+}

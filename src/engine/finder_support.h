@@ -1,0 +1,58 @@
+#pragma once
+
+// Pieces shared by the finders that remove candidates: where each digit can still go in each unit,
+// the locked-set search behind subsets and fish, and the step of a one-digit pattern.
+
+#include "engine/grader.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine::Grader::support {
+
+inline constexpr const char *dash = " \u2014 ";
+
+// A short list of cells (at most 81) that lives on the stack.
+struct CellList
+{
+    std::array<int, 81> cells {};
+    int count = 0;
+
+    void push(int cell) { cells[count++] = cell; }
+    std::span<const int> view() const { return { cells.data(), std::size_t(count) }; }
+};
+
+// places[d - 1][u]: the positions of digit d in unit u of Board::units(), as a mask whose bit i
+// stands for the unit's i-th cell when that cell is empty and allows d.
+using PlaceTable = std::array<std::array<Mask, 27>, 9>;
+PlaceTable placeTable(const State &state);
+
+// A selection of items that together hold exactly as many bits as it has members.
+struct LockedSet
+{
+    std::array<int, 9> members {}; // indices into the items, ascending
+    int size = 0;
+    Mask memberMask = 0; // bit i for item i
+    Mask cover = 0; // the union of the members' masks
+
+    bool contains(int item) const { return (memberMask >> item) & 1; }
+};
+
+// Searches nine items (masks over nine positions) for the first selection of size items, among
+// those holding 2 to size bits, in lexicographic order of positions in that kept list, whose union
+// holds exactly size bits and meets an item outside the selection (so that locking removes
+// something). False when there is none or size is outside 1 to 9.
+bool findLockedSet(const std::array<Mask, 9> &items, int size, LockedSet &found);
+
+// The bits of the cover in first-appearance order: the first member's bits ascending, then the
+// bits the next member adds, and so on. Returns how many were written.
+int coverOrder(const std::array<Mask, 9> &items, const LockedSet &set, std::array<int, 9> &order);
+
+// A step about one digit: the pattern cells, each marked with the digit, then the affected cells,
+// each losing the digit. Without explain only the technique and the cells are filled.
+Step digitStep(Technique technique, std::string nudge, std::string text, std::span<const int> unit,
+    std::span<const int> pattern, std::span<const int> affected, int digit, bool explain);
+
+} // namespace engine::Grader::support

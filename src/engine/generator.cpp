@@ -180,20 +180,34 @@ std::optional<Dug> dig(const Grid &solved, SeededRandom &random, Difficulty targ
     return finish(*best, bestHardest, target);
 }
 
+std::string attemptSeed(std::string_view seed, Difficulty difficulty, int attempt)
+{
+    std::string text(version);
+    text += "|";
+    text += difficulty.rawValue();
+    text += "|";
+    text += seed;
+    text += "|";
+    text += std::to_string(attempt);
+    return text;
+}
+
 std::optional<Puzzle> generate(std::string_view seed, Difficulty difficulty)
 {
-    std::string prefix = std::string(version) + "|";
-    prefix += difficulty.rawValue();
-    prefix += "|";
-    prefix += seed;
+    return generateCounted(seed, difficulty).puzzle;
+}
+
+Generation generateCounted(std::string_view seed, Difficulty difficulty)
+{
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        SeededRandom random(prefix + "|" + std::to_string(attempt));
+        SeededRandom random(attemptSeed(seed, difficulty, attempt));
         Grid solution = fullGrid(random);
         if (auto dug = dig(solution, random, difficulty))
-            return Puzzle { std::move(dug->givens), std::move(solution), difficulty, dug->hardest,
-                std::string(seed) };
+            return { Puzzle { std::move(dug->givens), std::move(solution), difficulty, dug->hardest,
+                         std::string(seed) },
+                attempt + 1 };
     }
-    return std::nullopt;
+    return { std::nullopt, attempts };
 }
 
 } // namespace engine::Generator

@@ -6,6 +6,7 @@
 #include "engine/seeded_random.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,8 +55,18 @@ struct Dug {
 // ends without a puzzle of that difficulty between 22 clues and its ceiling.
 std::optional<Dug> dig(const Grid &solved, SeededRandom &random, Difficulty target);
 
+// The seed text of one attempt: "sudoku-v1|<difficulty>|<seed>|<attempt>".
+std::string attemptSeed(std::string_view seed, Difficulty difficulty, int attempt);
+
 // The first of 400 attempts whose dig succeeds; absent when every attempt fails. The puzzle's
 // seed is the caller's text. Safe to call from several threads at once.
 std::optional<Puzzle> generate(std::string_view seed, Difficulty difficulty);
+
+struct Generation {
+    std::optional<Puzzle> puzzle;
+    int attempts = 0; // attempts made, the successful one included (400 when none succeeded)
+};
+// generate() that also tells how many attempts it took.
+Generation generateCounted(std::string_view seed, Difficulty difficulty);
 
 } // namespace engine::Generator

@@ -38,7 +38,8 @@ TEST(Generator, BaseGridIsTheShiftedPattern)
 
 TEST(Generator, FirstAttemptForEasyAbcDrawsTheKnownFullGrid)
 {
-    SeededRandom random("sudoku-v1|easy|abc|0");
+    EXPECT_EQ(Generator::attemptSeed("abc", Difficulty::easy, 0), "sudoku-v1|easy|abc|0");
+    SeededRandom random(Generator::attemptSeed("abc", Difficulty::easy, 0));
     ASSERT_EQ(random.state(), 0xBCCDC2D8u);
 
     const Generator::Layout layout = Generator::drawLayout(random);

@@ -1,5 +1,7 @@
 #include "core/engine_json.h"
 
+#include "printers.h"
+
 #include <gtest/gtest.h>
 
 using namespace core;

@@ -1,5 +1,7 @@
 #include "core/json_codec.h"
 
+#include "printers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

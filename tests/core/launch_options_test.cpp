@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "printers.h"
+
 #include <gtest/gtest.h>
 
 using namespace core;

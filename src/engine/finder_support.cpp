@@ -5,52 +5,22 @@
 // every other item loses them.
 #include "engine/finder_support.h"
 
+#include <algorithm>
 #include <bit>
+#include <initializer_list>
 
 namespace engine::Grader::support {
 
 namespace {
 
-// Depth-first over the kept items, which visits the selections in lexicographic order; a partial
-// union that already holds too many bits cannot complete, so its subtree is skipped.
-struct Search
+// Whether an item outside the members shares a position with the cover.
+bool removesSomething(const std::array<Mask, 9> &items, Mask cover, Mask memberMask)
 {
-    const std::array<Mask, 9> &items;
-    std::array<int, 9> kept {};
-    int keptCount = 0;
-    int size = 0;
-    LockedSet &found;
-
-    bool removesSomething(Mask cover, Mask memberMask) const
-    {
-        for (int i = 0; i < 9; ++i)
-            if (!((memberMask >> i) & 1) && (items[i] & cover))
-                return true;
-        return false;
-    }
-
-    bool descend(int from, int depth, Mask cover, Mask memberMask)
-    {
-        for (int k = from; k <= keptCount - (size - depth); ++k) {
-            const int item = kept[k];
-            const Mask union_ = cover | items[item];
-            if (std::popcount(union_) > size)
-                continue;
-            const Mask members = memberMask | Mask(1u << item);
-            found.members[depth] = item;
-            if (depth + 1 < size) {
-                if (descend(k + 1, depth + 1, union_, members))
-                    return true;
-            } else if (std::popcount(union_) == size && removesSomething(union_, members)) {
-                found.size = size;
-                found.memberMask = members;
-                found.cover = union_;
-                return true;
-            }
-        }
-        return false;
-    }
-};
+    for (int i = 0; i < 9; ++i)
+        if (!((memberMask >> i) & 1) && (items[i] & cover))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -72,17 +42,51 @@ PlaceTable placeTable(const State &state)
     return places;
 }
 
+// Nested loops over the kept items visit the selections in lexicographic order; a pair whose
+// union already holds too many bits cannot grow into a triple, so its third loop is skipped.
 bool findLockedSet(const std::array<Mask, 9> &items, int size, LockedSet &found)
 {
-    if (size < 1 || size > 9)
+    if (size != 2 && size != 3)
         return false;
-    Search search { items, {}, 0, size, found };
+    std::array<int, 9> kept {};
+    int n = 0;
     for (int i = 0; i < 9; ++i) {
-        const int bits = std::popcount(items[i]);
+        const int bits = bitCount(items[i]);
         if (bits >= 2 && bits <= size)
-            search.kept[search.keptCount++] = i;
+            kept[n++] = i;
     }
-    return search.keptCount >= size && search.descend(0, 0, 0, 0);
+    const auto accept = [&](std::initializer_list<int> members, Mask cover) {
+        Mask memberMask = 0;
+        for (int item : members)
+            memberMask |= Mask(1u << item);
+        if (!removesSomething(items, cover, memberMask))
+            return false;
+        std::copy(members.begin(), members.end(), found.members.begin());
+        found.size = size;
+        found.memberMask = memberMask;
+        found.cover = cover;
+        return true;
+    };
+    for (int a = 0; a + size <= n; ++a) {
+        const Mask first = items[kept[a]];
+        for (int b = a + 1; b + size - 1 <= n; ++b) {
+            const Mask pair = first | items[kept[b]];
+            if (size == 2) {
+                // Both hold two bits, so their union holds two only when they are equal.
+                if (items[kept[b]] == first && accept({ kept[a], kept[b] }, pair))
+                    return true;
+                continue;
+            }
+            if (bitCount(pair) > 3)
+                continue;
+            for (int c = b + 1; c < n; ++c) {
+                const Mask triple = pair | items[kept[c]];
+                if (bitCount(triple) == 3 && accept({ kept[a], kept[b], kept[c] }, triple))
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 int coverOrder(const std::array<Mask, 9> &items, const LockedSet &set, std::array<int, 9> &order)

@@ -6,6 +6,7 @@
 #include "engine/grader.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,20 @@
 namespace engine::Grader::support {
 
 inline constexpr const char *dash = " \u2014 ";
+
+inline constexpr auto nineBitCounts = [] {
+    std::array<std::uint8_t, 512> counts {};
+    for (int mask = 1; mask < 512; ++mask)
+        counts[mask] = std::uint8_t(counts[mask >> 1] + (mask & 1));
+    return counts;
+}();
+
+// The number of digits in a mask (bits 0 to 8), by table: the portable popcount is a library call
+// on this target.
+constexpr int bitCount(Mask mask)
+{
+    return nineBitCounts[mask & Board::all];
+}
 
 // A short list of cells (at most 81) that lives on the stack.
 struct CellList
@@ -32,7 +47,7 @@ PlaceTable placeTable(const State &state);
 // A selection of items that together hold exactly as many bits as it has members.
 struct LockedSet
 {
-    std::array<int, 9> members {}; // indices into the items, ascending
+    std::array<int, 3> members {}; // indices into the items, ascending
     int size = 0;
     Mask memberMask = 0; // bit i for item i
     Mask cover = 0; // the union of the members' masks
@@ -43,7 +58,7 @@ struct LockedSet
 // Searches nine items (masks over nine positions) for the first selection of size items, among
 // those holding 2 to size bits, in lexicographic order of positions in that kept list, whose union
 // holds exactly size bits and meets an item outside the selection (so that locking removes
-// something). False when there is none or size is outside 1 to 9.
+// something). False when there is none or size is neither 2 nor 3.
 bool findLockedSet(const std::array<Mask, 9> &items, int size, LockedSet &found);
 
 // The bits of the cover in first-appearance order: the first member's bits ascending, then the

@@ -76,7 +76,7 @@ Outcome intersect(State &state, int first, int last, Technique technique, bool e
     for (int source = first; source <= last; ++source) {
         for (int digit = 1; digit <= 9; ++digit) {
             const Mask at = places[digit - 1][source];
-            if (std::popcount(at) < 2)
+            if (bitCount(at) < 2)
                 continue;
             const int into = target(source, at);
             if (into < 0)

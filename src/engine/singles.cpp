@@ -16,7 +16,8 @@ Outcome nakedSingle(State &state, bool explain)
 {
     for (int cell = 0; cell < 81; ++cell) {
         const Mask mask = state.candidates[cell];
-        if (state.values[cell] != 0 || std::popcount(mask) != 1)
+        // One bit set, tested without popcount (a library call on this target).
+        if (state.values[cell] != 0 || mask == 0 || (mask & (mask - 1)) != 0)
             continue;
         const int digit = Board::digitOfSingle(mask);
         std::optional<State> before;

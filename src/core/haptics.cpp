@@ -1,0 +1,11 @@
+#include "core/haptics.h"
+
+namespace core {
+
+Haptics &Haptics::shared()
+{
+    static Haptics haptics;
+    return haptics;
+}
+
+} // namespace core

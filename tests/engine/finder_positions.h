@@ -88,7 +88,7 @@ struct Case
     std::function<void(State &)> carve;
     Outcome::Kind kind;
 
-    friend void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+    friend std::ostream &operator<<(std::ostream &os, const Case &c) { return os << c.name; }
 };
 
 // Runs finder both ways on an open state carved by c; the step when the outcome is the expected

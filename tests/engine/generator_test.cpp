@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 using namespace engine;
@@ -98,4 +100,77 @@ TEST(Generator, SameSeedGivesTheSamePuzzleOnEveryThread)
         thread.join();
     for (const auto &result : results)
         EXPECT_EQ(result, expected);
+
+    // The difficulty is part of every attempt's seed text.
+    const auto other = Generator::generate("daily:2026-01-15:easy", Difficulty::hard);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other->solution, expected->solution);
+}
+// Every daily of a month of dates, at every difficulty, keeps the generator's promises.
+class GeneratorSweep : public testing::TestWithParam<std::tuple<std::string, Difficulty>> { };
+
+TEST_P(GeneratorSweep, PuzzleKeepsEveryProperty)
+{
+    const auto &[date, difficulty] = GetParam();
+    const std::string seed = dailySeed(date, difficulty);
+    const auto puzzle = Generator::generate(seed, difficulty);
+    ASSERT_TRUE(puzzle) << seed;
+
+    EXPECT_EQ(puzzle->seed, seed);
+    EXPECT_EQ(puzzle->difficulty, difficulty);
+    EXPECT_GE(puzzle->clueCount(), 22);
+    EXPECT_LE(puzzle->clueCount(), Generator::maxClues(difficulty));
+    EXPECT_EQ(Solver::countSolutions(puzzle->givens, 2), 1);
+    EXPECT_EQ(Solver::solve(puzzle->givens), puzzle->solution);
+    for (int cell = 0; cell < 81; ++cell) {
+        if (puzzle->givens[cell] != 0) {
+            EXPECT_EQ(puzzle->givens[cell], puzzle->solution[cell]) << "cell " << cell;
+        }
+    }
+
+    const Grade grade = Grader::grade(puzzle->givens, Technique::swordfish);
+    EXPECT_TRUE(grade.solved);
+    EXPECT_EQ(grade.difficulty, difficulty);
+    EXPECT_EQ(grade.hardest, puzzle->hardest);
+}
+
+std::vector<std::string> sweepDates()
+{
+    std::vector<std::string> dates;
+    for (int day = 1; day <= 30; ++day)
+        dates.push_back("2026-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+    return dates;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dailies, GeneratorSweep,
+    testing::Combine(testing::ValuesIn(sweepDates()),
+        testing::Values(Difficulty::easy, Difficulty::medium, Difficulty::hard)),
+    [](const auto &info) {
+        std::string name = std::get<0>(info.param) + "_"
+            + std::string(std::get<1>(info.param).rawValue());
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+// Pins the dailies and practice puzzles: any change to the engine that moves one fails here.
+// Each line of the file: seed text, difficulty, the 81 givens.
+TEST(Generator, MatchesTheRecordedPuzzles)
+{
+    std::ifstream in(TAVO_TEST_DATA_DIR "/engine/generated_puzzles.txt");
+    ASSERT_TRUE(in) << "missing generated_puzzles.txt";
+    int checked = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string seed, difficultyText, givens;
+        fields >> seed >> difficultyText >> givens;
+        const auto difficulty = Difficulty::fromRawValue(difficultyText);
+        ASSERT_TRUE(difficulty) << line;
+        const auto puzzle = Generator::generate(seed, *difficulty);
+        ASSERT_TRUE(puzzle) << seed;
+        EXPECT_EQ(Board::string(puzzle->givens), givens) << seed << " " << difficultyText;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }

@@ -272,3 +272,21 @@ TEST(StillHolds, FishChecksTheLinesItsEliminationsCross)
         { { 29, 4 }, { 13, 4 } });
     EXPECT_FALSE(Grader::stillHolds(mixed, thirdPlace));
 }
+
+TEST(HintSteps, AnswersOnlyWhenThePrunedChainFitsTheLimit)
+{
+    // A hard practice puzzle with every single written in. The next placement takes fifteen
+    // steps, two of which it does not need.
+    const Grid grid = *Board::parse(
+        "000408007000100208000000010091002300035916002002307190069004000204705000500601024");
+    ASSERT_EQ(Grader::stepsToNextPlacement(grid, 100).size(), 15u);
+
+    const auto steps = Grader::hintSteps(grid, std::nullopt, 13);
+    ASSERT_EQ(steps.size(), 13u);
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+        EXPECT_FALSE(steps[i].placement) << i;
+        EXPECT_FALSE(steps[i].eliminations.empty()) << i;
+    }
+    EXPECT_EQ(steps.back().placement, (Step::Placement { 67, 3 }));
+    EXPECT_TRUE(Grader::hintSteps(grid, std::nullopt, 12).empty());
+}

@@ -1,5 +1,7 @@
 #include "core/launch_options.h"
 
+#include "core/preferences.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +49,7 @@ LaunchOptions::LaunchOptions(QStringList arguments, std::shared_ptr<QSettings> s
 
 LaunchOptions LaunchOptions::current()
 {
-    return LaunchOptions(QCoreApplication::arguments(), std::make_shared<QSettings>());
+    return LaunchOptions(QCoreApplication::arguments(), openPreferences());
 }
 
 std::optional<QVariant> LaunchOptions::value(const QString &key) const

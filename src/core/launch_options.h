@@ -21,7 +21,7 @@ class LaunchOptions
 public:
     // arguments: the process arguments, program name first. settings: the preferences, or null.
     LaunchOptions(QStringList arguments, std::shared_ptr<QSettings> settings);
-    // QCoreApplication::arguments() and the application's default QSettings.
+    // QCoreApplication::arguments() and the application's preferences (core/preferences.h).
     static LaunchOptions current();
 
     // "TavoStorageRoot": an absolute folder path (a relative one is taken from the current

@@ -57,15 +57,17 @@ std::optional<QVariant> stored(const QSettings &settings, const QString &key)
 
 std::shared_ptr<QSettings> openPreferences(const QString &path)
 {
-    QString file = path;
-    if (file.isEmpty()) {
+    if (!path.isEmpty())
+        return std::make_shared<QSettings>(path, jsonFormat());
+    // One object for the application's own file, so every owner sees every write at once.
+    static const std::shared_ptr<QSettings> shared = [] {
         const QString folder
             = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
             + QStringLiteral("/Tavo");
         QDir().mkpath(folder);
-        file = folder + QStringLiteral("/preferences.json");
-    }
-    return std::make_shared<QSettings>(file, jsonFormat());
+        return std::make_shared<QSettings>(folder + QStringLiteral("/preferences.json"), jsonFormat());
+    }();
+    return shared;
 }
 
 std::optional<bool> preferenceBool(const QSettings &settings, const QString &key)

@@ -11,7 +11,8 @@ namespace core {
 
 // The user preferences: a QSettings over a JSON file, so every value keeps its type (a boolean
 // stays a boolean, a number a number) where the platform's INI files would turn all into text.
-// path: the file to use; empty for the application's own (<config>/Tavo/preferences.json).
+// path: the file to use; empty for the application's own (<config>/Tavo/preferences.json), for
+// which every call returns the same object (main thread only).
 // Keys are flat dotted names ("sudoku.showTimer"); a file that cannot be read is treated as empty
 // and is replaced at the next write.
 std::shared_ptr<QSettings> openPreferences(const QString &path = QString());

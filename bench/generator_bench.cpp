@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ std::vector<std::string> benchDates()
     const int lengths[] = { 31, 28, 31 };
     for (int month = 1; month <= 3 && dates.size() < 60; ++month) {
         for (int day = 1; day <= lengths[month - 1] && dates.size() < 60; ++day) {
-            const auto twoDigits = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+            const auto twoDigits = [](int n) { return std::to_string(100 + n).substr(1); };
             dates.push_back("2026-" + twoDigits(month) + "-" + twoDigits(day));
         }
     }
@@ -57,51 +58,65 @@ double percentile(std::vector<double> values, double fraction)
     return values[at];
 }
 
-// Each thread generates every thread_count-th date; per-thread counters are summed.
+double maxOf(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// CPU time of the calling thread in microseconds: a busy machine that preempts the benchmark
+// does not make a call look slow.
+double threadMicros()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) * 1e-3;
+}
+
+// Keeps the fastest of the iterations' times for each call.
+void keepFastest(std::vector<double> &fastest, std::size_t at, double took)
+{
+    if (fastest.size() <= at)
+        fastest.resize(at + 1, took);
+    fastest[at] = std::min(fastest[at], took);
+}
+
+// Each thread generates every thread_count-th date. Times are per-thread statistics (averaged
+// over threads); attempts, missing puzzles and the checksum are summed over threads.
 void dailies(benchmark::State &state)
 {
     const std::vector<std::string> dates = benchDates();
-    std::array<std::vector<double>, 3> millis;
-    std::vector<double> perDate;
+    std::array<std::vector<double>, 3> millis; // per difficulty, per date of this thread
     double checksum = 0, attempts = 0, missing = 0;
     for (auto _ : state) {
-        for (auto &list : millis)
-            list.clear();
-        perDate.clear();
         checksum = attempts = missing = 0;
+        std::size_t local = 0;
         for (std::size_t i = std::size_t(state.thread_index()); i < dates.size();
-             i += std::size_t(state.threads())) {
-            double dateMillis = 0;
+             i += std::size_t(state.threads()), ++local) {
             for (Difficulty difficulty : Difficulty::allCases()) {
-                const auto start = std::chrono::steady_clock::now();
+                const double start = threadMicros();
                 const auto generation
                     = engine::Generator::generateCounted(dailySeed(dates[i], difficulty), difficulty);
-                const std::chrono::duration<double, std::milli> took
-                    = std::chrono::steady_clock::now() - start;
-                millis[int(difficulty)].push_back(took.count());
-                dateMillis += took.count();
+                keepFastest(millis[int(difficulty)], local, (threadMicros() - start) * 1e-3);
                 attempts += generation.attempts;
                 if (generation.puzzle)
                     checksum += puzzleHash(*generation.puzzle);
                 else
                     ++missing;
             }
-            perDate.push_back(dateMillis);
         }
     }
+    std::vector<double> perDate(millis[0].size());
+    for (std::size_t i = 0; i < perDate.size(); ++i)
+        perDate[i] = millis[0][i] + millis[1][i] + millis[2][i];
+    const auto average = benchmark::Counter::kAvgThreads;
     const char *names[] = { "easy", "medium", "hard" };
     for (int d = 0; d < 3; ++d) {
-        // Per-thread statistics; with several threads the summed counters are divided back.
-        const auto average = benchmark::Counter::kAvgThreads;
         state.counters[std::string(names[d]) + "_ms_p50"] = { percentile(millis[d], 0.5), average };
         state.counters[std::string(names[d]) + "_ms_p90"] = { percentile(millis[d], 0.9), average };
-        state.counters[std::string(names[d]) + "_ms_max"]
-            = { millis[d].empty() ? 0 : *std::max_element(millis[d].begin(), millis[d].end()),
-                  average };
+        state.counters[std::string(names[d]) + "_ms_max"] = { maxOf(millis[d]), average };
     }
-    state.counters["date_ms_p50"] = { percentile(perDate, 0.5), benchmark::Counter::kAvgThreads };
-    state.counters["date_ms_max"] = { perDate.empty() ? 0 : *std::max_element(perDate.begin(), perDate.end()),
-        benchmark::Counter::kAvgThreads };
+    state.counters["date_ms_p50"] = { percentile(perDate, 0.5), average };
+    state.counters["date_ms_max"] = { maxOf(perDate), average };
     state.counters["attempts"] = attempts;
     state.counters["missing"] = missing;
     state.counters["checksum"] = checksum;
@@ -159,15 +174,16 @@ void hintCalls(benchmark::State &state, const std::vector<engine::Grid> &grids)
     std::vector<double> micros;
     double answered = 0, steps = 0;
     for (auto _ : state) {
-        micros.clear();
         answered = steps = 0;
-        for (const auto &grid : grids) {
+        for (std::size_t i = 0; i < grids.size(); ++i) {
+            // A thread CPU clock costs about as much as a short call; the fastest of the
+            // iterations' wall times filters out preemption instead.
             const auto start = std::chrono::steady_clock::now();
-            const auto chain = engine::Grader::hintSteps(grid, std::nullopt, 12);
+            const auto chain = engine::Grader::hintSteps(grids[i], std::nullopt, 12);
             const std::chrono::duration<double, std::micro> took
                 = std::chrono::steady_clock::now() - start;
+            keepFastest(micros, i, took.count());
             benchmark::DoNotOptimize(chain.data());
-            micros.push_back(took.count());
             answered += chain.empty() ? 0 : 1;
             steps += double(chain.size());
         }
@@ -175,7 +191,7 @@ void hintCalls(benchmark::State &state, const std::vector<engine::Grid> &grids)
     state.counters["grids"] = double(grids.size());
     state.counters["us_p50"] = percentile(micros, 0.5);
     state.counters["us_p99"] = percentile(micros, 0.99);
-    state.counters["us_max"] = micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end());
+    state.counters["us_max"] = maxOf(micros);
     state.counters["answered"] = answered;
     state.counters["steps"] = steps;
 }

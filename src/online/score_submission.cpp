@@ -1,0 +1,50 @@
+#include "online/score_submission.h"
+
+#include "online/canonical_text.h"
+
+using namespace core;
+using online::ScoreResult;
+using online::ScoreSubmission;
+
+bool ScoreSubmission::operator==(const ScoreSubmission &other) const
+{
+    return online::canonicallyEqual(date, other.date)
+        && online::canonicallyEqual(difficulty, other.difficulty) && seconds == other.seconds
+        && mistakes == other.mistakes && hints == other.hints
+        && online::canonicallyEqual(grid, other.grid)
+        && online::canonicallyEqual(solvedOn, other.solvedOn);
+}
+
+QJsonValue JsonCodec<ScoreSubmission>::encode(const ScoreSubmission &score)
+{
+    return QJsonObject { { QStringLiteral("date"), score.date },
+        { QStringLiteral("difficulty"), score.difficulty },
+        { QStringLiteral("seconds"), score.seconds },
+        { QStringLiteral("mistakes"), score.mistakes }, { QStringLiteral("hints"), score.hints },
+        { QStringLiteral("grid"), score.grid }, { QStringLiteral("solvedOn"), score.solvedOn } };
+}
+
+ScoreSubmission JsonCodec<ScoreSubmission>::decode(const QJsonValue &json)
+{
+    const QJsonObject object = objectValue(json);
+    return { requireString(object, u"date"), requireString(object, u"difficulty"),
+        requireInt64(object, u"seconds"), requireInt64(object, u"mistakes"),
+        requireInt64(object, u"hints"), requireString(object, u"grid"),
+        requireString(object, u"solvedOn") };
+}
+
+QJsonValue JsonCodec<ScoreResult>::encode(const ScoreResult &result)
+{
+    QJsonObject object { { QStringLiteral("ranked"), result.ranked } };
+    insertOptional(object, u"rank", result.rank);
+    insertOptional(object, u"total", result.total);
+    insertOptional(object, u"best", result.best);
+    return object;
+}
+
+ScoreResult JsonCodec<ScoreResult>::decode(const QJsonValue &json)
+{
+    const QJsonObject object = objectValue(json);
+    return { requireBool(object, u"ranked"), optionalInt64(object, u"rank"),
+        optionalInt64(object, u"total"), optionalInt64(object, u"best") };
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+
+#include <optional>
+
+namespace online {
+
+// Where the session token lives. Absent means no token; writing absent erases it. Neither
+// operation fails: a store that cannot keep a token shows it only as absence on the next read.
+class TokenStore
+{
+public:
+    virtual ~TokenStore() = default;
+    virtual std::optional<QString> read() const = 0;
+    virtual void write(const std::optional<QString> &token) = 0;
+};
+
+// A token held for the life of the object; safe to use from any thread.
+class MemoryTokenStore final : public TokenStore
+{
+public:
+    explicit MemoryTokenStore(std::optional<QString> token = std::nullopt);
+
+    std::optional<QString> read() const override;
+    void write(const std::optional<QString> &token) override;
+
+private:
+    mutable QMutex m_lock;
+    std::optional<QString> m_token;
+};
+
+// The token in the Secret Service: one item with the attributes service = `service` and
+// account = "token", holding the token's UTF-8 bytes. Calls are synchronous. When no Secret
+// Service takes the token, it is kept in memory for the life of this object instead, and never
+// written anywhere else.
+class KeychainTokenStore final : public TokenStore
+{
+public:
+    explicit KeychainTokenStore(QString service);
+
+    // The service name of the application's one session store.
+    static QString applicationService();
+
+    const QString &service() const { return m_service; }
+
+    std::optional<QString> read() const override;
+    void write(const std::optional<QString> &token) override;
+
+private:
+    QString m_service;
+    // Set only while the last token written could not be stored in the Secret Service.
+    MemoryTokenStore m_fallback;
+};
+
+} // namespace online

@@ -1,0 +1,425 @@
+#include "online/api_client.h"
+#include "online/transport_error.h"
+
+#include "await.h"
+#include "fake_service.h"
+#include "qt_printers.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace online;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A response record of the smallest kind: {"name": text}.
+struct Probe
+{
+    QString name;
+    bool operator==(const Probe &) const = default;
+};
+
+// A body whose encoding fails.
+struct Unwritable
+{
+};
+
+} // namespace
+
+template <> struct core::JsonCodec<Probe>
+{
+    static QJsonValue encode(const Probe &probe)
+    {
+        return QJsonObject { { QStringLiteral("name"), probe.name } };
+    }
+    static Probe decode(const QJsonValue &json)
+    {
+        return { requireString(objectValue(json), "name") };
+    }
+};
+
+template <> struct core::JsonCodec<Unwritable>
+{
+    static QJsonValue encode(const Unwritable &) { throw std::invalid_argument("unwritable"); }
+    static Unwritable decode(const QJsonValue &) { return {}; }
+};
+
+namespace {
+
+APIClient::Limits quickLimits()
+{
+    APIClient::Limits limits;
+    limits.jsonTimeout = 300ms;
+    limits.binaryTimeout = 300ms;
+    limits.maxResponseBytes = 4096;
+    return limits;
+}
+
+class ClientTest : public ::testing::Test
+{
+protected:
+    APIClient clientFor(const QUrl &base, APIClient::Limits limits = quickLimits())
+    {
+        return APIClient(
+            base, network, [this] { return token; }, limits);
+    }
+
+    fake::FakeService service;
+    QNetworkAccessManager network;
+    std::optional<QString> token;
+    APIClient client = clientFor(service.baseUrl());
+};
+
+APIError apiErrorOf(const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const APIError &error) {
+        return error;
+    }
+    ADD_FAILURE() << "no APIError";
+    return {};
+}
+
+} // namespace
+
+TEST(APIClientAddress, JoinsBaseAndPathWithOneSlash)
+{
+    QNetworkAccessManager network;
+    const struct
+    {
+        const char *base;
+        const char *path;
+        const char *expected;
+    } rows[] = {
+        { "https://api.example.com/v1/", "/me", "https://api.example.com/v1/me" },
+        { "https://api.example.com/v1", "me", "https://api.example.com/v1/me" },
+        { "https://api.example.com/v1//", "me", "https://api.example.com/v1//me" },
+        { "https://api.example.com/v1", "", "https://api.example.com/v1/" },
+        { "https://api.example.com/v1", "///", "https://api.example.com/v1/" },
+        { "https://api.example.com/v1", "users?q=a%2Fb",
+            "https://api.example.com/v1/users?q=a%2Fb" },
+        { "http://127.0.0.1:8080/v1", "me", "http://127.0.0.1:8080/v1/me" },
+        { "http://localhost/v1", "me", "http://localhost/v1/me" },
+        { "http://[::1]:9/v1", "me", "http://[::1]:9/v1/me" },
+    };
+    for (const auto &row : rows) {
+        const APIClient client(QUrl(QString::fromUtf8(row.base)), network, {});
+        EXPECT_EQ(client.address(QString::fromUtf8(row.path)).toString(QUrl::FullyEncoded),
+            QString::fromUtf8(row.expected))
+            << row.base << " + " << row.path;
+    }
+}
+
+TEST(APIClientAddress, RefusesUnsafeOrUnparsableAddresses)
+{
+    QNetworkAccessManager network;
+    const struct
+    {
+        const char *base;
+        const char *path;
+    } rows[] = {
+        { "http://api.example.com/v1", "me" }, // clear text off this machine
+        { "http://10.0.0.1/v1", "me" },
+        { "ftp://127.0.0.1/v1", "me" },
+        { "https://user:secret@api.example.com/v1", "me" },
+        { "https://api.example.com/v1", "users/a b" }, // unescaped text
+        { "https://api.example.com/v1", "users/%zz" },
+    };
+    for (const auto &row : rows) {
+        const APIClient client(QUrl(QString::fromUtf8(row.base)), network, {});
+        EXPECT_EQ(apiErrorOf([&] { client.address(QString::fromUtf8(row.path)); }),
+            APIError::badRequest())
+            << row.base << " + " << row.path;
+    }
+}
+
+TEST(APIClientAddress, PathSegmentLeavesOnlyUnreservedCharactersBare)
+{
+    const struct
+    {
+        const char16_t *text;
+        const char *expected;
+    } rows[] = {
+        { u"ab.c_d-e~f09", "ab.c_d-e~f09" },
+        { u"a/b?c#d", "a%2Fb%3Fc%23d" },
+        { u"a b%", "a%20b%25" },
+        { u"caf\u00e9", "caf%C3%A9" },
+        { u"!$&'()*+,;=:@", "%21%24%26%27%28%29%2A%2B%2C%3B%3D%3A%40" },
+        { u"\U0001F600", "%F0%9F%98%80" },
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(
+            APIClient::pathSegment(QString::fromUtf16(row.text)), QString::fromUtf8(row.expected))
+            << row.expected;
+
+    // Texts that cannot be escaped, or would not stay one segment, form no address at all.
+    const QChar loneSurrogate(char16_t(0xD800));
+    for (const QString &text :
+        { QString(), QStringLiteral("."), QStringLiteral(".."), QString(loneSurrogate) })
+        EXPECT_EQ(APIClient::pathSegment(text), std::nullopt) << text.toStdString();
+    EXPECT_EQ(APIClient::queryValue(QStringLiteral("a_b.c")), QStringLiteral("a_b.c"));
+    EXPECT_EQ(APIClient::queryValue(QString(loneSurrogate)), std::nullopt);
+}
+
+TEST(APIClientAddress, DefaultsAndLimits)
+{
+    EXPECT_EQ(APIClient::defaultBase().scheme(), QStringLiteral("https"));
+    EXPECT_EQ(APIClient::defaultBase().path(), QStringLiteral("/v1"));
+    EXPECT_TRUE(APIClient::isAllowedBase(APIClient::defaultBase()));
+    EXPECT_EQ(APIClient::Limits().jsonTimeout, 20s);
+    EXPECT_EQ(APIClient::Limits().binaryTimeout, 30s);
+}
+
+TEST_F(ClientTest, HeadersFollowTokenAndBody)
+{
+    const struct
+    {
+        const char *name;
+        std::optional<QString> token;
+        const char *method;
+        bool withBody;
+        const char *authorization; // nullptr: no header
+    } rows[] = {
+        { "no token", std::nullopt, "GET", false, nullptr },
+        { "empty token", QString(), "GET", false, "Bearer " },
+        { "token", QStringLiteral("t0k"), "DELETE", false, "Bearer t0k" },
+        { "post without body", QStringLiteral("t0k"), "POST", false, "Bearer t0k" },
+        { "post with body", QStringLiteral("t0k"), "POST", true, "Bearer t0k" },
+    };
+    for (const auto &row : rows) {
+        token = row.token;
+        service.inject(fake::Fault::respond(fake::Response::noContent()));
+        const QString method = QString::fromLatin1(row.method);
+        if (row.withBody)
+            fake::await(
+                client.send(method, QStringLiteral("probe"), Probe { QStringLiteral("x") }));
+        else
+            fake::await(client.send(method, QStringLiteral("probe")));
+        const fake::RecordedRequest &seen = service.lastRequest();
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(seen.method, QByteArray(row.method));
+        EXPECT_EQ(seen.path, QStringLiteral("probe"));
+        EXPECT_EQ(seen.header("Accept"), QByteArray("application/json"));
+        EXPECT_EQ(seen.hasHeader("Authorization"), row.authorization != nullptr);
+        if (row.authorization) {
+            EXPECT_EQ(seen.header("Authorization"), QByteArray(row.authorization));
+        }
+        EXPECT_EQ(seen.hasHeader("Content-Type"), row.withBody);
+        EXPECT_EQ(seen.body, row.withBody ? QByteArray(R"({"name":"x"})") : QByteArray());
+    }
+}
+
+TEST_F(ClientTest, BodiesAreCompactWithSortedKeys)
+{
+    const QJsonObject nested { { QStringLiteral("zeta"), 1 },
+        { QStringLiteral("alpha"),
+            QJsonObject { { QStringLiteral("y"),
+                              QJsonArray { QJsonObject {
+                                  { QStringLiteral("b"), 2 }, { QStringLiteral("a"), true } } } },
+                { QStringLiteral("x"), QJsonValue::Null } } } };
+    service.inject(fake::Fault::respond(fake::Response::noContent()));
+    fake::await(client.send(QStringLiteral("PUT"), QStringLiteral("probe"), nested));
+    EXPECT_EQ(service.lastRequest().body,
+        QByteArray(R"({"alpha":{"x":null,"y":[{"a":true,"b":2}]},"zeta":1})"));
+    EXPECT_EQ(service.lastRequest().header("Content-Type"), QByteArray("application/json"));
+}
+
+TEST_F(ClientTest, BinaryBodiesTravelUnchanged)
+{
+    const QByteArray bytes("\xff\xd8\x00\x01 jpeg", 9);
+    token = QStringLiteral("t");
+    service.inject(fake::Fault::respond(fake::Response::json(
+        200, QJsonObject { { QStringLiteral("name"), QStringLiteral("ok") } })));
+    const Probe probe = fake::await(client.sendBinary<Probe>(
+        QStringLiteral("PUT"), QStringLiteral("me/avatar"), bytes, QStringLiteral("image/jpeg")));
+    EXPECT_EQ(probe.name, QStringLiteral("ok"));
+    EXPECT_EQ(service.lastRequest().body, bytes);
+    EXPECT_EQ(service.lastRequest().header("Content-Type"), QByteArray("image/jpeg"));
+    EXPECT_EQ(service.lastRequest().header("Authorization"), QByteArray("Bearer t"));
+}
+
+TEST_F(ClientTest, EncodingFailurePassesThroughAndSendsNothing)
+{
+    EXPECT_THROW(
+        fake::await(client.send(QStringLiteral("POST"), QStringLiteral("probe"), Unwritable {})),
+        std::invalid_argument);
+    const APIClient unsafe = clientFor(QUrl(QStringLiteral("http://example.com/v1")));
+    EXPECT_EQ(
+        apiErrorOf([&] { fake::await(unsafe.send(QStringLiteral("GET"), QStringLiteral("me"))); }),
+        APIError::badRequest());
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+namespace {
+
+struct StatusCase
+{
+    const char *name;
+    int status;
+    QByteArray body;
+    bool asEmpty; // response type Empty, else Probe
+    std::optional<APIError> error; // nullopt: success
+    bool decodeError = false;
+};
+
+void PrintTo(const StatusCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class StatusMapping : public ClientTest, public ::testing::WithParamInterface<StatusCase>
+{
+};
+
+const QByteArray unauthorizedEnvelope
+    = R"({"error":{"code":"unauthorized","message":"Session expired"}})";
+
+} // namespace
+
+TEST_P(StatusMapping, Outcome)
+{
+    const StatusCase &row = GetParam();
+    service.inject(fake::Fault::respond({ row.status, row.body, "application/json", {} }));
+    try {
+        if (row.asEmpty) {
+            fake::await(client.send(QStringLiteral("GET"), QStringLiteral("probe")));
+        } else {
+            const Probe probe
+                = fake::await(client.send<Probe>(QStringLiteral("GET"), QStringLiteral("probe")));
+            EXPECT_EQ(probe.name, QStringLiteral("ok"));
+        }
+        EXPECT_FALSE(row.error || row.decodeError) << "succeeded";
+    } catch (const APIError &error) {
+        ASSERT_TRUE(row.error) << error.code.toStdString();
+        EXPECT_EQ(error, *row.error);
+    } catch (const core::DecodeError &error) {
+        EXPECT_TRUE(row.decodeError) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, StatusMapping,
+    ::testing::Values(
+        StatusCase { "ok200", 200, R"({"name":"ok","extra":1})", false, std::nullopt },
+        StatusCase { "ok299", 299, R"({"name":"ok"})", false, std::nullopt },
+        StatusCase { "empty200", 200, {}, true, std::nullopt },
+        StatusCase { "empty204", 204, {}, true, std::nullopt },
+        StatusCase { "emptyIgnoresErrorBody", 200, unauthorizedEnvelope, true, std::nullopt },
+        StatusCase { "emptyIgnoresText", 200, "not json", true, std::nullopt },
+        StatusCase { "emptyBodyForRecord", 200, {}, false, std::nullopt, true },
+        StatusCase { "wrongShapeForRecord", 200, R"({"name":3})", false, std::nullopt, true },
+        StatusCase { "envelope401", 401, unauthorizedEnvelope, true,
+            APIError { 401, QStringLiteral("unauthorized"), QStringLiteral("Session expired") } },
+        StatusCase { "bare401", 401, {}, true,
+            APIError { 401, QStringLiteral("http_401"), QStringLiteral("Unauthorized") } },
+        StatusCase { "envelopeWithoutMessage", 403, R"({"error":{"code":"nope"}})", true,
+            APIError { 403, QStringLiteral("http_403"), QStringLiteral("Forbidden") } },
+        StatusCase { "envelopeWithNumberCode", 400, R"({"error":{"code":7,"message":"m"}})", false,
+            APIError { 400, QStringLiteral("http_400"), QStringLiteral("Bad Request") } },
+        StatusCase { "textBody500", 500, "<html>oops</html>", false,
+            APIError { 500, QStringLiteral("http_500"), QStringLiteral("Internal Server Error") } },
+        StatusCase { "unlisted5xx", 599, {}, true,
+            APIError { 599, QStringLiteral("http_599"), QStringLiteral("Server Error") } },
+        StatusCase { "status300", 300, R"({"name":"ok"})", false,
+            APIError { 300, QStringLiteral("http_300"), QStringLiteral("Multiple Choices") } },
+        StatusCase { "envelope409", 409,
+            R"({"error":{"code":"username_taken","message":"Taken","x":1}})", false,
+            APIError { 409, QStringLiteral("username_taken"), QStringLiteral("Taken") } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ClientTest, SilenceBeyondTheTimeoutIsOffline)
+{
+    service.inject(fake::Fault::stall());
+    EXPECT_EQ(
+        apiErrorOf([&] { fake::await(client.send(QStringLiteral("GET"), QStringLiteral("me"))); }),
+        APIError::offline());
+
+    // The upload waits for its own, separate timeout.
+    APIClient::Limits limits = quickLimits();
+    limits.jsonTimeout = 60s;
+    const APIClient uploads = clientFor(service.baseUrl(), limits);
+    service.inject(fake::Fault::stall());
+    EXPECT_EQ(apiErrorOf([&] {
+        fake::await(uploads.sendBinary(QStringLiteral("PUT"), QStringLiteral("me/avatar"),
+                        QByteArray("x"), QStringLiteral("image/png")),
+            10s);
+    }),
+        APIError::offline());
+}
+
+TEST_F(ClientTest, LostConnectionsAreOffline)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const APIClient refused = clientFor(QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(port)));
+    EXPECT_EQ(
+        apiErrorOf([&] { fake::await(refused.send(QStringLiteral("GET"), QStringLiteral("me"))); }),
+        APIError::offline());
+
+    // Qt resends a request whose connection closed early before it gives up.
+    for (const fake::Fault &fault : { fake::Fault::drop(), fake::Fault::notHttp() }) {
+        service.server().clearRequests();
+        service.server().clearFaults();
+        service.inject(fault.times(3));
+        EXPECT_EQ(apiErrorOf([&] {
+            fake::await(client.send(QStringLiteral("GET"), QStringLiteral("me")));
+        }),
+            APIError::offline());
+        EXPECT_FALSE(service.requests().isEmpty());
+    }
+}
+
+TEST_F(ClientTest, CancellationIsNotOffline)
+{
+    service.inject(fake::Fault::stall());
+    QTimer::singleShot(50ms, &network, [this] {
+        for (QNetworkReply *reply : network.findChildren<QNetworkReply *>())
+            reply->abort();
+    });
+    try {
+        fake::await(client.send(QStringLiteral("GET"), QStringLiteral("me")));
+        ADD_FAILURE() << "no error";
+    } catch (const TransportError &error) {
+        EXPECT_TRUE(error.isCancellation());
+    }
+}
+
+TEST_F(ClientTest, UnusableAnswersAreTransportErrors)
+{
+    const struct
+    {
+        const char *name;
+        fake::Fault fault;
+    } rows[] = {
+        { "declared too large", fake::Fault::oversized(100'000) },
+        { "streamed too large", fake::Fault::oversized(100'000, false) },
+    };
+    for (const auto &row : rows) {
+        service.inject(row.fault);
+        EXPECT_THROW(fake::await(client.send<Probe>(QStringLiteral("GET"), QStringLiteral("me"))),
+            TransportError)
+            << row.name;
+    }
+    service.inject(fake::Fault::malformed());
+    EXPECT_THROW(fake::await(client.send<Probe>(QStringLiteral("GET"), QStringLiteral("me"))),
+        core::DecodeError);
+}
+
+TEST_F(ClientTest, TokenNeverFollowsARedirectToAnotherOrigin)
+{
+    fake::FakeService elsewhere;
+    const QByteArray target
+        = "http://localhost:" + QByteArray::number(elsewhere.baseUrl().port()) + "/v1/me";
+    service.inject(fake::Fault::respond({ 302, {}, {}, { { "Location", target } } }));
+    token = QStringLiteral("secret");
+    EXPECT_THROW(
+        fake::await(client.send(QStringLiteral("GET"), QStringLiteral("me"))), TransportError);
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}

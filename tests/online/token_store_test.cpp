@@ -1,0 +1,130 @@
+#include "online/token_store.h"
+
+#include "qt_printers.h"
+
+#include <QDBusArgument>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QUuid>
+
+#include <libsecret/secret.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace online;
+
+namespace {
+
+// A service name of its own for each test, so parallel tests never share an item.
+QString uniqueService()
+{
+    return QStringLiteral("app.tavo.tests.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// Items of the store's kind with this service, whatever their content, asked of the Secret
+// Service over D-Bus; -1 when it does not answer.
+int itemCount(const QString &service)
+{
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QDBusInterface secrets(QStringLiteral("org.freedesktop.secrets"),
+        QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"));
+    const QMap<QString, QString> attributes { { QStringLiteral("service"), service },
+        { QStringLiteral("account"), QStringLiteral("token") },
+        { QStringLiteral("xdg:schema"), QStringLiteral("app.tavo.SessionToken") } };
+    const QDBusMessage reply
+        = secrets.call(QStringLiteral("SearchItems"), QVariant::fromValue(attributes));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
+        ADD_FAILURE() << "Secret Service search failed: " << reply.errorMessage().toStdString();
+        return -1;
+    }
+    const auto paths
+        = [&](int i) { return qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(i)).size(); };
+    return int(paths(0) + paths(1));
+}
+
+} // namespace
+
+TEST(MemoryTokenStore, HoldsWhatWasWritten)
+{
+    MemoryTokenStore empty;
+    EXPECT_EQ(empty.read(), std::nullopt);
+    empty.write(QStringLiteral("a"));
+    EXPECT_EQ(empty.read(), QStringLiteral("a"));
+    empty.write(QString());
+    EXPECT_EQ(empty.read(), QString()); // an empty token is a token
+    empty.write(std::nullopt);
+    EXPECT_EQ(empty.read(), std::nullopt);
+
+    const MemoryTokenStore seeded(QStringLiteral("seed"));
+    EXPECT_EQ(seeded.read(), QStringLiteral("seed"));
+}
+
+// Runs under scripts/test, where a test keyring on a private session bus is unlocked. This test
+// fails (it does not skip) when no Secret Service takes the token.
+TEST(KeychainTokenStore, WritesReadsAndClearsThroughTheSecretService)
+{
+    const QString service = uniqueService();
+    KeychainTokenStore store(service);
+    EXPECT_EQ(store.read(), std::nullopt);
+    store.write(std::nullopt); // erasing nothing is quiet
+    EXPECT_EQ(store.read(), std::nullopt);
+
+    store.write(QStringLiteral("first"));
+    store.write(QStringLiteral("s\u00e9cond \U0001F511"));
+    EXPECT_EQ(itemCount(service), 1) << "no Secret Service kept the token";
+    // A second store on the same service reads the same item: the token is not only in memory.
+    EXPECT_EQ(KeychainTokenStore(service).read(), QStringLiteral("s\u00e9cond \U0001F511"));
+
+    store.write(QString());
+    EXPECT_EQ(itemCount(service), 1);
+    EXPECT_EQ(KeychainTokenStore(service).read(), QString());
+
+    store.write(std::nullopt);
+    EXPECT_EQ(itemCount(service), 0);
+    EXPECT_EQ(store.read(), std::nullopt);
+    EXPECT_EQ(KeychainTokenStore(service).read(), std::nullopt);
+}
+
+TEST(KeychainTokenStore, BytesThatAreNotUtf8ReadAsAbsent)
+{
+    const QString service = uniqueService();
+    const QByteArray name = service.toUtf8();
+    SecretSchema *schema = secret_schema_new("app.tavo.SessionToken", SECRET_SCHEMA_NONE, "service",
+        SECRET_SCHEMA_ATTRIBUTE_STRING, "account", SECRET_SCHEMA_ATTRIBUTE_STRING, nullptr);
+    SecretValue *value = secret_value_new("\xff\xfe token", 8, "application/octet-stream");
+    GError *error = nullptr;
+    const bool stored = secret_password_store_binary_sync(schema, SECRET_COLLECTION_DEFAULT, "raw",
+        value, nullptr, &error, "service", name.constData(), "account", "token", nullptr);
+    secret_value_unref(value);
+    secret_schema_unref(schema);
+    ASSERT_TRUE(stored && !error) << (error ? error->message : "not stored");
+
+    KeychainTokenStore store(service);
+    EXPECT_EQ(store.read(), std::nullopt);
+    store.write(std::nullopt);
+    EXPECT_EQ(itemCount(service), 0);
+}
+
+// Without any Secret Service (no session bus at all) the token lives in memory for the run. The
+// check runs in a fresh process: libsecret keeps its first bus connection for the life of one.
+TEST(KeychainTokenStore, KeepsTheTokenInMemoryWhenNoSecretServiceAnswers)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tavo-test-bus", 1);
+            KeychainTokenStore store(uniqueService());
+            store.write(QStringLiteral("kept"));
+            const bool kept = store.read() == QStringLiteral("kept");
+            const bool alone = !KeychainTokenStore(store.service()).read().has_value();
+            store.write(std::nullopt);
+            const bool erased = !store.read().has_value();
+            std::exit(kept && alone && erased ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

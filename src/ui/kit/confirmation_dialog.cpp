@@ -1,0 +1,94 @@
+#include "ui/kit/confirmation_dialog.h"
+
+#include "ui/controls.h"
+#include "ui/kit/press_button.h"
+#include "ui/kit/themed_label.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+PressButton *dialogButton(const QString &text, bool destructive)
+{
+    auto *button = new PressButton(PressStyle::press(0.97));
+    button->setAccessibleName(text);
+    button->setPreferredSize(QSize(240, 44));
+    button->setPainter(
+        [text, destructive](QPainter &painter, const QRectF &rect, const Theme &theme) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(theme.palette.surfaceHigh);
+            painter.drawRoundedRect(rect, 10, 10);
+            painter.setFont(theme.uiFont(15, destructive ? QFont::DemiBold : QFont::Normal));
+            painter.setPen(destructive ? theme.palette.error : theme.palette.ink);
+            painter.drawText(rect, Qt::AlignCenter, text);
+        });
+    return button;
+}
+
+} // namespace
+
+ConfirmationDialog::ConfirmationDialog(
+    QWidget *host, const QString &title, const QString &message, const QString &destructiveLabel)
+    : Overlay(host)
+    , m_panel(new Card(18, this))
+{
+    auto *layout = static_cast<Card *>(m_panel)->contentLayout();
+    layout->setAlignment(Qt::Alignment());
+    layout->setSpacing(10);
+    auto *heading = new ThemedLabel(title, TextStyle::ui(15, QFont::DemiBold));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
+    if (!message.isEmpty()) {
+        auto *body = new ThemedLabel(message, TextStyle::ui(13, QFont::Normal, &Palette::inkSoft));
+        body->setAlignment(Qt::AlignCenter);
+        body->setWordWrap(true);
+        layout->addWidget(body);
+    }
+    auto *destructive = dialogButton(destructiveLabel, true);
+    auto *cancelButton = dialogButton(QStringLiteral("Cancel"), false);
+    connect(destructive, &QAbstractButton::clicked, this, &ConfirmationDialog::confirm);
+    connect(cancelButton, &QAbstractButton::clicked, this, &ConfirmationDialog::cancel);
+    layout->addSpacing(4);
+    layout->addWidget(destructive);
+    layout->addWidget(cancelButton);
+}
+
+ConfirmationDialog *ConfirmationDialog::ask(
+    QWidget *host, const QString &title, const QString &message, const QString &destructiveLabel)
+{
+    auto *dialog = new ConfirmationDialog(host, title, message, destructiveLabel);
+    dialog->open();
+    return dialog;
+}
+
+void ConfirmationDialog::confirm()
+{
+    if (isClosing())
+        return;
+    Q_EMIT confirmed();
+    close();
+}
+
+void ConfirmationDialog::cancel()
+{
+    if (isClosing())
+        return;
+    Q_EMIT cancelled();
+    close();
+}
+
+void ConfirmationDialog::layoutPanel()
+{
+    const int w = std::min(320, std::max(0, width() - 40));
+    const int h = m_panel->heightForWidth(w) > 0 ? m_panel->heightForWidth(w)
+                                                 : m_panel->sizeHint().height();
+    m_panel->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+} // namespace ui

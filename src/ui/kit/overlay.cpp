@@ -1,0 +1,63 @@
+#include "ui/kit/overlay.h"
+
+#include "ui/theme_scope.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace ui {
+
+Overlay::Overlay(QWidget *host)
+    : QWidget(host->window())
+{
+    setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::StrongFocus);
+    parentWidget()->installEventFilter(this);
+}
+
+void Overlay::open()
+{
+    setGeometry(parentWidget()->rect());
+    layoutPanel();
+    show();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void Overlay::close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    hide();
+    Q_EMIT closed();
+    deleteLater();
+}
+
+bool Overlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        layoutPanel();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Overlay::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        escape();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Overlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    // The scrim darkens in every tone; the theme's ink would lighten dark pages.
+    painter.fillRect(rect(), QColor(0, 0, 0, themeOf(this).isDark() ? 140 : 90));
+}
+
+} // namespace ui

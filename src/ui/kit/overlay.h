@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ui {
+
+// A layer over a whole window: a scrim over everything, holding a panel. Esc closes it. It
+// follows the window's size and deletes itself once closed.
+class Overlay : public QWidget
+{
+    Q_OBJECT
+public:
+    // host: any widget of the window to cover.
+    explicit Overlay(QWidget *host);
+
+    // Ends the overlay: emits closed() once, then deletes it later.
+    void close();
+    bool isClosing() const { return m_closing; }
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Places the panel when the window's size changes.
+    virtual void layoutPanel() = 0;
+    // Esc: closes by default.
+    virtual void escape() { close(); }
+
+    void open();
+
+private:
+    bool m_closing = false;
+};
+
+} // namespace ui

@@ -1,0 +1,42 @@
+#include "ui/theme_host.h"
+
+#include "ui/kit/transitions.h"
+#include "ui/system_color_scheme.h"
+#include "ui/tavo_settings.h"
+
+namespace ui {
+
+ThemeHost::ThemeHost(TavoSettings &settings, SystemColorScheme &scheme, QWidget *parent)
+    : ThemeScope(Theme::fallback(), parent)
+    , m_settings(settings)
+    , m_scheme(scheme)
+{
+    setTheme(resolvedTheme());
+    const auto animatedRefresh = [this] { refresh(true); };
+    connect(&m_settings, &TavoSettings::styleChanged, this, animatedRefresh);
+    connect(&m_settings, &TavoSettings::appearanceChanged, this, animatedRefresh);
+    connect(&m_settings, &TavoSettings::tintChanged, this, animatedRefresh);
+    connect(&m_scheme, &SystemColorScheme::schemeChanged, this, [this] { refresh(false); });
+}
+
+void ThemeHost::setTextSize(TextSize size)
+{
+    if (size == m_textSize)
+        return;
+    m_textSize = size;
+    refresh(false);
+}
+
+Theme ThemeHost::resolvedTheme() const
+{
+    return m_settings.theme(m_scheme.scheme()).scaled(m_textSize);
+}
+
+void ThemeHost::refresh(bool animated)
+{
+    if (animated && !reduceMotion())
+        crossFade(this, Ease::easeInOut(0.35));
+    setTheme(resolvedTheme());
+}
+
+} // namespace ui

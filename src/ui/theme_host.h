@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/theme_scope.h"
+
+namespace ui {
+
+class SystemColorScheme;
+class TavoSettings;
+
+// The root of the window: resolves the theme from the settings, the desktop's colour scheme and
+// its text size, hands it to everything below, and cross-fades the content over 0.35 s
+// (ease-in-out) when the player picks another style, appearance or tint.
+class ThemeHost : public ThemeScope
+{
+    Q_OBJECT
+public:
+    // settings and scheme outlive the host (the application's shared objects, or a test's own).
+    ThemeHost(TavoSettings &settings, SystemColorScheme &scheme, QWidget *parent = nullptr);
+
+    // The desktop's text size; large (the default) gives a text scale of 1.
+    void setTextSize(TextSize size);
+    TextSize textSize() const { return m_textSize; }
+
+    // The theme for the current settings, scheme and text size.
+    Theme resolvedTheme() const;
+
+private:
+    void refresh(bool animated);
+
+    TavoSettings &m_settings;
+    SystemColorScheme &m_scheme;
+    TextSize m_textSize = TextSize::large;
+};
+
+} // namespace ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ui/theme.h"
+
+#include <QEvent>
+#include <QPalette>
+#include <QWidget>
+
+namespace ui {
+
+// Sets the theme for every widget below it: widgets find it with themeOf(this). A screen that
+// previews another look wraps the preview in a scope of its own. The scope's palette follows
+// the theme, so standard widgets below it match.
+class ThemeScope : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ThemeScope(const Theme &theme = Theme::fallback(), QWidget *parent = nullptr);
+
+    const Theme &theme() const { return m_theme; }
+    // Sends themeChangeEvent() to every widget below and repaints them.
+    void setTheme(const Theme &theme);
+
+    // The content fills the scope; the scope takes ownership. Replaces any earlier content.
+    void setContent(QWidget *content);
+    QWidget *content() const { return m_content; }
+
+    // Whether animations below should be still (the film of holographic stickers, transitions).
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool on);
+
+    // The event sent to each widget below a scope after its theme changed.
+    static QEvent::Type themeChangeEvent();
+
+Q_SIGNALS:
+    void themeChanged();
+
+private:
+    Theme m_theme;
+    QWidget *m_content = nullptr;
+    bool m_reduceMotion = false;
+};
+
+// The theme of the nearest scope around widget (or widget itself); outside any scope, the
+// fallback theme (clean, dark, tangerine).
+const Theme &themeOf(const QWidget *widget);
+// Whether the nearest scope asks for still animations; false outside any scope.
+bool reduceMotionOf(const QWidget *widget);
+
+// The palette of standard widgets in a theme.
+QPalette qtPalette(const Theme &theme);
+
+} // namespace ui

@@ -1,0 +1,135 @@
+#include "ui/digit_face.h"
+#include "ui/fonts.h"
+#include "ui/pixel_font.h"
+#include "ui/tabular_text.h"
+#include "ui/theme.h"
+
+#include <QFontInfo>
+#include <QRawFont>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using core::BoardStyle;
+namespace DigitFace = ui::DigitFace;
+
+struct FaceCase
+{
+    const char *name;
+    DigitFace::Request request;
+    const char *key;
+};
+
+class Faces : public testing::TestWithParam<FaceCase>
+{
+};
+
+TEST_P(Faces, PickTheRoleAndStyleFaceWithItsCacheKey)
+{
+    EXPECT_EQ(GetParam().request.cacheKey().toStdString(), GetParam().key);
+}
+
+INSTANTIATE_TEST_SUITE_P(RolesAndStyles, Faces,
+    testing::Values(FaceCase { "bookGiven", DigitFace::digitFace(BoardStyle::book, 50, true),
+                        "LibreBaskerville-Regular|46.0|700.0|false" },
+        FaceCase { "bookEntered", DigitFace::digitFace(BoardStyle::book, 50, false),
+            "LibreBaskerville-Regular|46.0|400.0|false" },
+        FaceCase { "bookScaledInDouble", DigitFace::digitFace(BoardStyle::book, 40, false),
+            "LibreBaskerville-Regular|36.800000000000004|400.0|false" },
+        FaceCase { "cleanGiven", DigitFace::digitFace(BoardStyle::clean, 17, true),
+            "InterDisplay-SemiBold|17.0|0.0|false" },
+        FaceCase { "pixelEntered", DigitFace::digitFace(BoardStyle::pixel, 15.64, false),
+            "InterDisplay-Regular|15.64|0.0|false" },
+        FaceCase { "bookKey", DigitFace::keyFace(BoardStyle::book, 25),
+            "LibreBaskerville-Regular|23.0|500.0|false" },
+        FaceCase { "cleanKey", DigitFace::keyFace(BoardStyle::clean, 20),
+            "InterDisplay-Medium|20.0|0.0|false" },
+        FaceCase { "bookNote", DigitFace::noteFace(BoardStyle::book, 10),
+            "LibreBaskerville-Regular|9.5|400.0|false" },
+        FaceCase {
+            "cleanNote", DigitFace::noteFace(BoardStyle::clean, 10), "Inter-Medium|10.0|0.0|true" },
+        FaceCase {
+            "pixelNote", DigitFace::noteFace(BoardStyle::pixel, 10), "Inter-Medium|10.0|0.0|true" },
+        FaceCase { "bookClockRegular", DigitFace::clockFace(BoardStyle::book, 25, QFont::Normal),
+            "LibreBaskerville-Regular|23.0|400.0|true" },
+        FaceCase { "bookClockMedium", DigitFace::clockFace(BoardStyle::book, 25, QFont::Medium),
+            "LibreBaskerville-Regular|23.0|600.0|true" },
+        FaceCase { "bookClockSemibold", DigitFace::clockFace(BoardStyle::book, 25, QFont::DemiBold),
+            "LibreBaskerville-Regular|23.0|600.0|true" },
+        FaceCase { "cleanClockRegular", DigitFace::clockFace(BoardStyle::clean, 17, QFont::Normal),
+            "InterDisplay-Regular|17.0|0.0|true" },
+        FaceCase { "cleanClockMedium", DigitFace::clockFace(BoardStyle::clean, 17, QFont::Medium),
+            "InterDisplay-Medium|17.0|0.0|true" },
+        FaceCase { "pixelClockBold", DigitFace::clockFace(BoardStyle::pixel, 17, QFont::Bold),
+            "InterDisplay-SemiBold|17.0|0.0|true" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Fonts, EveryEmbeddedFileRegistersOnceAndResolvesToItsOwnFamily)
+{
+    ui::Fonts::registerAll();
+    ui::Fonts::registerAll();
+    EXPECT_EQ(ui::Fonts::registeredCount(), 15);
+    // Real faces, not platform substitutes.
+    const std::pair<QFont, const char *> faces[] = {
+        { DigitFace::digit(BoardStyle::clean, 30, true), "Inter Display" },
+        { DigitFace::key(BoardStyle::clean, 30), "Inter Display" },
+        { DigitFace::note(BoardStyle::clean, 12), "Inter" },
+        { DigitFace::digit(BoardStyle::book, 30, true), "Libre Baskerville" },
+        { ui::Theme::fallback().uiFont(15), "Inter" },
+        { ui::fontAt(ui::Fonts::monospaceFamily(), 15, QFont::Bold), "DejaVu Sans Mono" },
+    };
+    for (const auto &[font, family] : faces)
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), family);
+    EXPECT_EQ(QFontInfo(DigitFace::digit(BoardStyle::book, 30, true)).weight(), 700);
+}
+
+TEST(Fonts, SharedRequestsShareOneCacheEntry)
+{
+    const QFont first = DigitFace::note(BoardStyle::clean, 10.5);
+    const int count = DigitFace::cachedFaceCount();
+    const QFont second = DigitFace::note(BoardStyle::pixel, 10.5);
+    EXPECT_EQ(DigitFace::cachedFaceCount(), count);
+    EXPECT_EQ(first, second);
+}
+
+TEST(Fonts, TabularDigitsKeepTheirWidth)
+{
+    const QFont clock = DigitFace::clock(BoardStyle::clean, 20, QFont::Medium);
+    EXPECT_DOUBLE_EQ(
+        ui::TabularText::width(clock, u"11:11"), ui::TabularText::width(clock, u"08:08"));
+}
+
+TEST(PixelFont, WidthsAddOneGapBetweenCharacters)
+{
+    using ui::PixelFont::width;
+    EXPECT_EQ(width(u""), 0);
+    EXPECT_EQ(width(u" "), 3);
+    EXPECT_EQ(width(u"AB"), 11);
+    EXPECT_EQ(width(u"1:2"), 14);
+    EXPECT_EQ(width(u"a"), width(u"A"));
+    EXPECT_EQ(width(u"!'"), 3);
+}
+
+TEST(PixelFont, LowerCaseDrawsAsCapitalsAndUnknownAsQuestionMark)
+{
+    using ui::PixelFont::glyph;
+    EXPECT_EQ(glyph(U'q'), glyph(U'Q'));
+    EXPECT_EQ(glyph(U'\u2019'), glyph(U'?'));
+    EXPECT_EQ(glyph(U'\u00E9'), glyph(U'?'));
+    EXPECT_EQ(glyph(U'\u00DF'), glyph(U'?')); // ß upper-cases to two letters
+    EXPECT_NE(glyph(U'\u00D7'), glyph(U'?'));
+    EXPECT_EQ(glyph(U'1').size(), ui::PixelFont::height);
+    // One pixel square per lit cell, filled as one path.
+    const QPainterPath path = ui::PixelFont::path(u"1", QPointF(0, 0), 2);
+    EXPECT_EQ(path.boundingRect(), QRectF(2, 0, 6, 14));
+}
+
+TEST(PixelFont, PixelTextSizesToItsText)
+{
+    ui::PixelText text(QStringLiteral("12"), 3, Qt::white);
+    EXPECT_EQ(text.sizeHint(), QSize(33, 21));
+    EXPECT_EQ(text.accessibleName(), QStringLiteral("12"));
+}
+
+} // namespace

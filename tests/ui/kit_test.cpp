@@ -1,0 +1,192 @@
+#include "ui/kit/animation.h"
+#include "ui/kit/confirmation_dialog.h"
+#include "ui/kit/fits.h"
+#include "ui/kit/navigation_stack.h"
+#include "ui/kit/sheet.h"
+#include "ui/kit/swipe.h"
+#include "ui/kit/tab_view.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariantList routes(std::initializer_list<const char *> names)
+{
+    QVariantList list;
+    for (const char *name : names)
+        list.append(QString::fromLatin1(name));
+    return list;
+}
+
+QString pageText(const ui::NavigationStack &stack, int level)
+{
+    return static_cast<QLabel *>(stack.page(level))->text();
+}
+
+TEST(NavigationStack, FollowsItsRouteList)
+{
+    int built = 0;
+    ui::NavigationStack stack(new QLabel(QStringLiteral("root")), [&built](const QVariant &route) {
+        ++built;
+        return new QLabel(route.toString());
+    });
+    stack.setPath(routes({ "a" }));
+    stack.setPath(routes({ "a", "b" }));
+    EXPECT_EQ(stack.depth(), 2);
+    EXPECT_EQ(pageText(stack, 2), QStringLiteral("b"));
+    EXPECT_EQ(built, 2); // "a" kept its page
+
+    stack.setPath(routes({ "a", "c" })); // replace the last
+    EXPECT_EQ(pageText(stack, 2), QStringLiteral("c"));
+    EXPECT_EQ(pageText(stack, 1), QStringLiteral("a"));
+    EXPECT_EQ(built, 3);
+
+    stack.setPath(routes({})); // pop to the root
+    EXPECT_EQ(stack.depth(), 0);
+    EXPECT_EQ(pageText(stack, 0), QStringLiteral("root"));
+}
+
+TEST(NavigationStack, BackShortensThePath)
+{
+    ui::NavigationStack stack(
+        new QLabel, [](const QVariant &route) { return new QLabel(route.toString()); });
+    QSignalSpy changes(&stack, &ui::NavigationStack::pathChanged);
+    stack.setPath(routes({ "a", "b" }));
+    EXPECT_EQ(changes.count(), 0);
+    stack.back();
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.front().front().toList(), routes({ "a" }));
+    EXPECT_EQ(pageText(stack, 1), QStringLiteral("a"));
+    stack.back();
+    stack.back();
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST(Sheet, DismissingClearsThePresentersFlag)
+{
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    ui::SheetPresenter presenter(&window, [] { return new QLabel(QStringLiteral("content")); });
+    QSignalSpy changes(&presenter, &ui::SheetPresenter::presentedChanged);
+    presenter.setPresented(true);
+    ASSERT_TRUE(presenter.isPresented());
+    QTest::keyClick(presenter.sheet(), Qt::Key_Escape);
+    EXPECT_FALSE(presenter.isPresented());
+    EXPECT_EQ(changes.count(), 2);
+
+    presenter.setPresented(true);
+    auto *done = presenter.sheet()->findChild<QAbstractButton *>();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->accessibleName(), QStringLiteral("Done"));
+    done->click();
+    EXPECT_FALSE(presenter.isPresented());
+}
+
+TEST(Sheet, DetentHeights)
+{
+    ui::SheetOptions options;
+    options.detent = ui::SheetOptions::Detent::fixed;
+    options.fixedHeight = 300;
+    EXPECT_EQ(ui::Sheet::panelHeight(options, 800), 300);
+    EXPECT_EQ(ui::Sheet::panelHeight(options, 200), 160);
+    options.detent = ui::SheetOptions::Detent::medium;
+    EXPECT_EQ(ui::Sheet::panelHeight(options, 800), 400);
+    options.detent = ui::SheetOptions::Detent::large;
+    EXPECT_EQ(ui::Sheet::panelHeight(options, 800), 760);
+}
+
+TEST(ConfirmationDialog, AnswersOnceThenGoes)
+{
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    auto *dialog = ui::ConfirmationDialog::ask(
+        &window, QStringLiteral("Restart this puzzle?"), QString(), QStringLiteral("Restart"));
+    QSignalSpy confirmed(dialog, &ui::ConfirmationDialog::confirmed);
+    QSignalSpy cancelled(dialog, &ui::ConfirmationDialog::cancelled);
+    dialog->confirm();
+    dialog->cancel();
+    EXPECT_EQ(confirmed.count(), 1);
+    EXPECT_EQ(cancelled.count(), 0);
+}
+
+TEST(TabBar, BadgeHidesAtZero)
+{
+    ui::TabView tabs;
+    tabs.addTab(new QLabel, QStringLiteral("Today"), QStringLiteral("sun.horizon"));
+    tabs.addTab(new QLabel, QStringLiteral("Friends"), QStringLiteral("person.2"));
+    QSignalSpy changes(&tabs, &ui::TabView::currentChanged);
+    tabs.setBadge(1, 3);
+    EXPECT_TRUE(tabs.tabBar()->isBadgeVisible(1));
+    tabs.setBadge(1, 0);
+    EXPECT_FALSE(tabs.tabBar()->isBadgeVisible(1));
+    EXPECT_FALSE(tabs.tabBar()->isBadgeVisible(0));
+    tabs.setCurrentIndex(1);
+    tabs.setCurrentIndex(1);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(Animation, SpringStartsAtZeroAndSettlesAtOne)
+{
+    for (const ui::Spring spring : { ui::Spring { 0.16, 0.9 }, ui::Spring { 0.28, 0.72 },
+             ui::Spring { 0.35, 1.0 }, ui::Spring { 0.5, 1.4 } }) {
+        EXPECT_EQ(spring.value(0), 0);
+        EXPECT_EQ(spring.value(spring.settleTime()), 1);
+        EXPECT_NEAR(spring.value(spring.settleTime() * 0.999), 1, 2e-3);
+        EXPECT_GT(spring.value(spring.response / 4), 0);
+    }
+    // An underdamped spring overshoots.
+    const ui::Spring bouncy { 0.3, 0.5 };
+    double peak = 0;
+    for (double t = 0; t < bouncy.settleTime(); t += 0.005)
+        peak = std::max(peak, bouncy.value(t));
+    EXPECT_GT(peak, 1.1);
+}
+
+TEST(Animation, EaseCurvesRunTheirDuration)
+{
+    const ui::Ease ease = ui::Ease::easeOut(0.4);
+    EXPECT_EQ(ease.value(0), 0);
+    EXPECT_EQ(ease.value(0.4), 1);
+    EXPECT_GT(ease.value(0.2), 0.5); // eased out: fast first
+    EXPECT_DOUBLE_EQ(ui::Ease::easeInOut(0.35).value(0.175), 0.5);
+    EXPECT_DOUBLE_EQ(ui::curveDuration(ui::Ease::easeInOut(0.35)), 0.35);
+}
+
+TEST(Swipe, DecidesAtTheGivenDistance)
+{
+    EXPECT_FALSE(ui::swipeDirection(QPointF(-29.9, 0), 30));
+    EXPECT_EQ(ui::swipeDirection(QPointF(-30, 0), 30), ui::SwipeDirection::left);
+    EXPECT_EQ(ui::swipeDirection(QPointF(18, 24), 30), ui::SwipeDirection::down);
+    EXPECT_EQ(ui::swipeDirection(QPointF(20, -20), 10), ui::SwipeDirection::right);
+
+    QWidget area;
+    area.resize(200, 200);
+    ui::SwipeDetector detector(&area, 30);
+    QSignalSpy swipes(&detector, &ui::SwipeDetector::swiped);
+    QTest::mousePress(&area, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, QPoint(80, 100));
+    EXPECT_EQ(swipes.count(), 0);
+    QTest::mousePress(&area, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, QPoint(100, 140));
+    ASSERT_EQ(swipes.count(), 1);
+    EXPECT_EQ(swipes.front().front().value<ui::SwipeDirection>(), ui::SwipeDirection::down);
+}
+
+TEST(Fits, ChoosesTheFirstThatFits)
+{
+    const QList<QSize> candidates { { 900, 100 }, { 600, 100 }, { 300, 100 } };
+    EXPECT_EQ(ui::firstFitting(candidates, QSize(1000, 50), Qt::Horizontal), 0);
+    EXPECT_EQ(ui::firstFitting(candidates, QSize(700, 50), Qt::Horizontal), 1);
+    EXPECT_EQ(ui::firstFitting(candidates, QSize(100, 50), Qt::Horizontal), 2);
+    EXPECT_EQ(ui::firstFitting(candidates, QSize(1000, 50), Qt::Horizontal | Qt::Vertical), 2);
+    EXPECT_EQ(ui::firstFitting({}, QSize(10, 10), Qt::Horizontal), -1);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "ui/sticker_view.h"
+#include "ui/theme_scope.h"
+#include "ui/tilt_source.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using core::Sticker;
+
+Sticker sticker(const char *id)
+{
+    return *core::StickerCatalog::sticker(QString::fromLatin1(id));
+}
+
+TEST(Sticker, TiltIsTheIdHashModThirteenLessSix)
+{
+    EXPECT_EQ(ui::stickerTilt(u""), -6);
+    EXPECT_EQ(ui::stickerTilt(u"pencil"), 2); // 36109 mod 13 = 8
+    for (const Sticker &s : core::StickerCatalog::all()) {
+        EXPECT_EQ(ui::stickerTilt(s.id), int(core::stickerHash(s.id) % 13) - 6);
+        const ui::StickerView tilted(s, 40);
+        const ui::StickerView flat(s, 40, false, false);
+        EXPECT_EQ(tilted.rotation(), ui::stickerTilt(s.id));
+        EXPECT_EQ(flat.rotation(), 0);
+    }
+}
+
+TEST(Sticker, LockedLookHidesFilmShadowAndSymbol)
+{
+    const Sticker holo = sticker("solver-holo");
+    const ui::StickerLook locked = ui::StickerLook::of(holo, true);
+    EXPECT_FALSE(locked.film);
+    EXPECT_EQ(locked.symbol, QStringLiteral("lock.fill"));
+    EXPECT_EQ(locked.symbolScale, 0.26);
+    EXPECT_EQ(locked.shadowOpacity, 0);
+    EXPECT_EQ(locked.accessibleName, QStringLiteral("Locked sticker"));
+    const ui::StickerLook open = ui::StickerLook::of(holo, false);
+    EXPECT_TRUE(open.film);
+    EXPECT_EQ(open.accessibleName, QStringLiteral("Solver, holo sticker"));
+    EXPECT_FALSE(ui::StickerLook::of(sticker("crown"), false).film);
+}
+
+TEST(Sticker, ShapesTakeTheirRadiusFromTheWidth)
+{
+    using Shape = Sticker::Shape;
+    const QRectF tall(0, 0, 100, 140);
+    EXPECT_EQ(ui::stickerShape(Shape::hexagon, tall).boundingRect(), QRectF(6.7, 20, 86.6, 100));
+    const QRectF seal = ui::stickerShape(Shape::seal, QRectF(0, 0, 100, 100), 7).boundingRect();
+    EXPECT_NEAR(seal.width(), 86, 0.5);
+    EXPECT_EQ(ui::stickerShape(Shape::circle, QRectF(0, 0, 100, 100), 10).boundingRect(),
+        QRectF(10, 10, 80, 80));
+    EXPECT_EQ(ui::stickerShape(Shape::squircle, QRectF(0, 0, 50, 50)).boundingRect(),
+        QRectF(0, 0, 50, 50));
+}
+
+TEST(Sticker, SingleColourBodyIsThatColour)
+{
+    Sticker plain = sticker("pencil");
+    plain.colors = { 0x3366CC };
+    const ui::StickerView view(plain, 100, false, false);
+    const QImage image = view.render(1, 0, QPointF(0.5, 0.5));
+    // Below the sheen, away from the symbol.
+    EXPECT_EQ(image.pixelColor(20, 75).rgb() & 0xFFFFFF, 0x3366CCu);
+}
+
+class FakeSensor : public ui::MotionSensor
+{
+public:
+    bool isAvailable() const override { return true; }
+    void start(double interval, Handler handler) override
+    {
+        ++starts;
+        this->interval = interval;
+        this->handler = std::move(handler);
+    }
+    void stop() override { ++stops; }
+
+    int starts = 0;
+    int stops = 0;
+    double interval = 0;
+    Handler handler;
+};
+
+TEST(TiltSource, RunsTheSensorWhileFilmsAreOnScreen)
+{
+    auto owned = std::make_unique<FakeSensor>();
+    FakeSensor &sensor = *owned;
+    ui::TiltSource tilt(std::move(owned));
+    tilt.retain();
+    tilt.retain();
+    tilt.retain();
+    EXPECT_EQ(tilt.users(), 3);
+    EXPECT_EQ(sensor.starts, 1);
+    EXPECT_DOUBLE_EQ(sensor.interval, 1.0 / 30);
+    tilt.release();
+    tilt.release();
+    EXPECT_EQ(sensor.stops, 0);
+    tilt.release();
+    EXPECT_EQ(tilt.users(), 0);
+    EXPECT_GE(sensor.stops, 1);
+    tilt.release();
+    EXPECT_EQ(tilt.users(), 0);
+    tilt.retain();
+    EXPECT_EQ(sensor.starts, 2);
+}
+
+TEST(TiltSource, ReadingsAreScaledAndClamped)
+{
+    auto owned = std::make_unique<FakeSensor>();
+    FakeSensor &sensor = *owned;
+    ui::TiltSource tilt(std::move(owned));
+    tilt.retain();
+    sensor.handler(ui::Attitude { 1.0, 0.2 });
+    EXPECT_DOUBLE_EQ(tilt.roll(), 1.0);
+    EXPECT_DOUBLE_EQ(tilt.pitch(), -0.5);
+    sensor.handler(std::nullopt);
+    EXPECT_DOUBLE_EQ(tilt.roll(), 1.0);
+}
+
+TEST(TiltSource, DesktopHasNoSensor)
+{
+    ui::TiltSource tilt;
+    EXPECT_FALSE(tilt.isAvailable());
+    tilt.retain();
+    EXPECT_EQ(tilt.users(), 1);
+    tilt.release();
+}
+
+TEST(HoloFilm, RunsOnlyWhileShownAndNeverUnderReduceMotion)
+{
+    ui::TiltSource tilt;
+    ui::ThemeScope scope;
+    auto *holo = new ui::StickerView(sticker("habit-holo"), 60, false, true, &scope, &tilt);
+    auto *locked = new ui::StickerView(sticker("habit-holo"), 60, true, true, &scope, &tilt);
+    scope.show();
+    EXPECT_TRUE(holo->isAnimating());
+    EXPECT_FALSE(locked->isAnimating());
+    EXPECT_EQ(tilt.users(), 1);
+    scope.hide();
+    EXPECT_FALSE(holo->isAnimating());
+    EXPECT_EQ(tilt.users(), 0);
+
+    scope.setReduceMotion(true);
+    scope.show();
+    EXPECT_FALSE(holo->isAnimating());
+    EXPECT_EQ(tilt.users(), 0);
+}
+
+} // namespace

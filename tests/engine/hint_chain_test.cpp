@@ -273,20 +273,44 @@ TEST(StillHolds, FishChecksTheLinesItsEliminationsCross)
     EXPECT_FALSE(Grader::stillHolds(mixed, thirdPlace));
 }
 
-TEST(HintSteps, AnswersOnlyWhenThePrunedChainFitsTheLimit)
-{
-    // A hard practice puzzle with every single written in. The next placement takes fifteen
-    // steps, two of which it does not need.
-    const Grid grid = *Board::parse(
-        "000408007000100208000000010091002300035916002002307190069004000204705000500601024");
-    ASSERT_EQ(Grader::stepsToNextPlacement(grid, 100).size(), 15u);
+// Positions from hard practice puzzles on which the next placement takes a long chain.
+struct LongChainCase {
+    const char *name;
+    const char *grid;
+    std::size_t found; // steps up to the placement
+    std::size_t pruned; // steps the placement needs
+    Step::Placement placement;
+};
 
-    const auto steps = Grader::hintSteps(grid, std::nullopt, 13);
-    ASSERT_EQ(steps.size(), 13u);
+class LongChain : public testing::TestWithParam<LongChainCase> { };
+
+TEST_P(LongChain, AnswersOnlyWhenThePrunedChainFitsTheLimit)
+{
+    const LongChainCase &c = GetParam();
+    const Grid grid = *Board::parse(c.grid);
+    ASSERT_EQ(Grader::stepsToNextPlacement(grid, 100).size(), c.found);
+
+    // The chain is built past the limit (up to 64 steps) and pruned before it is compared.
+    const int limit = int(c.pruned);
+    const auto steps = Grader::hintSteps(grid, std::nullopt, limit);
+    ASSERT_EQ(steps.size(), c.pruned);
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
         EXPECT_FALSE(steps[i].placement) << i;
         EXPECT_FALSE(steps[i].eliminations.empty()) << i;
     }
-    EXPECT_EQ(steps.back().placement, (Step::Placement { 67, 3 }));
-    EXPECT_TRUE(Grader::hintSteps(grid, std::nullopt, 12).empty());
+    EXPECT_EQ(steps.back().placement, c.placement);
+    EXPECT_TRUE(Grader::hintSteps(grid, std::nullopt, limit - 1).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Hints, LongChain,
+    testing::Values(
+        // Every single written in; two of the fifteen steps are not needed.
+        LongChainCase { "ThirteenSteps",
+            "000408007000100208000000010091002300035916002002307190069004000204705000500601024",
+            15, 13, { 67, 3 } },
+        // Fifty elimination steps before the placement, eleven of them needed: with limit 12
+        // the chain still grows past 12.
+        LongChainCase { "FiftyOneStepsPrunedToTwelve",
+            "073601450120000003008504000040300100200090600000000900010000000090206007604000005",
+            51, 12, { 4, 2 } }),
+    [](const auto &info) { return std::string(info.param.name); });

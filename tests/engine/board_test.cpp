@@ -1,4 +1,5 @@
 #include "engine/board.h"
+#include "engine/generator.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,6 @@ std::vector<int> cells(const std::array<int, N> &list)
     return std::vector<int>(list.begin(), list.end());
 }
 
-Grid baseGrid()
-{
-    Grid grid(81);
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c)
-            grid[9 * r + c] = (3 * r + r / 3 + c) % 9 + 1;
-    return grid;
-}
 
 } // namespace
 
@@ -123,7 +116,7 @@ TEST(Board, ParseAndString)
 
 TEST(Board, CompleteAndValid)
 {
-    const Grid base = baseGrid();
+    const Grid base = Generator::baseGrid();
     EXPECT_TRUE(Board::isCompleteAndValid(base));
 
     Grid withZero = base;

@@ -1,3 +1,4 @@
+#include "engine/generator.h"
 #include "engine/solver.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,6 @@ using namespace engine;
 
 namespace {
 
-Grid baseGrid()
-{
-    Grid grid(81);
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c)
-            grid[9 * r + c] = (3 * r + r / 3 + c) % 9 + 1;
-    return grid;
-}
 
 std::vector<Grid> readGrids(const std::string &name)
 {
@@ -111,14 +104,14 @@ TEST(Solver, EmptyGridHasMany)
 
 TEST(Solver, CompleteGridSolvesToItself)
 {
-    const Grid base = baseGrid();
+    const Grid base = Generator::baseGrid();
     EXPECT_EQ(Solver::countSolutions(base, 2), 1);
     EXPECT_EQ(Solver::solve(base), base);
 }
 
 TEST(Solver, EverySingleHoleSolvesBack)
 {
-    const Grid base = baseGrid();
+    const Grid base = Generator::baseGrid();
     for (int cell = 0; cell < 81; ++cell) {
         Grid holed = base;
         holed[cell] = 0;

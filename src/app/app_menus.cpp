@@ -1,0 +1,116 @@
+#include "app/app_menus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace app {
+
+AppMenus::AppMenus(QWidget &window, QMenuBar &bar, QUrl support, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_support(std::move(support))
+{
+    QHash<QString, QMenu *> menus;
+    for (const MenuItem &item : menuModel(std::nullopt, false)) {
+        QMenu *&menu = menus[item.menu];
+        if (!menu) {
+            menu = bar.addMenu(item.menu);
+            connect(menu, &QMenu::aboutToShow, this, &AppMenus::revalidate);
+        }
+        if (item.isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(item.title);
+        action->setShortcut(item.shortcut);
+        // Shortcuts work anywhere in the window, also with the menu bar hidden.
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setCheckable(item.checkable);
+        if (*item.command == MenuCommand::settings)
+            action->setMenuRole(QAction::PreferencesRole);
+        else if (*item.command == MenuCommand::quit)
+            action->setMenuRole(QAction::QuitRole);
+        const MenuCommand command = *item.command;
+        connect(action, &QAction::triggered, this,
+            [this, command](bool checked) { run(command, checked); });
+        m_actions.insert(command, action);
+    }
+    connect(&shell::MenuSystem::main(), &shell::MenuSystem::revalidateRequested, this,
+        &AppMenus::revalidate);
+    connect(qApp, &QApplication::focusChanged, this, &AppMenus::revalidate);
+    revalidate();
+}
+
+void AppMenus::revalidate()
+{
+    shell::PlayMenuTarget *play = shell::visiblePlayMenuTarget(&m_window);
+    const bool settings = shell::visibleSettingsMenuTarget(&m_window) != nullptr;
+    std::optional<shell::PlayMenuState> state;
+    if (play)
+        state = play->menuState();
+    for (const MenuItem &item : menuModel(state, settings)) {
+        if (item.isSeparator())
+            continue;
+        QAction *action = m_actions.value(*item.command);
+        action->setText(item.title);
+        action->setEnabled(item.enabled);
+        action->setChecked(item.checked);
+    }
+}
+
+void AppMenus::run(MenuCommand command, bool checked)
+{
+    shell::PlayMenuTarget *play = shell::visiblePlayMenuTarget(&m_window);
+    switch (command) {
+    case MenuCommand::settings:
+        if (play)
+            play->showSettings();
+        else if (auto *settings = shell::visibleSettingsMenuTarget(&m_window))
+            settings->showSettings();
+        break;
+    case MenuCommand::quit:
+        Q_EMIT quitRequested();
+        break;
+    case MenuCommand::support:
+        QDesktopServices::openUrl(m_support);
+        break;
+    default:
+        if (!play)
+            break;
+        switch (command) {
+        case MenuCommand::pause:
+            play->perform(game::PlayAction::of(game::PlayAction::Kind::togglePause));
+            break;
+        case MenuCommand::notesMode:
+            play->perform(game::PlayAction::of(game::PlayAction::Kind::toggleNotesMode));
+            break;
+        case MenuCommand::autoNotes:
+            play->setAutoNotes(checked);
+            break;
+        case MenuCommand::hint:
+            play->perform(game::PlayAction::of(game::PlayAction::Kind::hint));
+            break;
+        case MenuCommand::restart:
+            play->restart();
+            break;
+        case MenuCommand::undo:
+            play->perform(game::PlayAction::of(game::PlayAction::Kind::undo));
+            break;
+        case MenuCommand::redo:
+            play->perform(game::PlayAction::of(game::PlayAction::Kind::redo));
+            break;
+        case MenuCommand::newPuzzle:
+            play->newPuzzle();
+            break;
+        default:
+            break;
+        }
+    }
+    revalidate();
+}
+
+} // namespace app

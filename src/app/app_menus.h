@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/menu_model.h"
+
+#include <QMap>
+#include <QObject>
+#include <QUrl>
+
+class QAction;
+class QMenuBar;
+class QWidget;
+
+namespace app {
+
+// The window's menu bar: built once from menuModel(), brought up to date whenever the menu
+// system asks, focus moves or a menu opens, and running each command on the play screen or the
+// root view on show in the window.
+class AppMenus : public QObject
+{
+    Q_OBJECT
+public:
+    // window owns bar; both outlive the menus. support: the page "Tavo Support" opens.
+    AppMenus(QWidget &window, QMenuBar &bar, QUrl support, QObject *parent = nullptr);
+
+    // Re-reads the targets on show and applies the model's titles, states and check marks.
+    void revalidate();
+    QAction *action(MenuCommand command) const { return m_actions.value(command); }
+    // Runs a command as its menu item would; does nothing when it has no target.
+    void run(MenuCommand command, bool checked = false);
+
+Q_SIGNALS:
+    void quitRequested();
+
+private:
+    QWidget &m_window;
+    QUrl m_support;
+    QMap<MenuCommand, QAction *> m_actions;
+};
+
+} // namespace app

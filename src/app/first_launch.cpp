@@ -1,0 +1,42 @@
+#include "app/first_launch.h"
+
+#include "core/preferences.h"
+
+#include <QScreen>
+#include <QSettings>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+const QString sizedKey = QStringLiteral("tavo.mac.windowSized");
+
+} // namespace
+
+QRect firstLaunchFrame(const QRect &screen)
+{
+    const int width = std::min(screen.width() - 80, 1180);
+    const int height = std::min(screen.height() - 120, 840);
+    // Centre in whole points: the bounds' centre is (x + W/2, y + H/2).
+    const int left = screen.x() + (screen.width() - width) / 2;
+    const int top = screen.y() + (screen.height() - height) / 2;
+    return { left, top, width, height };
+}
+
+bool sizeWindowOnFirstLaunch(QWidget &window, QSettings &preferences)
+{
+    if (core::preferenceBool(preferences, sizedKey).value_or(false))
+        return false;
+    QScreen *screen = window.screen();
+    if (!screen)
+        return false;
+    preferences.setValue(sizedKey, true);
+    preferences.sync();
+    window.setGeometry(firstLaunchFrame(screen->geometry()));
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,57 @@
+#include "app/main_window.h"
+
+#include "app/app_menus.h"
+
+#include "screens/shell/sudoku_root_view.h"
+#include "screens/shell/tavo_game.h"
+#include "ui/kit/tab_view.h"
+#include "ui/system_color_scheme.h"
+#include "ui/theme_host.h"
+
+#include <QApplication>
+#include <QMenuBar>
+
+namespace app {
+
+namespace {
+
+// The product's web site lives beside its service.
+QUrl supportPage()
+{
+    return QUrl(QStringLiteral("https://tavo.app/support/"));
+}
+
+} // namespace
+
+MainWindow::MainWindow(shell::TavoRoot *root, ui::TavoSettings &settings, QWidget *parent)
+    : QMainWindow(parent)
+    , m_root(root)
+    , m_scheme(new ui::SystemColorScheme(this))
+{
+    setWindowTitle(QStringLiteral("Tavo"));
+    setMinimumSize(minimumFrame);
+    m_host = new ui::ThemeHost(settings, *m_scheme, this);
+    m_host->setContent(root);
+    setCentralWidget(m_host);
+    m_menus = new AppMenus(*this, *menuBar(), supportPage(), this);
+    connect(m_menus, &AppMenus::quitRequested, qApp, &QApplication::quit, Qt::QueuedConnection);
+    if (auto *view = rootView())
+        connect(view->tabView(), &ui::TabView::currentChanged, m_menus, &AppMenus::revalidate);
+}
+
+shell::SudokuRootView *MainWindow::rootView() const
+{
+    return qobject_cast<shell::SudokuRootView *>(m_root->gameRoot());
+}
+
+void MainWindow::activate(const QUrl &url)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (auto *view = rootView(); view && !url.isEmpty())
+        view->openUrl(url);
+}
+
+} // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMainWindow>
+
+namespace shell {
+class SudokuRootView;
+class TavoRoot;
+} // namespace shell
+namespace ui {
+class SystemColorScheme;
+class TavoSettings;
+class ThemeHost;
+} // namespace ui
+
+namespace app {
+
+class AppMenus;
+
+// The one window: the theme host around the root view, the menu bar, at least 880 × 620.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr QSize minimumFrame { 880, 620 };
+
+    // root: the window's content (the window owns it). settings outlives the window.
+    MainWindow(shell::TavoRoot *root, ui::TavoSettings &settings, QWidget *parent = nullptr);
+
+    shell::TavoRoot *root() const { return m_root; }
+    // The game's root view; null when the library shows.
+    shell::SudokuRootView *rootView() const;
+    AppMenus &menus() const { return *m_menus; }
+
+    // Brings the window forward, then follows url when it is not empty.
+    void activate(const QUrl &url);
+
+private:
+    shell::TavoRoot *m_root;
+    ui::SystemColorScheme *m_scheme;
+    ui::ThemeHost *m_host;
+    AppMenus *m_menus;
+};
+
+} // namespace app

@@ -1,0 +1,48 @@
+#include "screens/shell/root_refresh.h"
+
+namespace shell {
+
+RootRefresh::RootRefresh(Hooks hooks, Qt::ApplicationState state, QObject *parent)
+    : QObject(parent)
+    , m_hooks(std::move(hooks))
+    , m_state(state)
+{ }
+
+void RootRefresh::appeared()
+{
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    if (m_hooks.refreshDay)
+        m_hooks.refreshDay();
+    startOnline();
+}
+
+void RootRefresh::applicationStateChanged(Qt::ApplicationState state)
+{
+    const bool activated = state == Qt::ApplicationActive && m_state != Qt::ApplicationActive;
+    m_state = state;
+    if (activated)
+        refreshAll();
+}
+
+void RootRefresh::significantTimeChange()
+{
+    refreshAll();
+}
+
+void RootRefresh::refreshAll()
+{
+    if (m_hooks.refreshDay)
+        m_hooks.refreshDay();
+    startOnline();
+}
+
+void RootRefresh::startOnline()
+{
+    // Runs on its own; the hook swallows its failures and nothing waits for it.
+    if (m_hooks.refreshOnline)
+        m_hooks.refreshOnline();
+}
+
+} // namespace shell

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -42,7 +43,17 @@ AppMenus::AppMenus(QWidget &window, QMenuBar &bar, QUrl support, QObject *parent
     connect(&shell::MenuSystem::main(), &shell::MenuSystem::revalidateRequested, this,
         &AppMenus::revalidate);
     connect(qApp, &QApplication::focusChanged, this, &AppMenus::revalidate);
+    // The root view's target counts only once the window shows.
+    m_window.installEventFilter(this);
     revalidate();
+}
+
+bool AppMenus::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_window
+        && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
+        revalidate();
+    return QObject::eventFilter(watched, event);
 }
 
 void AppMenus::revalidate()

@@ -1,0 +1,164 @@
+// Starts the real program on a virtual X server as a user would, with links on its command line.
+#include "app/first_launch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr QSize screenSize { 1440, 900 };
+
+class XvfbRun : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+        ASSERT_TRUE(home.isValid());
+        for (const char *folder : { "home", "config", "data", "cache", "runtime", "storage" })
+            QDir(home.path()).mkpath(QString::fromLatin1(folder));
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        startServer(xvfb);
+    }
+    void TearDown() override
+    {
+        for (QProcess *process : { &primary, &server }) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(3000))
+                    process->kill();
+                process->waitForFinished(3000);
+            }
+        }
+    }
+
+    QString runtime() const { return home.filePath(QStringLiteral("runtime")); }
+
+    void startServer(const QString &xvfb)
+    {
+        // A display number nobody uses: no lock file of an X server for it.
+        for (int n = 100 + getpid() % 400;; ++n) {
+            if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) {
+                display = QStringLiteral(":%1").arg(n);
+                break;
+            }
+        }
+        server.start(xvfb,
+            { display, QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()),
+                QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+        ASSERT_TRUE(server.waitForStarted(5000));
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + display.mid(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket); }, 10000));
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        // The X and font libraries keep caches for the life of the process.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        return env;
+    }
+
+    void launch(QProcess &process, const QString &link)
+    {
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(TAVO_BINARY),
+            { QStringLiteral("-TavoStorageRoot"), home.filePath(QStringLiteral("storage")), link });
+        ASSERT_TRUE(process.waitForStarted(5000));
+    }
+
+    // The whole screen as the X server shows it.
+    QImage grab()
+    {
+        const QString file = home.filePath(QStringLiteral("screen.png"));
+        QProcess grabber;
+        grabber.setProcessEnvironment(environment());
+        grabber.start(
+            QCoreApplication::applicationFilePath(), { QStringLiteral("--grab-screen"), file });
+        if (!grabber.waitForFinished(10000) || grabber.exitCode() != 0)
+            return {};
+        return QImage(file);
+    }
+
+    // The tab drawn in the accent colour, by counting strongly coloured pixels under each tab:
+    // four tabs of 88 points centred at the top of the window, below the menu bar.
+    static int selectedTab(const QImage &screen, const QRect &frame)
+    {
+        const int left = frame.x() + (frame.width() - 4 * 88) / 2;
+        int best = -1;
+        int bestCount = 40;
+        for (int tab = 0; tab < 4; ++tab) {
+            int count = 0;
+            for (int y = frame.y(); y < frame.y() + 120; ++y)
+                for (int x = left + tab * 88; x < left + (tab + 1) * 88; ++x)
+                    count += QColor(screen.pixel(x, y)).hsvSaturation() > 140 ? 1 : 0;
+            if (count > bestCount) {
+                best = tab;
+                bestCount = count;
+            }
+        }
+        return best;
+    }
+
+    // Waits until the window shows tab selected; saves what it saw under name.
+    bool waitForTab(int tab, const QString &name)
+    {
+        const QRect frame = app::firstLaunchFrame(QRect(QPoint(0, 0), screenSize));
+        QImage screen;
+        const bool found = QTest::qWaitFor(
+            [&] {
+                screen = grab();
+                return !screen.isNull() && selectedTab(screen, frame) == tab;
+            },
+            15000);
+        if (!screen.isNull()) {
+            QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
+            screen.copy(frame).save(QStringLiteral(TAVO_RENDER_DIR "/") + name);
+        }
+        return found;
+    }
+
+    QTemporaryDir home;
+    QString display;
+    QProcess server;
+    QProcess primary;
+};
+
+TEST_F(XvfbRun, StreakLinkOpensMeAndASecondLaunchHandsOverItsLink)
+{
+    launch(primary, QStringLiteral("tavo://streak"));
+    EXPECT_TRUE(waitForTab(3, QStringLiteral("window-me.png")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(runtime() + QStringLiteral("/tavo-links")); }, 10000));
+
+    QProcess second;
+    launch(second, QStringLiteral("tavo://daily/hard"));
+    ASSERT_TRUE(second.waitForFinished(10000)) << "the second launch kept running";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(primary.state(), QProcess::Running);
+    EXPECT_TRUE(waitForTab(0, QStringLiteral("window-today.png")));
+}
+
+} // namespace

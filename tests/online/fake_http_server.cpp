@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <utility>
+
 namespace fake {
 
 namespace {
@@ -237,11 +239,21 @@ void HttpServer::serve(QTcpSocket *socket, const RecordedRequest &request)
     case Fault::Kind::oversized:
         writeOversized(socket, fault);
         return;
+    case Fault::Kind::hold:
+        m_held.append({ socket, m_handler(request) });
+        return;
     case Fault::Kind::notHttp:
         socket->write("SSH-2.0-OpenSSH\r\n\r\n");
         socket->disconnectFromHost();
         return;
     }
+}
+
+void HttpServer::releaseHeld()
+{
+    for (const auto &[socket, response] : std::exchange(m_held, {}))
+        if (socket)
+            write(socket, response);
 }
 
 std::optional<Fault> HttpServer::takeFault(const RecordedRequest &request)

@@ -59,6 +59,7 @@ struct Fault
         malformed, // 200 with a body that is not JSON
         oversized, // 200 with `size` bytes of JSON-looking filler
         notHttp, // a few bytes that are no HTTP response, then close
+        hold, // answer normally, but only at HttpServer::releaseHeld()
     };
 
     Kind kind = Kind::pass;
@@ -80,6 +81,8 @@ struct Fault
     static Fault malformed() { return of(Kind::malformed); }
     static Fault oversized(qint64 size, bool declareLength = true);
     static Fault notHttp() { return of(Kind::notHttp); }
+    // The answer is made when the request arrives and sent when the test releases it.
+    static Fault hold() { return of(Kind::hold); }
     // Only for requests with this method and path (as in RecordedRequest::path).
     Fault on(const QByteArray &method, const QString &path) const;
     Fault times(int count) const;
@@ -100,6 +103,8 @@ public:
     void inject(Fault fault);
     void clearFaults() { m_faults.clear(); }
     const QList<RecordedRequest> &requests() const { return m_requests; }
+    // Sends the answers kept back by hold faults, oldest first.
+    void releaseHeld();
     void clearRequests() { m_requests.clear(); }
     // Requests larger than this are refused with 413 before they reach the handler.
     void setMaxRequestBytes(qint64 bytes) { m_maxRequestBytes = bytes; }
@@ -116,6 +121,7 @@ private:
     QTcpServer *m_server;
     QHash<QTcpSocket *, QByteArray> m_buffers; // unanswered connections and what they sent
     QList<Fault> m_faults;
+    QList<std::pair<QPointer<QTcpSocket>, Response>> m_held;
     QList<RecordedRequest> m_requests;
     qint64 m_maxRequestBytes = qint64(16) << 20;
 };

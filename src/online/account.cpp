@@ -1,0 +1,208 @@
+#include "online/account.h"
+
+#include "online/service_bodies.h"
+
+#include "core/launch_options.h"
+#include "core/preferences.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+
+namespace online {
+
+namespace {
+
+QUrl chooseBase(const std::optional<QUrl> &given, const std::shared_ptr<QSettings> &preferences)
+{
+    if (given)
+        return *given;
+    const core::LaunchOptions launch(QCoreApplication::arguments(), preferences);
+    return launch.apiBase().value_or(APIClient::defaultBase());
+}
+
+// The answer of a sign-in that did not leave the player signed in.
+APIError sessionEnded()
+{
+    return { 0, QStringLiteral("unauthorized"),
+        QStringLiteral("The sign-in did not last. Sign in again.") };
+}
+
+} // namespace
+
+Account::Account(std::shared_ptr<TokenStore> tokens, std::optional<QUrl> base,
+    std::shared_ptr<QSettings> preferences, APIClient::Limits limits, QObject *parent)
+    : QObject(parent)
+    , m_tokens(std::move(tokens))
+    , m_preferences(std::move(preferences))
+    , m_network(new QNetworkAccessManager(this))
+    , m_api(
+          chooseBase(base, m_preferences), *m_network,
+          [tokens = m_tokens] { return tokens->read(); }, limits)
+{
+    // No request at start-up: a token and a readable cache are enough to be signed in.
+    if (m_preferences->contains(profileKey) && m_tokens->read())
+        m_profile = cachedProfile();
+}
+
+Account::~Account() = default;
+
+Account &Account::shared()
+{
+    static Account *const account = new Account(
+        std::make_shared<KeychainTokenStore>(KeychainTokenStore::applicationService()),
+        std::nullopt, core::openPreferences());
+    return *account;
+}
+
+std::optional<QString> Account::username() const
+{
+    if (!m_profile)
+        return std::nullopt;
+    return m_profile->username;
+}
+
+std::optional<RemoteProfile> Account::cachedProfile() const
+{
+    const std::optional<QString> text = core::preferenceString(*m_preferences, profileKey);
+    if (!text)
+        return std::nullopt;
+    try {
+        return core::fromJson<RemoteProfile>(core::parseJson(text->toUtf8()));
+    } catch (const core::DecodeError &) {
+        // Left in place: a later refresh replaces it.
+        return std::nullopt;
+    }
+}
+
+void Account::setProfile(const std::optional<RemoteProfile> &profile)
+{
+    const bool changed = profile != m_profile;
+    m_profile = profile;
+    if (profile) {
+        const QByteArray bytes = core::encodeJson(core::toJson(*profile));
+        m_preferences->setValue(profileKey, QString::fromUtf8(bytes));
+    } else {
+        m_preferences->remove(profileKey);
+    }
+    if (changed)
+        Q_EMIT profileChanged();
+}
+
+void Account::setBlocked(const QSet<QString> &blocked)
+{
+    if (blocked == m_blocked)
+        return;
+    m_blocked = blocked;
+    Q_EMIT blockedChanged();
+}
+
+void Account::setIncomingRequests(qint64 count)
+{
+    if (count == m_incomingRequests)
+        return;
+    m_incomingRequests = count;
+    Q_EMIT incomingRequestsChanged();
+}
+
+void Account::dropSession()
+{
+    ++m_generation;
+    m_tokens->write(std::nullopt);
+    setProfile(std::nullopt);
+    setIncomingRequests(0);
+}
+
+void Account::signOutLocally()
+{
+    ++m_generation;
+    m_tokens->write(std::nullopt);
+    setProfile(std::nullopt);
+    setBlocked({});
+    setIncomingRequests(0);
+}
+
+QCoro::Task<> Account::refresh()
+{
+    if (!m_tokens->read()) {
+        ++m_generation;
+        setProfile(std::nullopt);
+        co_return;
+    }
+    const Session session(this);
+    try {
+        const MeResponse me
+            = co_await m_api.send<MeResponse>(QStringLiteral("GET"), QStringLiteral("me"));
+        if (!session.isCurrent())
+            co_return;
+        setProfile(me.profile);
+        setBlocked(QSet<QString>(me.blocked.begin(), me.blocked.end()));
+        if (me.incomingRequests)
+            setIncomingRequests(*me.incomingRequests);
+    } catch (const APIError &error) {
+        if (session.isCurrent() && error.code == u"unauthorized")
+            dropSession();
+    } catch (...) {
+        // Offline, unreadable answers and the like: try again at the next refresh.
+    }
+}
+
+QCoro::Task<Account::Session> Account::openSession(QString path, QString username, QString password)
+{
+    const Session session = Session::signIn(this);
+    const Credentials credentials { username.toLower(), password };
+    const SessionResponse response
+        = co_await m_api.send<SessionResponse>(QStringLiteral("POST"), path, credentials);
+    if (!session.isCurrent())
+        throw sessionEnded();
+    m_tokens->write(response.token);
+    setProfile(response.profile);
+    co_return session;
+}
+
+QCoro::Task<> Account::registerAccount(QString username, QString password, core::ProfileLook look)
+{
+    co_await openSession(QStringLiteral("auth/register"), username, password);
+    try {
+        co_await updateLook(std::move(look));
+    } catch (...) {
+        // Signed up all the same; the look goes with the next profile edit.
+    }
+}
+
+QCoro::Task<> Account::login(QString username, QString password)
+{
+    const Session session = co_await openSession(QStringLiteral("auth/login"), username, password);
+    co_await refresh();
+    if (!session.isCurrent() || !isSignedIn())
+        throw sessionEnded();
+}
+
+QCoro::Task<> Account::logout()
+{
+    const Session session(this);
+    try {
+        co_await m_api.send(QStringLiteral("POST"), QStringLiteral("auth/logout"));
+    } catch (...) {
+        // Signed out here all the same.
+    }
+    // A sign-in that finished meanwhile stays.
+    if (session.isCurrent())
+        signOutLocally();
+}
+
+QCoro::Task<> Account::changePassword(QString current, QString newPassword)
+{
+    const PasswordChange change { current, newPassword };
+    co_await m_api.send(QStringLiteral("POST"), QStringLiteral("auth/password"), change);
+}
+
+QCoro::Task<> Account::deleteAccount(QString password)
+{
+    const Session session(this);
+    const PasswordOnly body { password };
+    co_await m_api.send(QStringLiteral("DELETE"), QStringLiteral("me"), body);
+    if (session.isCurrent())
+        signOutLocally();
+}
+
+} // namespace online

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "online/api_client.h"
+#include "online/remote_profile.h"
+#include "online/score_submission.h"
+#include "online/serial_gate.h"
+#include "online/social_records.h"
+#include "online/token_store.h"
+
+#include "core/day.h"
+#include "core/profile_look.h"
+#include "engine/difficulty.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSettings>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace online {
+
+// The player's session with the online service: the signed-in profile (also cached in the
+// preferences under "tavo.account.profile", so a restart is signed in at once), the usernames the
+// player has blocked, the number of incoming friend requests, and every service operation.
+//
+// Operations a player starts throw the client's errors (APIError, TransportError,
+// core::DecodeError) and change nothing when they fail; refresh(), logout() and pushStats()
+// swallow every failure. An answer that arrives after a sign-out, an account deletion or a newer
+// sign-in is dropped: it changes nothing. Submissions and statistics pushes take turns with the
+// pending score queue's flushes through sendGate(). Main thread only.
+class Account : public QObject
+{
+    Q_OBJECT
+
+public:
+    // tokens: where the session token lives, shared with every copy of client().
+    // base: the service's base URL; absent for the launch setting "TavoAPIBase", else the
+    // service's own. preferences: where the profile is cached (and the launch setting is read).
+    Account(std::shared_ptr<TokenStore> tokens, std::optional<QUrl> base,
+        std::shared_ptr<QSettings> preferences, APIClient::Limits limits = {},
+        QObject *parent = nullptr);
+    ~Account() override;
+
+    // The application's account: the keychain session store, the application's preferences and
+    // launch settings. Created on first use; lives as long as the process.
+    static Account &shared();
+
+    static inline const QString profileKey = QStringLiteral("tavo.account.profile");
+
+    const std::optional<RemoteProfile> &profile() const { return m_profile; }
+    const QSet<QString> &blocked() const { return m_blocked; }
+    qint64 incomingRequests() const { return m_incomingRequests; }
+    // Whether a profile is held; the token store is not consulted.
+    bool isSignedIn() const { return m_profile.has_value(); }
+    std::optional<QString> username() const;
+    // A copy of the account's client; it sends with the token stored at the moment of each
+    // request.
+    APIClient client() const { return m_api; }
+    SerialGate &sendGate() { return m_sendGate; }
+
+    // Session (GET "me", "auth/…", DELETE "me").
+    QCoro::Task<> refresh();
+    // Signs up with the username in lower case, then sends the look (whose failure is ignored).
+    QCoro::Task<> registerAccount(QString username, QString password, core::ProfileLook look);
+    // Signs in with the username in lower case, then refreshes. Throws when the player does not
+    // end signed in (the token could not be kept, or the refresh was refused).
+    QCoro::Task<> login(QString username, QString password);
+    // Tells the service, then signs out here whatever it answered.
+    QCoro::Task<> logout();
+    QCoro::Task<> changePassword(QString current, QString newPassword);
+    QCoro::Task<> deleteAccount(QString password);
+
+    // Profile look, photo, statistics and scores.
+    // Does nothing while signed out.
+    QCoro::Task<> updateLook(core::ProfileLook look);
+    // data: the image bytes, sent unchanged under contentType. Returns the new profile.
+    QCoro::Task<RemoteProfile> uploadAvatar(QByteArray data, QString contentType);
+    QCoro::Task<RemoteProfile> deleteAvatar();
+    // Where username's photo of that version is fetched from; absent without a version, or when
+    // the username breaks the username rules or the address cannot be formed.
+    std::optional<QUrl> avatarURL(
+        const QString &username, const std::optional<QString> &version) const;
+    // False only when this device has no solves while the service already holds some.
+    static bool shouldPushStats(
+        const RemoteProfile::Stats &local, const std::optional<RemoteProfile::Stats> &remote);
+    // Sends the statistics (unless shouldPushStats says no and force is false). True when the
+    // service took them. Never throws; false while signed out.
+    QCoro::Task<bool> pushStats(RemoteProfile::Stats stats, bool force);
+    // Posts the score; the account's state does not change. No sign-in check.
+    QCoro::Task<ScoreResult> submit(ScoreSubmission submission);
+
+    // Players, leaderboards, friends, blocks, reports.
+    // limit: the most rows asked for (the screens ask for 50).
+    QCoro::Task<Leaderboard> leaderboard(
+        core::Day date, engine::Difficulty difficulty, bool friendsOnly, int limit);
+    QCoro::Task<PlayerPage> player(QString username);
+    // Players whose name matches the query (trimmed, lower case); empty without a request when
+    // nothing is left of it.
+    QCoro::Task<QList<RemoteProfile>> search(QString query);
+    // Also sets incomingRequests.
+    QCoro::Task<FriendsList> friends();
+    // The relation after the request.
+    QCoro::Task<Relation> addFriend(QString username);
+    QCoro::Task<> removeFriend(QString username);
+    // Adds (removes) exactly that text to (from) blocked once the service agreed.
+    QCoro::Task<> block(QString username);
+    QCoro::Task<> unblock(QString username);
+    // reason: only its first 500 user-perceived characters are sent.
+    QCoro::Task<> report(QString username, QString reason);
+
+    // What is wrong with a username a player wants (tested in lower case): "3–20 characters",
+    // "Letters, numbers, _ and . only" or "Can’t start or end with ."; absent when it is fine.
+    static std::optional<QString> usernameProblem(const QString &candidate);
+    // Whether a name from the service may go into an address: it meets the username rules as
+    // it stands, in lower case.
+    static bool isUsableUsername(const QString &name);
+
+Q_SIGNALS:
+    // Also the change of isSignedIn() and username().
+    void profileChanged();
+    void blockedChanged();
+    void incomingRequestsChanged();
+
+private:
+    // Counts session changes: an operation that finds a different number after a request knows
+    // its answer belongs to an ended session.
+    using Generation = quint64;
+
+    // An operation's hold on the session it started in.
+    class Session
+    {
+    public:
+        explicit Session(Account *account)
+            : m_account(account)
+            , m_generation(account->m_generation)
+        { }
+        // A sign-in starts a new session at once: answers to anything sent before it are stale.
+        static Session signIn(Account *account)
+        {
+            ++account->m_generation;
+            return Session(account);
+        }
+        // The account still exists and no sign-out or sign-in happened since.
+        bool isCurrent() const { return m_account && m_account->m_generation == m_generation; }
+
+    private:
+        QPointer<Account> m_account;
+        Generation m_generation;
+    };
+
+    // Signs in at path ("auth/login" or "auth/register"): keeps the token and the profile.
+    QCoro::Task<Session> openSession(QString path, QString username, QString password);
+    // POST blocks, DELETE unblocks.
+    QCoro::Task<> changeBlock(QString method, QString username);
+
+    void setProfile(const std::optional<RemoteProfile> &profile);
+    void setBlocked(const QSet<QString> &blocked);
+    void setIncomingRequests(qint64 count);
+    // Ends the session here: token, profile, cache, blocked names and request count go.
+    void signOutLocally();
+    // The local part of a refresh refused as unauthorized: the blocked names stay.
+    void dropSession();
+    // A path for the name, or throws APIError::badRequest() (then nothing is sent).
+    static QString userPath(const QString &collection, const QString &username);
+    std::optional<RemoteProfile> cachedProfile() const;
+
+    std::shared_ptr<TokenStore> m_tokens;
+    std::shared_ptr<QSettings> m_preferences;
+    QNetworkAccessManager *m_network;
+    APIClient m_api;
+    SerialGate m_sendGate;
+    Generation m_generation = 0;
+
+    std::optional<RemoteProfile> m_profile;
+    QSet<QString> m_blocked;
+    qint64 m_incomingRequests = 0;
+};
+
+} // namespace online

@@ -117,6 +117,32 @@ BoardFaces::BoardFaces(core::BoardStyle style, double cell)
 {
 }
 
+void BoardFaces::drawDigit(QPainter &painter, const Face &face, int digit, QPointF topLeft,
+    const QColor &color) const
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const quint64 which = &face == &m_given ? 0 : &face == &m_user ? 1 : 2;
+    const quint64 key = quint64(color.rgba()) | which << 32 | quint64(digit) << 36
+        | quint64(std::lround(ratio * 100) & 0xFFFF) << 40;
+    constexpr double margin = 2; // room for antialiased edges
+    auto found = m_glyphs.constFind(key);
+    if (found == m_glyphs.constEnd()) {
+        const QFontMetricsF metrics(face.font);
+        const QSizeF size(face.advances[digit] + 2 * margin, metrics.height() + 2 * margin);
+        QPixmap glyph((size * ratio).toSize());
+        glyph.setDevicePixelRatio(ratio);
+        glyph.fill(Qt::transparent);
+        QPainter text(&glyph);
+        text.setRenderHint(QPainter::TextAntialiasing);
+        text.setFont(face.font);
+        text.setPen(color);
+        text.drawStaticText(QPointF(margin, margin), face.digits[digit]);
+        text.end();
+        found = m_glyphs.insert(key, glyph);
+    }
+    painter.drawPixmap(topLeft - QPointF(margin, margin), *found);
+}
+
 namespace {
 
 QColor withOpacity(QColor color, double opacity)
@@ -257,9 +283,7 @@ void drawDigit(QPainter &painter, const QRectF &rect, int digit, bool given, con
     const double ascent = face.ascent;
     const QPointF topLeft(rect.center().x() - face.advances[digit] / 2,
         rect.center().y() + face.capHeight / 2 - ascent + drop);
-    painter.setFont(face.font);
-    painter.setPen(ink);
-    painter.drawStaticText(topLeft, face.digits[digit]);
+    faces.drawDigit(painter, face, digit, topLeft, ink);
 }
 
 void drawNotes(QPainter &painter, const QRectF &rect, const CellInputs &cell,
@@ -268,7 +292,6 @@ void drawNotes(QPainter &painter, const QRectF &rect, const CellInputs &cell,
     const double third = rect.width() / 3;
     const BoardFaces::Face &face = faces.note();
     const double ascent = face.ascent;
-    painter.setFont(face.font);
     for (int n : engine::Board::digits(cell.notes)) {
         const NoteMark mark = noteMark(n, cell, palette);
         const QRectF slot(rect.left() + (n - 1) % 3 * third, rect.top() + (n - 1) / 3 * third,
@@ -280,10 +303,10 @@ void drawNotes(QPainter &painter, const QRectF &rect, const CellInputs &cell,
             painter.setBrush(*mark.circle);
             painter.drawEllipse(square);
         }
-        painter.setPen(mark.ink);
-        painter.drawStaticText(QPointF(square.center().x() - face.advances[n] / 2,
-                                   square.center().y() + face.capHeight / 2 - ascent),
-            face.digits[n]);
+        faces.drawDigit(painter, face, n,
+            QPointF(square.center().x() - face.advances[n] / 2,
+                square.center().y() + face.capHeight / 2 - ascent),
+            mark.ink);
         if (mark.struck) {
             const double length = third * 0.72;
             const double thickness = std::max(rect.width() * 0.032, 1.1);
@@ -323,6 +346,7 @@ void drawContents(QPainter &painter, const BoardFrame &frame, double cell,
         if (moved || opacity != 1) {
             painter.save();
             painter.setOpacity(frame.contentOpacity * opacity);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.translate(rect.center().x() + look.offset, rect.center().y());
             painter.scale(scale, scale);
             painter.translate(-rect.center());

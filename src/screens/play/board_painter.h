@@ -10,6 +10,8 @@
 #include <QRectF>
 
 #include <QFont>
+#include <QHash>
+#include <QPixmap>
 #include <QStaticText>
 
 #include <array>
@@ -107,6 +109,10 @@ public:
     const Face &note() const { return m_note; }
     // The side of one pixel of the pixel font for digits: whole points, at least 1.
     double pixel() const { return m_pixel; }
+    // Draws digit 1-9 of face in color with its text box's top-left corner at topLeft. Each
+    // glyph is drawn once per colour and device pixel ratio and kept, so a repaint only copies.
+    void drawDigit(QPainter &painter, const Face &face, int digit, QPointF topLeft,
+        const QColor &color) const;
 
 private:
     core::BoardStyle m_style;
@@ -115,6 +121,7 @@ private:
     Face m_user;
     Face m_note;
     double m_pixel;
+    mutable QHash<quint64, QPixmap> m_glyphs; // by face, digit, colour and pixel ratio
 };
 
 // Draws the six layers and the border. The square starts at the painter's origin.

@@ -192,13 +192,7 @@ QCoro::Task<SavedGame> SudokuStore::daily(core::Day day, engine::Difficulty diff
     if (const auto saved = m_games.constFind(id); saved != m_games.cend())
         co_return *saved;
 
-    QPointer<SudokuStore> self(this);
-    const engine::Puzzle puzzle = co_await m_factory.puzzle(kind, difficulty);
-    SavedGame game(kind, puzzle);
-    if (!self)
-        co_return game;
-    save(game);
-    co_return m_games.value(id, game);
+    co_return co_await supply(kind, difficulty);
 }
 
 QCoro::Task<SavedGame> SudokuStore::practice(engine::Difficulty difficulty, bool fresh)
@@ -214,7 +208,11 @@ QCoro::Task<SavedGame> SudokuStore::practice(engine::Difficulty difficulty, bool
     Q_EMIT nextPracticeChanged();
     writeMeta();
 
-    const PuzzleKind kind = PuzzleKind::practice(number);
+    co_return co_await supply(PuzzleKind::practice(number), difficulty);
+}
+
+QCoro::Task<SavedGame> SudokuStore::supply(PuzzleKind kind, engine::Difficulty difficulty)
+{
     QPointer<SudokuStore> self(this);
     const engine::Puzzle puzzle = co_await m_factory.puzzle(kind, difficulty);
     SavedGame game(kind, puzzle);

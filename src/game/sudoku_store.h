@@ -193,6 +193,8 @@ private:
     void reconcilePractice();
     void reconcileRewards();
     void setGames(QMap<QString, SavedGame> games);
+    // A new game of the supplied puzzle, saved unless the store is gone by then.
+    QCoro::Task<SavedGame> supply(PuzzleKind kind, engine::Difficulty difficulty);
     void writeMeta() const { m_metaFile.save(m_meta); }
     void raiseSyncRevision();
     bool hasRecord(const QString &id) const;

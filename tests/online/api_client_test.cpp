@@ -407,6 +407,11 @@ TEST_F(ClientTest, UnusableAnswersAreTransportErrors)
             TransportError)
             << row.name;
     }
+}
+
+// On a fresh connection: after an aborted oversized answer Qt may retry on a new one.
+TEST_F(ClientTest, MalformedAnswerIsADecodeError)
+{
     service.inject(fake::Fault::malformed());
     EXPECT_THROW(fake::await(client.send<Probe>(QStringLiteral("GET"), QStringLiteral("me"))),
         core::DecodeError);

@@ -7,14 +7,21 @@
 #include "core/preferences.h"
 #include "core/profile_store.h"
 #include "game/sudoku_preferences.h"
+#include "game/sudoku_store.h"
+#include "online/account.h"
 #include "screens/shell/deep_link_router.h"
+#include "screens/shell/online_refresh.h"
 #include "screens/shell/sudoku_root_view.h"
 #include "screens/shell/tavo_game.h"
 #include "ui/fonts.h"
 #include "ui/tavo_settings.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QUrl>
+
+#include <cstdio>
 
 namespace {
 
@@ -26,14 +33,50 @@ void makeSharedModels()
     game::SudokuPreferences::shared();
     core::Haptics::shared();
     shell::DeepLinkRouter::shared();
+    online::Account::shared();
+    game::SudokuStore::shared(); // reads the game's files
 }
 
 shell::GameList registeredGames()
 {
     shell::RootContext context;
     context.profile = &core::ProfileStore::shared();
+    context.account = &online::Account::shared();
+    context.refresh = shell::sudokuRefreshHooks(
+        online::Account::shared(), game::SudokuStore::shared(), ui::TavoSettings::shared());
     return { std::make_shared<shell::SudokuModule>(std::move(context)) };
 }
+
+// With TAVO_TRACE_STARTUP set, says on stderr when the window's first frame has been drawn
+// (the start-up benchmark waits for this line).
+class FirstFrameTrace : public QObject
+{
+public:
+    explicit FirstFrameTrace(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == m_window) {
+            qApp->removeEventFilter(this);
+            // The frame reaches the screen once this paint's pass is over.
+            QTimer::singleShot(0, this, [] {
+                std::fputs("tavo: first frame\n", stderr);
+                std::fflush(stderr);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
 
 } // namespace
 
@@ -63,6 +106,8 @@ int main(int argc, char **argv)
     QObject::connect(
         &links, &app::LinkServer::activationRequested, &window, &app::MainWindow::activate);
 
+    if (qEnvironmentVariableIsSet("TAVO_TRACE_STARTUP"))
+        new FirstFrameTrace(&window);
     window.show();
     if (!link.isEmpty())
         window.activate(QUrl(link, QUrl::StrictMode));

@@ -65,6 +65,9 @@ public:
 
     // A finished result is held for the key (tests and previews).
     bool isCached(const QString &key) const;
+    // Expires when the factory is destroyed: work that outlives its requester checks it before
+    // each new request.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
 
 private:
     using Outcome = std::optional<engine::Puzzle>;
@@ -82,6 +85,7 @@ private:
     Generate m_generate;
     std::shared_ptr<State> m_state;
     QThreadPool m_pool;
+    std::shared_ptr<const void> m_lifetime = std::make_shared<char>();
 };
 
 } // namespace game

@@ -224,15 +224,18 @@ QCoro::Task<SavedGame> SudokuStore::supply(PuzzleKind kind, engine::Difficulty d
 
 void SudokuStore::prefetch(core::Day day)
 {
-    [](PuzzleFactory &factory, core::Day day) -> QCoro::Task<> {
+    // The prefetch outlives the store, not the supply: it stops once the supply is gone.
+    [](PuzzleFactory &factory, std::weak_ptr<const void> alive, core::Day day) -> QCoro::Task<> {
         for (const engine::Difficulty difficulty : engine::Difficulty::allCases()) {
+            if (alive.expired())
+                co_return;
             try {
                 co_await factory.puzzle(PuzzleKind::daily(day), difficulty);
             } catch (const PuzzleUnavailable &) {
                 // The screen that opens this daily reports it.
             }
         }
-    }(m_factory, day);
+    }(m_factory, m_factory.lifetime(), day);
 }
 
 std::optional<double> SudokuStore::best(engine::Difficulty difficulty, bool dailyOnly) const

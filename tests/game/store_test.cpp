@@ -186,6 +186,27 @@ TEST_F(SudokuStoreTest, prefetchGeneratesTheDaysThreeDailies)
     EXPECT_TRUE(store->games().isEmpty());
 }
 
+// The prefetch runs on after the store; once its supply is gone it asks nothing more of it.
+TEST_F(SudokuStoreTest, prefetchStopsWhenItsSupplyGoes)
+{
+    std::atomic<int> made { 0 };
+    auto supply = std::make_unique<game::PuzzleFactory>(
+        [&made](std::string seed, engine::Difficulty difficulty) {
+            ++made;
+            std::optional<engine::Puzzle> puzzle
+                = testing_game::basePuzzleWithout({ 0, 1, 2, 40, 80 }, difficulty);
+            puzzle->seed = seed;
+            return puzzle;
+        });
+    auto store = std::make_unique<game::SudokuStore>(
+        dir.path(), [this] { return day; }, nullptr, supply.get());
+    store->prefetch(today);
+    store.reset();
+    supply.reset(); // waits for the generation in flight
+    QTest::qWait(50);
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(SudokuStoreTest, dailyThatCannotBeMadeIsAnErrorAndSavesNothing)
 {
     failing.insert(QStringLiteral("daily:2026-01-15:easy"));

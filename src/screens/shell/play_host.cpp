@@ -21,7 +21,8 @@ PlayHost::PlayHost(const QString &id, const PlayHostContext &context, QWidget *p
     m_session = std::make_unique<game::GameSession>(
         std::move(*game), *context.prefs,
         [](game::HapticEvent event) { core::Haptics::shared().play(event); }, context.persist);
-    m_view = context.makeView ? context.makeView(*m_session) : placeholderPlayView(*m_session);
+    m_view = context.makeView && context.router ? context.makeView(*m_session, *context.router)
+                                                : placeholderPlayView(*m_session);
     layout->addWidget(m_view);
 }
 

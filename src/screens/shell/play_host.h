@@ -16,6 +16,8 @@ class SudokuPreferences;
 
 namespace shell {
 
+class SudokuRouter;
+
 // What a play host needs from the rest of the program.
 struct PlayHostContext
 {
@@ -23,8 +25,10 @@ struct PlayHostContext
     std::function<std::optional<game::SavedGame>(const QString &id)> lookup;
     // Saves a game the session hands over (the store stamps and writes it).
     game::GameSession::Persist persist;
-    // The play screen for a session; the host owns both.
-    std::function<QWidget *(game::GameSession &session)> makeView;
+    // The router of the screen the host shows on; the play stack fills it in.
+    SudokuRouter *router = nullptr;
+    // The play screen for a session on that router (used only with one); the host owns both.
+    std::function<QWidget *(game::GameSession &session, SudokuRouter &router)> makeView;
     // Shared play preferences; outlive every host.
     const game::SudokuPreferences *prefs = nullptr;
 };

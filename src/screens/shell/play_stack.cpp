@@ -13,6 +13,7 @@ PlayStack::PlayStack(QWidget *root, SudokuRouter &router, PlayHostContext contex
     , m_router(router)
     , m_context(std::move(context))
 {
+    m_context.router = &m_router;
     // Routes travel through the stack as their ids, so a page is kept exactly while its id is.
     m_navigation = new ui::NavigationStack(
         root,

@@ -6,11 +6,15 @@
 
 #include "core/haptics.h"
 #include "core/profile_store.h"
+#include "online/account.h"
 #include "ui/kit/sheet.h"
 #include "ui/kit/tab_view.h"
 
 #include <QGuiApplication>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace shell {
 
@@ -28,6 +32,12 @@ constexpr TabSpec tabSpecs[] = {
     { u"Friends", u"person.2" },
     { u"Me", u"person.crop.circle" },
 };
+
+// A count as a badge shows it; the service's figure is not trusted to fit.
+int badgeCount(qint64 count)
+{
+    return int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
+}
 
 } // namespace
 
@@ -62,6 +72,11 @@ SudokuRootView::SudokuRootView(RootContext context, QWidget *parent)
         connect(m_context.profile, &core::ProfileStore::unseenChanged, this,
             &SudokuRootView::updateMeBadge);
         updateMeBadge();
+    }
+    if (online::Account *account = m_context.account) {
+        connect(account, &online::Account::incomingRequestsChanged, this,
+            [this, account] { setIncomingRequests(badgeCount(account->incomingRequests())); });
+        setIncomingRequests(badgeCount(account->incomingRequests()));
     }
     connect(&DeepLinkRouter::shared(), &DeepLinkRouter::requestedTabChanged, this,
         &SudokuRootView::takeRequestedTab);

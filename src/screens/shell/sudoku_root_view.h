@@ -11,6 +11,9 @@
 namespace core {
 class ProfileStore;
 }
+namespace online {
+class Account;
+}
 namespace ui {
 class SheetPresenter;
 class TabView;
@@ -30,6 +33,8 @@ struct RootContext
     RootRefresh::Hooks refresh;
     // Whose unseen stickers the Me badge counts; may be null. Outlives the view.
     core::ProfileStore *profile = nullptr;
+    // Whose incoming friend requests the Friends badge counts; may be null. Outlives the view.
+    online::Account *account = nullptr;
 };
 
 // The game's root screen: the tabs Today, Archive, Friends and Me with their badges, the

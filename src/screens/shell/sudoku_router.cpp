@@ -48,6 +48,15 @@ void SudokuRouter::push(const QString &id)
     Q_EMIT pathChanged();
 }
 
+void SudokuRouter::removeLast()
+{
+    if (m_path.isEmpty())
+        return;
+    QList<PlayRoute> path = m_path;
+    path.removeLast();
+    setPath(path);
+}
+
 void SudokuRouter::replaceLast(const PlayRoute &route)
 {
     if (m_path.isEmpty())

@@ -51,6 +51,8 @@ public:
     void push(const game::SavedGame &game) { push(game.id); }
     // Swaps the top route (or makes the only one); always notifies.
     void replaceLast(const PlayRoute &route);
+    // Leaves the top route, back to the one below or the screen itself.
+    void removeLast();
 
 Q_SIGNALS:
     void pathChanged();

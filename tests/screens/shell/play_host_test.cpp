@@ -61,10 +61,13 @@ TEST_F(PlayHostTest, UnknownIdGivesAnEmptyPage)
 TEST_F(PlayHostTest, ViewIsMadeOverTheHostsOwnSession)
 {
     game::GameSession *seen = nullptr;
-    context.makeView = [&seen](game::GameSession &session) {
+    shell::SudokuRouter router;
+    context.makeView = [&seen, &router](game::GameSession &session, shell::SudokuRouter &on) {
         seen = &session;
+        EXPECT_EQ(&on, &router);
         return new QWidget;
     };
+    context.router = &router;
     shell::PlayHost host(QStringLiteral("practice:hard:3"), context);
     EXPECT_EQ(seen, host.session());
 }

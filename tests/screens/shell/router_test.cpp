@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Router, RouterTable,
         RouterCase { "ReplaceLastOnEmpty", {}, replaceD, routes({ "d" }), 1 },
         RouterCase { "ReplaceLastWithSameRouteStillNotifies", routes({ "a", "d" }), replaceD,
             routes({ "a", "d" }), 1 },
+        RouterCase { "RemoveLast", routes({ "a", "b" }),
+            [](shell::SudokuRouter &r) { r.removeLast(); }, routes({ "a" }), 1 },
+        RouterCase {
+            "RemoveLastOnEmpty", {}, [](shell::SudokuRouter &r) { r.removeLast(); }, {}, 0 },
         RouterCase { "SamePathWrittenBack", routes({ "a", "b" }),
             [](shell::SudokuRouter &r) {
                 r.setPath(routes({ "a", "b" }));

@@ -52,7 +52,10 @@ std::optional<QByteArray> JsonFileStore::read() const
         return std::nullopt;
     QFile file(m_url);
     if (info.isFile() && info.size() <= maxFileBytes && file.open(QIODevice::ReadOnly)) {
-        QByteArray bytes = file.read(maxFileBytes + 1);
+        // Sized by the file, not by the limit; a file that grew meanwhile is read on to the limit.
+        QByteArray bytes = file.read(info.size() + 1);
+        if (bytes.size() > info.size())
+            bytes += file.read(maxFileBytes + 1 - bytes.size());
         if (file.error() == QFileDevice::NoError && bytes.size() <= maxFileBytes)
             return bytes;
         file.close();

@@ -1,0 +1,375 @@
+#include "screens/play/play_view.h"
+
+#include "screens/play/board_view.h"
+#include "screens/play/hint_banner.h"
+#include "screens/play/key_legend.h"
+#include "screens/play/opacity.h"
+#include "screens/play/pad_view.h"
+#include "screens/play/play_view_parts.h"
+#include "screens/play/solved_view.h"
+
+#include "game/game_session.h"
+#include "game/sudoku_preferences.h"
+#include "online/account.h"
+#include "ui/controls.h"
+#include "ui/kit/confirmation_dialog.h"
+#include "ui/kit/press_button.h"
+#include "ui/kit/sheet.h"
+#include "ui/symbols.h"
+#include "ui/tabular_text.h"
+#include "ui/tavo_settings.h"
+#include "ui/theme_scope.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace screens::play {
+
+namespace {
+
+constexpr int toolbarHeight = 44;
+
+ui::PressButton *toolbarButton(const QString &name, QWidget *parent)
+{
+    auto *button = new ui::PressButton(ui::PressStyle::press(0.9), parent);
+    button->setAccessibleName(name);
+    button->setFixedSize(40, 36);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+int bannerHeightFor(QWidget *banner, int width)
+{
+    return banner->hasHeightForWidth() ? banner->heightForWidth(width) : banner->sizeHint().height();
+}
+
+} // namespace
+
+PlayView::PlayView(game::GameSession &session, game::SudokuStore &store,
+    const game::SudokuPreferences &prefs, const ui::TavoSettings &settings,
+    shell::SudokuRouter &router, QWidget *parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_store(store)
+    , m_prefs(prefs)
+    , m_settings(settings)
+    , m_router(router)
+    , m_now([] { return QDateTime::currentDateTimeUtc(); })
+    , m_background(new ui::ThemedBackground(this))
+    , m_board(new BoardView(session, prefs, this))
+    , m_pad(new PadView(session, prefs, this))
+    , m_title(new TitleBlock(session, prefs, [this] { return m_now(); }, this))
+    , m_legend(new KeyLegend(this))
+    , m_pausedCard(new ui::PressButton(ui::PressStyle::press(0.94, core::Haptics::Event::press), this))
+    , m_notQuite(new NotQuiteBanner(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    m_submit = [this](game::SavedGame game, game::SolveRecord record) {
+        return m_store.submitOnline(std::move(game), std::move(record), online::Account::shared());
+    };
+
+    m_pausedCard->setAccessibleName(QStringLiteral("Paused"));
+    m_pausedCard->setFocusPolicy(Qt::NoFocus);
+    m_pausedCard->setPainter([this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Comes in fading and growing from 0.9 about its centre; drawn here rather than through
+        // an effect, which the button's press effect already holds.
+        painter.setOpacity(std::clamp(m_pausedEntrance, 0.0, 1.0));
+        const double scale = 0.9 + 0.1 * m_pausedEntrance;
+        painter.translate(rect.center());
+        painter.scale(scale, scale);
+        painter.translate(-rect.center());
+        const QFont titleFont = theme.uiFont(17, QFont::DemiBold);
+        const QFont clockFont = theme.clockFont(15, QFont::DemiBold);
+        const double titleHeight = QFontMetricsF(titleFont).height();
+        const double clockHeight = m_prefs.showTimer() ? QFontMetricsF(clockFont).height() + 12 : 0;
+        double y = rect.center().y() - (68 + 12 + titleHeight + clockHeight) / 2;
+        const QRectF circle(rect.center().x() - 34, y, 68, 68);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme.palette.accent);
+        painter.drawEllipse(circle);
+        ui::Symbols::paint(painter, circle, u"play.fill", theme.palette.accentInk, 26);
+        y += 68 + 12;
+        painter.setFont(titleFont);
+        painter.setPen(theme.palette.ink);
+        painter.drawText(QRectF(rect.left(), y, rect.width(), titleHeight), Qt::AlignCenter,
+            QStringLiteral("Paused"));
+        if (m_prefs.showTimer()) {
+            y += titleHeight + 12;
+            painter.setFont(clockFont);
+            painter.setPen(theme.palette.inkSoft);
+            ui::TabularText::draw(painter, QRectF(rect.left(), y, rect.width(), clockHeight - 12),
+                Qt::AlignCenter, clockText(m_session.elapsed(m_now())));
+        }
+    });
+    connect(m_pausedCard, &QAbstractButton::clicked, this,
+        [this] { performAnimated(game::PlayAction::of(game::PlayAction::Kind::togglePause)); });
+    m_notQuite->hide();
+    buildToolbar();
+
+    using S = game::GameSession;
+    connect(&m_session, &S::hintChanged, this, &PlayView::syncHint);
+    connect(&m_session, &S::pausedChanged, this, &PlayView::syncPaused);
+    connect(&m_session, &S::solvedChanged, this, [this](bool solved) {
+        syncSolvedState();
+        // After the operation that solved the game has made its final saves.
+        if (solved)
+            QMetaObject::invokeMethod(this, &PlayView::finishSolve, Qt::QueuedConnection);
+    });
+    connect(&m_session, &S::notQuiteChanged, this, &PlayView::showNotQuite);
+    connect(&m_session, &S::mistakesChanged, m_title, &TitleBlock::refresh);
+    connect(&m_session, &S::pausedChanged, this, &PlayView::publishMenuState);
+    connect(&m_session, &S::solvedChanged, this, &PlayView::publishMenuState);
+    connect(&m_session, &S::modeChanged, this, &PlayView::publishMenuState);
+    connect(&m_session, &S::autoNotesChanged, this, &PlayView::publishMenuState);
+    connect(&m_session, &S::undoRedoChanged, this, &PlayView::publishMenuState);
+    using P = game::SudokuPreferences;
+    connect(&m_prefs, &P::showTimerChanged, this, [this] {
+        m_title->refresh();
+        m_pausedCard->update();
+        relayout();
+    });
+    connect(&m_prefs, &P::checkMistakesChanged, m_title, &TitleBlock::refresh);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+        &PlayView::applicationStateChanged);
+
+    syncHint();
+    syncPaused();
+    syncSolvedState();
+    m_notQuite->raise();
+}
+
+PlayView::~PlayView()
+{
+    if (m_confirm)
+        m_confirm->close();
+    m_session.setActive(false);
+}
+
+void PlayView::setNow(std::function<QDateTime()> now)
+{
+    m_now = std::move(now);
+}
+
+void PlayView::buildToolbar()
+{
+    m_pauseButton = toolbarButton(pauseLabel(false), this);
+    m_pauseButton->setPainter([this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+        ui::Symbols::paint(
+            painter, rect, pauseSymbol(m_session.isPaused()), theme.palette.accent, 18);
+    });
+    connect(m_pauseButton, &QAbstractButton::clicked, this,
+        [this] { performAnimated(game::PlayAction::of(game::PlayAction::Kind::togglePause)); });
+    m_moreButton = toolbarButton(QStringLiteral("More"), this);
+    m_moreButton->setPainter([](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+        ui::Symbols::paint(painter, rect, u"ellipsis", theme.palette.accent, 20);
+    });
+    connect(m_moreButton, &QAbstractButton::clicked, this, [this] {
+        QMenu *menu = moreMenu();
+        menu->popup(m_moreButton->mapToGlobal(QPoint(0, m_moreButton->height())));
+    });
+}
+
+void PlayView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void PlayView::relayout(std::optional<ui::Curve> curve)
+{
+    m_background->setGeometry(rect());
+    m_moreButton->move(width() - 12 - m_moreButton->width(), 4);
+    m_pauseButton->move(m_moreButton->x() - m_pauseButton->width(), 4);
+
+    m_layout = PlayLayout::choose(size());
+    const bool hint = m_banner != nullptr;
+    const bool legend = m_layout.kind == PlayLayout::Kind::wide
+        && PlayLayout::showsKeyLegend(m_layout.side, hint);
+    const QHash<QWidget *, QRect> targets = m_layout.kind == PlayLayout::Kind::wide
+        ? wideGeometry(rect(), m_layout.side)
+        : stackedGeometry(rect().adjusted(0, toolbarHeight, 0, 0));
+
+    if (legend != m_legend->isVisible()) {
+        m_legend->setVisible(legend);
+        if (legend && curve) {
+            setOpacity(m_legend, 0);
+            setOpacity(m_legend, 1, ui::Ease::easeOut(0.25));
+        }
+    }
+    for (auto it = targets.begin(); it != targets.end(); ++it) {
+        QWidget *widget = it.key();
+        const QRect to = it.value();
+        const QRect from = widget->geometry();
+        // A widget that has just come in takes its place at once and makes its own entrance.
+        const bool fresh = widget->property("tavoFresh").toBool();
+        widget->setProperty("tavoFresh", false);
+        if (!curve || fresh || from == to || !widget->isVisible() || from.isEmpty()) {
+            widget->setGeometry(to);
+            continue;
+        }
+        QPointer<QWidget> guard(widget);
+        ui::animate(widget, *curve, [guard, from, to](double t) {
+            if (!guard)
+                return;
+            auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+            guard->setGeometry(mix(from.x(), to.x()), mix(from.y(), to.y()),
+                mix(from.width(), to.width()), mix(from.height(), to.height()));
+        });
+    }
+    const QRect board = targets.value(m_board);
+    m_pausedCard->setGeometry(board);
+    const QSize banner = m_notQuite->sizeHint();
+    m_notQuite->setGeometry((width() - banner.width()) / 2, 8, banner.width(), banner.height());
+    if (m_solved)
+        m_solved->setGeometry(rect());
+}
+
+QHash<QWidget *, QRect> PlayView::stackedGeometry(const QRect &area) const
+{
+    QHash<QWidget *, QRect> out;
+    const int column = std::min(int(PlayLayout::stackedMaxWidth), area.width());
+    const int left = area.left() + (area.width() - column) / 2;
+    const int titleHeight = m_title->sizeHint().height();
+    const int padWidth = std::max(0, column - 20);
+    const int padHeight = m_pad->heightForWidth(padWidth);
+    const int bannerWidth = std::max(0, column - 28);
+    const int bannerHeight = m_banner ? bannerHeightFor(m_banner, bannerWidth) : 0;
+    const int fixed = 4 + titleHeight + 16 + 10 + (m_banner ? bannerHeight + 10 : 0) + padHeight + 6;
+    const int side = std::max(0, std::min(column - 20, area.height() - fixed));
+    int slack = area.height() - fixed - side;
+    const int top = 4 + std::clamp(slack, 0, 32);
+    slack -= top - 4;
+
+    int y = area.top() + top;
+    out.insert(m_title, QRect(left + 14, y, column - 28, titleHeight));
+    y += titleHeight + 16;
+    out.insert(m_board, QRect(left + (column - side) / 2, y, side, side));
+    y += side + 10 + std::max(0, slack);
+    if (m_banner) {
+        out.insert(m_banner, QRect(left + 14, y, bannerWidth, bannerHeight));
+        y += bannerHeight + 10;
+    }
+    out.insert(m_pad, QRect(left + 10, y, padWidth, padHeight));
+    return out;
+}
+
+QHash<QWidget *, QRect> PlayView::wideGeometry(const QRect &area, double sideValue) const
+{
+    QHash<QWidget *, QRect> out;
+    const int side = int(sideValue);
+    const int columnWidth = int(PlayLayout::columnWidth);
+    const int contentWidth = side + int(PlayLayout::columnGap) + columnWidth;
+    const int left = area.left() + (area.width() - contentWidth) / 2;
+    const int top = area.top() + (area.height() - side) / 2;
+    out.insert(m_board, QRect(left, top, side, side));
+
+    const int x = left + side + int(PlayLayout::columnGap);
+    const int bottom = top + side;
+    const int padHeight = m_pad->heightForWidth(columnWidth);
+    int y = top;
+    const int titleHeight = m_title->sizeHint().height();
+    out.insert(m_title, QRect(x + 4, y, columnWidth - 8, titleHeight));
+    y += titleHeight;
+    if (PlayLayout::showsKeyLegend(sideValue, m_banner != nullptr)) {
+        const int legendHeight = m_legend->sizeHint().height();
+        out.insert(m_legend, QRect(x + 4, y + 14 + 22, columnWidth - 8, legendHeight));
+    }
+    const int padTop = bottom - padHeight;
+    out.insert(m_pad, QRect(x, padTop, columnWidth, padHeight));
+    if (m_banner) {
+        const int bannerHeight = bannerHeightFor(m_banner, columnWidth);
+        out.insert(m_banner, QRect(x, padTop - 14 - bannerHeight, columnWidth, bannerHeight));
+    }
+    return out;
+}
+
+void PlayView::syncHint()
+{
+    const auto &hint = m_session.hint();
+    const bool animated = isVisible();
+    if (hint && m_banner) {
+        m_banner->setHint(*hint);
+        relayout(ui::Spring { 0.38, 0.86 });
+        return;
+    }
+    if (hint) {
+        m_banner = new HintBanner(*hint, m_session, this);
+        m_banner->setProperty("tavoFresh", true);
+        m_banner->show();
+        m_banner->stackUnder(m_pausedCard);
+        relayout(animated ? std::optional<ui::Curve>(ui::Spring { 0.38, 0.86 }) : std::nullopt);
+        if (animated) {
+            const QPoint offset = m_layout.kind == PlayLayout::Kind::wide ? QPoint(40, 0)
+                                                                         : QPoint(0, 40);
+            setOpacity(m_banner, 0);
+            setOpacity(m_banner, 1, ui::Spring { 0.38, 0.86 });
+            const QRect to = m_banner->geometry();
+            m_banner->move(to.topLeft() + offset);
+            QPointer<HintBanner> banner(m_banner);
+            ui::animate(m_banner, ui::Spring { 0.38, 0.86 }, [banner, to, offset](double t) {
+                if (banner)
+                    banner->move(to.topLeft() + offset * (1 - t));
+            });
+        }
+        return;
+    }
+    if (m_banner) {
+        delete m_banner;
+        m_banner = nullptr;
+        relayout(animated ? std::optional<ui::Curve>(ui::Spring { 0.38, 0.86 }) : std::nullopt);
+    }
+}
+
+void PlayView::syncPaused()
+{
+    const bool paused = m_session.isPaused();
+    m_board->setBoardHidden(paused);
+    m_pausedCard->setVisible(paused);
+    const int run = ++m_pausedRun;
+    m_pausedEntrance = paused && isVisible() ? 0 : 1;
+    if (m_pausedEntrance < 1) {
+        QPointer<PlayView> self(this);
+        ui::animate(m_pausedCard, ui::Spring { 0.35, 0.85 }, [self, run](double t) {
+            if (!self || self->m_pausedRun != run)
+                return;
+            self->m_pausedEntrance = t;
+            self->m_pausedCard->update();
+        });
+    }
+    m_pauseButton->setAccessibleName(pauseLabel(paused));
+    m_pauseButton->update();
+    m_pad->setEnabled(!paused && !m_session.isSolved());
+}
+
+void PlayView::syncSolvedState()
+{
+    const bool solved = m_session.isSolved();
+    m_pad->setEnabled(!solved && !m_session.isPaused());
+    setOpacity(m_pad, solved ? 0.4 : 1);
+    m_pauseButton->setEnabled(!solved);
+    m_moreButton->setEnabled(!solved);
+}
+
+bool PlayView::isConfirmingRestart() const
+{
+    return m_confirm && !m_confirm->isClosing();
+}
+
+ui::ConfirmationDialog *PlayView::restartConfirmation() const
+{
+    return m_confirm;
+}
+
+bool PlayView::isShowingSettings() const
+{
+    return m_settingsSheet && m_settingsSheet->isPresented();
+}
+
+} // namespace screens::play

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "screens/play/play_layout.h"
+#include "screens/play/reveal_sequence.h"
+#include "screens/shell/play_menu.h"
+
+#include "game/sudoku_store.h"
+#include "online/score_submission.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QMenu;
+
+namespace game {
+class GameSession;
+class SudokuPreferences;
+} // namespace game
+
+namespace shell {
+class SudokuRouter;
+}
+
+namespace ui {
+class ConfirmationDialog;
+class PressButton;
+class SheetPresenter;
+class TavoSettings;
+class ThemedBackground;
+} // namespace ui
+
+namespace screens::play {
+
+class BoardView;
+class ClockLabel;
+class HintBanner;
+class KeyLegend;
+class NotQuiteBanner;
+class PadView;
+class SolvedView;
+class TitleBlock;
+
+// The screen of one game: header, board, hint banner and pad in a wide or stacked arrangement,
+// the pause button and More menu, the paused card, the not-quite banner and, once the solve is
+// recorded, the solved card. Keys reach the session while it has focus; the menu bar reaches it
+// as its play menu target.
+class PlayView : public QWidget, public shell::PlayMenuTarget
+{
+    Q_OBJECT
+public:
+    // The score submission; the store's submitOnline with the shared account by default.
+    using Submit = std::function<QCoro::Task<std::optional<online::ScoreResult>>(
+        game::SavedGame game, game::SolveRecord record)>;
+
+    // Everything but parent outlives the view; the host owns the session.
+    PlayView(game::GameSession &session, game::SudokuStore &store,
+        const game::SudokuPreferences &prefs, const ui::TavoSettings &settings,
+        shell::SudokuRouter &router, QWidget *parent = nullptr);
+    ~PlayView() override;
+
+    // Closes the screen when there is nothing to move on to.
+    void setDismiss(std::function<void()> dismiss) { m_dismiss = std::move(dismiss); }
+    // Makes the settings sheet's content.
+    void setSettingsFactory(std::function<QWidget *()> factory);
+    void setSubmit(Submit submit) { m_submit = std::move(submit); }
+    // Paces the reveal and the not-quite banner.
+    void setWait(Wait wait) { m_wait = std::move(wait); }
+    void setNow(std::function<QDateTime()> now);
+    void setReduceMotion(bool on) { m_reduceMotion = on; }
+
+    // shell::PlayMenuTarget
+    const game::GameSession *menuSession() const override { return &m_session; }
+    shell::PlayMenuState menuState() const override;
+    void perform(const game::PlayAction &action) override { performAnimated(action); }
+    void setAutoNotes(bool on) override;
+    void restart() override;
+    void newPuzzle() override { advance(); }
+    void showSettings() override;
+
+    // Runs the action on the session; true when it was handled.
+    bool performAnimated(const game::PlayAction &action);
+    void advance();
+
+    PlayLayout currentLayout() const { return m_layout; }
+    const std::optional<game::FinishResult> &result() const { return m_result; }
+    const std::optional<online::ScoreResult> &rank() const { return m_rank; }
+    bool isNotQuiteVisible() const { return m_notQuiteVisible; }
+    bool isAdvancing() const { return m_advancing; }
+    bool isConfirmingRestart() const;
+    bool isShowingSettings() const;
+
+    BoardView *board() const { return m_board; }
+    PadView *pad() const { return m_pad; }
+    HintBanner *hintBanner() const { return m_banner; }
+    KeyLegend *keyLegend() const { return m_legend; }
+    TitleBlock *titleBlock() const { return m_title; }
+    ui::PressButton *pauseButton() const { return m_pauseButton; }
+    ui::PressButton *moreButton() const { return m_moreButton; }
+    ui::PressButton *pausedCard() const { return m_pausedCard; }
+    NotQuiteBanner *notQuiteBanner() const { return m_notQuite; }
+    SolvedView *solvedView() const { return m_solved; }
+    ui::ConfirmationDialog *restartConfirmation() const;
+    // The More menu as it would open now.
+    QMenu *moreMenu();
+
+Q_SIGNALS:
+    void menuStateChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolbar();
+    void relayout(std::optional<ui::Curve> curve = std::nullopt);
+    QHash<QWidget *, QRect> stackedGeometry(const QRect &area) const;
+    QHash<QWidget *, QRect> wideGeometry(const QRect &area, double side) const;
+    void syncHint();
+    void syncPaused();
+    void syncSolvedState();
+    void publishMenuState();
+    void applicationStateChanged(Qt::ApplicationState state);
+    void finishSolve();
+    void showNotQuite();
+    QCoro::Task<> submit(game::SavedGame game, game::SolveRecord record);
+    QCoro::Task<> revealAfterDelay(game::FinishResult result);
+    QCoro::Task<> hideNotQuiteLater();
+    QCoro::Task<> openNext(bool daily, core::Day day, engine::Difficulty difficulty);
+    bool isOnScreen() const;
+
+    game::GameSession &m_session;
+    game::SudokuStore &m_store;
+    const game::SudokuPreferences &m_prefs;
+    const ui::TavoSettings &m_settings;
+    shell::SudokuRouter &m_router;
+    std::function<void()> m_dismiss;
+    Submit m_submit;
+    Wait m_wait = timerWait();
+    std::function<QDateTime()> m_now;
+    bool m_reduceMotion = false;
+
+    std::optional<game::FinishResult> m_result;
+    std::optional<online::ScoreResult> m_rank;
+    bool m_notQuiteVisible = false;
+    bool m_advancing = false;
+    std::optional<shell::PlayMenuState> m_lastMenuState;
+    PlayLayout m_layout;
+    double m_pausedEntrance = 1; // the paused card's fade and growth, 0 → 1 (a spring overshoots)
+    int m_pausedRun = 0;
+    QPointer<QWidget> m_window; // watched for minimising
+
+    ui::ThemedBackground *m_background;
+    BoardView *m_board;
+    PadView *m_pad;
+    TitleBlock *m_title;
+    KeyLegend *m_legend;
+    HintBanner *m_banner = nullptr;
+    ui::PressButton *m_pausedCard;
+    ui::PressButton *m_pauseButton = nullptr;
+    ui::PressButton *m_moreButton = nullptr;
+    QMenu *m_menu = nullptr;
+    NotQuiteBanner *m_notQuite;
+    SolvedView *m_solved = nullptr;
+    ui::SheetPresenter *m_settingsSheet = nullptr;
+    QPointer<ui::ConfirmationDialog> m_confirm;
+};
+
+} // namespace screens::play

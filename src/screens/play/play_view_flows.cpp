@@ -1,0 +1,301 @@
+#include "screens/play/play_view.h"
+
+#include "screens/play/board_view.h"
+#include "screens/play/opacity.h"
+#include "screens/play/pad_view.h"
+#include "screens/play/play_view_parts.h"
+#include "screens/play/solved_view.h"
+#include "screens/shell/sudoku_router.h"
+
+#include "game/game_session.h"
+#include "game/play_keys.h"
+#include "ui/kit/confirmation_dialog.h"
+#include "ui/kit/press_button.h"
+#include "ui/kit/sheet.h"
+#include "ui/tavo_settings.h"
+#include "ui/theme_scope.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QShowEvent>
+
+namespace screens::play {
+
+shell::PlayMenuState PlayView::menuState() const
+{
+    return shell::PlayMenuState::of(m_session);
+}
+
+void PlayView::setAutoNotes(bool on)
+{
+    m_session.setAutoNotes(on);
+}
+
+void PlayView::restart()
+{
+    if (m_confirm)
+        return;
+    m_confirm = ui::ConfirmationDialog::ask(this, QStringLiteral("Start this puzzle again?"),
+        QStringLiteral("Your digits and notes will be cleared. The clock keeps running."),
+        QStringLiteral("Restart"));
+    connect(m_confirm, &ui::ConfirmationDialog::confirmed, this, [this] { m_session.restart(); });
+    // Either answer closes it; keys come back here at once.
+    connect(m_confirm, &ui::Overlay::closed, this, [this] { setFocus(Qt::OtherFocusReason); });
+}
+
+void PlayView::setSettingsFactory(std::function<QWidget *()> factory)
+{
+    delete m_settingsSheet;
+    m_settingsSheet = new ui::SheetPresenter(this, std::move(factory), {}, this);
+    connect(m_settingsSheet, &ui::SheetPresenter::presentedChanged, this, [this](bool presented) {
+        if (!presented)
+            setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void PlayView::showSettings()
+{
+    if (m_settingsSheet)
+        m_settingsSheet->setPresented(true);
+}
+
+bool PlayView::performAnimated(const game::PlayAction &action)
+{
+    // The layout follows the hint through hintChanged, under the hint's own spring.
+    return m_session.perform(action);
+}
+
+QMenu *PlayView::moreMenu()
+{
+    if (!m_menu)
+        m_menu = new QMenu(this);
+    m_menu->clear();
+    for (const MoreMenuItem &item : moreMenuItems(m_session.isPractice(), m_session.game().autoNotes)) {
+        if (item.kind == MoreMenuItem::Kind::divider) {
+            m_menu->addSeparator();
+            continue;
+        }
+        QAction *action = m_menu->addAction(item.title);
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checked);
+        connect(action, &QAction::triggered, this, [this, kind = item.kind](bool checked) {
+            switch (kind) {
+            case MoreMenuItem::Kind::autoNotes:
+                setAutoNotes(checked);
+                break;
+            case MoreMenuItem::Kind::restart:
+                restart();
+                break;
+            case MoreMenuItem::Kind::newPuzzle:
+                advance();
+                break;
+            case MoreMenuItem::Kind::settings:
+                showSettings();
+                break;
+            case MoreMenuItem::Kind::divider:
+                break;
+            }
+        });
+    }
+    return m_menu;
+}
+
+void PlayView::keyPressEvent(QKeyEvent *event)
+{
+    const auto action = game::PlayKeys::action(*event);
+    if (action && performAnimated(*action)) {
+        event->accept();
+        return;
+    }
+    // Unmapped or refused: the rest of the application (the menu bar) may want it.
+    event->ignore();
+}
+
+bool PlayView::focusNextPrevChild(bool)
+{
+    // Tab and Shift+Tab move between empty cells, not between widgets.
+    return false;
+}
+
+bool PlayView::isOnScreen() const
+{
+    return isVisible() && window() && !(window()->windowState() & Qt::WindowMinimized);
+}
+
+void PlayView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (window() != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window();
+        m_window->installEventFilter(this);
+    }
+    m_session.setActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
+    setFocus(Qt::OtherFocusReason);
+    m_lastMenuState = menuState();
+    // The host asks the menu bar to catch up as the screen comes and goes.
+    relayout();
+}
+
+void PlayView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_session.setActive(false);
+}
+
+bool PlayView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A minimised window is the desktop's background: the clock stops and the game pauses.
+    if (watched == m_window && event->type() == QEvent::WindowStateChange) {
+        if (m_window->windowState() & Qt::WindowMinimized) {
+            m_session.setActive(false);
+            m_session.pause();
+        } else if (isVisible()) {
+            applicationStateChanged(QGuiApplication::applicationState());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlayView::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (!isOnScreen()) {
+        m_session.setActive(false);
+        return;
+    }
+    m_session.setActive(state == Qt::ApplicationActive);
+    if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
+        m_session.pause();
+}
+
+void PlayView::publishMenuState()
+{
+    const shell::PlayMenuState state = menuState();
+    if (m_lastMenuState == state)
+        return;
+    m_lastMenuState = state;
+    Q_EMIT menuStateChanged();
+    shell::MenuSystem::main().setNeedsRevalidate();
+}
+
+void PlayView::finishSolve()
+{
+    if (m_result || !m_session.isSolved())
+        return;
+    const game::SavedGame game = m_session.snapshot();
+    const game::FinishResult result
+        = m_store.finish(game, m_settings.style(), m_settings.appearance());
+    if (!result.isReplay)
+        submit(game, result.record);
+    revealAfterDelay(result);
+}
+
+QCoro::Task<> PlayView::submit(game::SavedGame game, game::SolveRecord record)
+{
+    QPointer self(this);
+    const Submit send = m_submit;
+    std::optional<online::ScoreResult> answer;
+    try {
+        answer = co_await send(std::move(game), std::move(record));
+    } catch (...) {
+        co_return; // the store keeps the score queued
+    }
+    if (!self)
+        co_return;
+    m_rank = answer;
+    if (m_solved)
+        m_solved->setRank(answer);
+}
+
+QCoro::Task<> PlayView::revealAfterDelay(game::FinishResult result)
+{
+    QPointer self(this);
+    const Wait wait = m_wait;
+    co_await wait(revealDelay(m_reduceMotion || ui::reduceMotionOf(this)));
+    if (!self || m_result)
+        co_return;
+    m_result = result;
+    QImage backdrop = grab().toImage();
+    m_solved = new SolvedView(
+        result, m_session.game(), m_store, m_rank, [this] { advance(); },
+        [this] {
+            if (m_dismiss)
+                m_dismiss();
+        },
+        this, m_wait);
+    m_solved->setBackdrop(backdrop);
+    m_solved->setGeometry(rect());
+    m_solved->show();
+    m_solved->raise();
+    m_solved->fadeIn(ui::Ease::easeOut(0.3));
+}
+
+void PlayView::showNotQuite()
+{
+    m_notQuiteVisible = true;
+    m_notQuite->show();
+    m_notQuite->raise();
+    setOpacity(m_notQuite, 1, ui::Spring { 0.4, 0.8 });
+    hideNotQuiteLater();
+}
+
+QCoro::Task<> PlayView::hideNotQuiteLater()
+{
+    // Each signal starts its own timer: the earliest one to end hides the banner.
+    QPointer self(this);
+    const Wait wait = m_wait;
+    co_await wait(notQuiteDuration);
+    if (!self)
+        co_return;
+    m_notQuiteVisible = false;
+    m_notQuite->hide();
+}
+
+void PlayView::advance()
+{
+    if (m_advancing)
+        return;
+    m_advancing = true;
+    const game::SavedGame &game = m_session.game();
+    if (const auto day = game.kind.day()) {
+        for (engine::Difficulty difficulty : engine::Difficulty::allCases()) {
+            const auto status = m_store.status(game::PuzzleKind::daily(*day), difficulty);
+            if (status.state != game::PuzzleStatus::State::solved) {
+                openNext(true, *day, difficulty);
+                return;
+            }
+        }
+        if (m_dismiss)
+            m_dismiss();
+        return;
+    }
+    openNext(false, {}, game.difficulty);
+}
+
+QCoro::Task<> PlayView::openNext(bool daily, core::Day day, engine::Difficulty difficulty)
+{
+    QPointer self(this);
+    game::SudokuStore &store = m_store;
+    shell::SudokuRouter &router = m_router;
+    try {
+        // Two plain awaits: g++ 12 mishandles co_await inside a conditional expression.
+        game::SavedGame next;
+        if (daily)
+            next = co_await store.daily(day, difficulty);
+        else
+            next = co_await store.practice(difficulty, true);
+        // Once this screen has gone, moving on is no longer asked for.
+        if (!self)
+            co_return;
+        router.replaceLast(shell::PlayRoute { next.id });
+    } catch (...) {
+        if (self)
+            m_advancing = false; // no puzzle came: let the player try again
+    }
+}
+
+} // namespace screens::play

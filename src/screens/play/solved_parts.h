@@ -1,0 +1,131 @@
+#pragma once
+
+#include "ui/kit/animation.h"
+#include "ui/palette.h"
+#include "ui/theme.h"
+
+#include <QImage>
+
+#include <QString>
+#include <QWidget>
+
+// The painted pieces of the solved card.
+namespace screens::play {
+
+// The card's surface: rounded, outlined in hairline. Its holder draws its shadow.
+class CardBody : public QWidget
+{
+public:
+    explicit CardBody(QWidget *parent = nullptr);
+    static constexpr int maximumWidth = 520;
+    static double cornerRadius(const ui::Theme &theme);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+};
+
+// Holds the card at the bottom, centred, at most 520 wide and 12 from the sides, moved down by an
+// offset while it slides in, with the card's soft shadow beneath it. As tall as the card needs, so
+// a scroller around it scrolls only when the card does not fit.
+class SolvedCard : public QWidget
+{
+public:
+    explicit SolvedCard(CardBody *body, QWidget *parent = nullptr);
+
+    CardBody *body() const { return m_body; }
+    double offset() const { return m_offset; }
+    void setOffset(double offset);
+    void slideTo(double offset, const ui::Curve &curve);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int bodyWidth(int width) const;
+    int bodyHeight(int width) const;
+    void place();
+
+    CardBody *m_body;
+    double m_offset = 0;
+    int m_slide = 0;
+    QImage m_shadow; // blurred once per card size and shape
+    QSize m_shadowSize;
+    double m_shadowRadius = -1;
+};
+
+// One centred line: an optional symbol and a text at 13 points, semibold, in one colour role,
+// optionally on a capsule of another.
+class IconLine : public QWidget
+{
+public:
+    IconLine(const QString &symbol, const QString &text, QColor ui::Palette::*ink,
+        QColor ui::Palette::*fill = nullptr, QWidget *parent = nullptr);
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_symbol;
+    QString m_text;
+    QColor ui::Palette::*m_ink;
+    QColor ui::Palette::*m_fill;
+};
+
+// A large time in the clock face with tabular digits.
+class ClockLine : public QWidget
+{
+public:
+    ClockLine(const QString &text, double size, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    double m_size;
+};
+
+// Mistakes, hints and the hardest technique in three equal cells on a tinted panel.
+class StatsRow : public QWidget
+{
+public:
+    StatsRow(int mistakes, int hints, QWidget *parent = nullptr);
+    void setHardest(const QString &text);
+    QString hardest() const { return m_hardest; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_mistakes;
+    int m_hints;
+    QString m_hardest;
+};
+
+// A symbol centred in an accent circle.
+class SymbolBadge : public QWidget
+{
+public:
+    SymbolBadge(const QString &symbol, double diameter, double symbolSize, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_symbol;
+    double m_symbolSize;
+};
+
+} // namespace screens::play

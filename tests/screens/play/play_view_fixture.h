@@ -1,0 +1,96 @@
+#pragma once
+
+#include "play_fixture.h"
+
+#include "screens/play/play_view.h"
+#include "screens/shell/sudoku_router.h"
+
+#include "game/sudoku_store.h"
+#include "ui/tavo_settings.h"
+#include "ui/theme_scope.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace testing_play {
+
+// A play view over a store on a temporary root: a practice game of the base solution with a few
+// open cells, saved through the store, and a log of saves and finishes in the order they happen.
+class PlayViewTest : public testing::Test
+{
+protected:
+    static inline const std::initializer_list<int> open { 0, 1, 2, 40, 80 };
+
+    void SetUp() override
+    {
+        store = std::make_unique<game::SudokuStore>(
+            root.path(), [] { return core::Day { 2026, 1, 15 }; });
+        QObject::connect(store.get(), &game::SudokuStore::recordsChanged, store.get(),
+            [this] { log.push_back("finish"); });
+    }
+
+    void play(game::SavedGame game)
+    {
+        store->save(game);
+        session = std::make_unique<game::GameSession>(
+            std::move(game), prefs, [](game::HapticEvent) { },
+            [this](const game::SavedGame &saved) {
+                log.push_back("save");
+                store->save(saved);
+            });
+        scope = std::make_unique<ui::ThemeScope>();
+        view = new screens::play::PlayView(*session, *store, prefs, settings, router);
+        view->setSubmit([](game::SavedGame, game::SolveRecord)
+                            -> QCoro::Task<std::optional<online::ScoreResult>> {
+            co_return online::ScoreResult { true, 4, 120, {} };
+        });
+        view->setWait([](double) -> QCoro::Task<> { co_return; });
+        scope->setContent(view);
+    }
+    void playPractice()
+    {
+        play(game::SavedGame(game::PuzzleKind::practice(1), basePuzzleWithout(open), now));
+    }
+
+    void show(QSize size)
+    {
+        scope->resize(size);
+        scope->show();
+        QApplication::processEvents();
+    }
+
+    QImage renderTo(const QString &name)
+    {
+        QTest::qWait(800); // springs and fades settle
+        const QImage image = scope->grab().toImage();
+        QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
+        image.save(QStringLiteral(TAVO_RENDER_DIR "/") + name + QStringLiteral(".png"));
+        return image;
+    }
+
+    QTemporaryDir root;
+    game::SudokuPreferences prefs { core::openPreferences(
+        root.filePath(QStringLiteral("prefs.json"))) };
+    ui::TavoSettings settings { core::openPreferences(
+        root.filePath(QStringLiteral("settings.json"))) };
+    shell::SudokuRouter router;
+    std::unique_ptr<game::SudokuStore> store;
+    std::unique_ptr<game::GameSession> session;
+    std::unique_ptr<ui::ThemeScope> scope;
+    screens::play::PlayView *view = nullptr; // owned by the scope
+    std::vector<std::string> log;
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC);
+
+    void TearDown() override
+    {
+        scope.reset(); // the view goes before its session
+        session.reset();
+    }
+};
+
+} // namespace testing_play

@@ -1,0 +1,313 @@
+#include "play_view_fixture.h"
+
+#include "screens/play/board_view.h"
+#include "screens/play/hint_banner.h"
+#include "screens/play/key_legend.h"
+#include "screens/play/pad_view.h"
+#include "screens/play/play_view_parts.h"
+#include "screens/play/solved_view.h"
+
+#include "ui/kit/confirmation_dialog.h"
+#include "ui/kit/press_button.h"
+
+#include "core/sticker.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using testing_play::PlayViewTest;
+using screens::play::PlayLayout;
+
+void key(QWidget *target, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(target, k, modifiers);
+}
+
+Qt::Key digitKey(int digit)
+{
+    return Qt::Key(Qt::Key_0 + digit);
+}
+
+TEST_F(PlayViewTest, PracticeGamePlayedByKeysIsRecordedOnceAndMovesOn)
+{
+    auto opening = store->practice(engine::Difficulty::easy, false);
+    play(QCoro::waitFor(opening));
+    show({ 1200, 800 });
+    ASSERT_EQ(view->currentLayout(), (PlayLayout { PlayLayout::Kind::wide, 736 }));
+    router.setPath({ shell::PlayRoute { session->game().id } });
+    const auto &solution = session->game().solution;
+
+    // A note on the first empty cell, then undo and redo of it.
+    key(view, Qt::Key_Tab);
+    ASSERT_TRUE(session->selected());
+    const int cell = *session->selected();
+    key(view, digitKey(solution[cell] % 9 + 1), Qt::ShiftModifier);
+    EXPECT_NE(session->game().notes[cell], 0);
+    key(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(session->game().notes[cell], 0);
+    key(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(session->game().notes[cell], 0);
+
+    // Space pauses (digits are ignored meanwhile) and resumes.
+    key(view, Qt::Key_Space);
+    EXPECT_TRUE(session->isPaused());
+    EXPECT_TRUE(view->pausedCard()->isVisible());
+    EXPECT_FALSE(view->pad()->isEnabled());
+    key(view, Qt::Key_Space);
+    EXPECT_FALSE(session->isPaused());
+
+    key(view, digitKey(solution[cell]));
+    for (int i = 0; i < 81 && !session->isSolved(); ++i) {
+        key(view, Qt::Key_Tab);
+        ASSERT_TRUE(session->selected());
+        key(view, digitKey(solution[*session->selected()]));
+    }
+    ASSERT_TRUE(session->isSolved());
+    EXPECT_FALSE(view->pauseButton()->isEnabled());
+    EXPECT_FALSE(view->moreButton()->isEnabled());
+
+    QTRY_VERIFY(view->solvedView() != nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "finish"), 1);
+    EXPECT_EQ(log.back(), "finish"); // after the final save
+    ASSERT_EQ(store->records().size(), 1);
+    EXPECT_EQ(store->records().front().id, session->game().id);
+    EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("sudoku/records.json"))));
+    QTRY_VERIFY(view->solvedView()->isRevealed());
+    EXPECT_TRUE(view->solvedView()->showsRankLine());
+    EXPECT_GE(view->solvedView()->stage(), 4); // trophy rows of a first solve go further
+    renderTo(QStringLiteral("solved-practice-flow"));
+
+    const QString first = session->game().id;
+    QSignalSpy replaced(&router, &shell::SudokuRouter::pathChanged);
+    view->solvedView()->nextButton()->click();
+    view->solvedView()->nextButton()->click(); // a second press moves nothing
+    QTRY_VERIFY_WITH_TIMEOUT(replaced.count() == 1, 60000);
+    ASSERT_EQ(router.path().size(), 1);
+    EXPECT_NE(router.path().front().id, first);
+    EXPECT_TRUE(router.path().front().id.startsWith(QStringLiteral("practice:easy:")));
+    QTest::qWait(50);
+    EXPECT_EQ(replaced.count(), 1);
+}
+
+// Key presses as a keyboard sends them (key, modifiers, scan code, text), delivered through the
+// application to the focused play view: whether the view consumed each and what it did.
+struct KeyCase
+{
+    const char *name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scanCode;
+    const char16_t *text;
+    bool consumed;
+    std::function<bool(const game::GameSession &)> effect;
+    friend void PrintTo(const KeyCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class PlayViewKeys : public PlayViewTest, public testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(PlayViewKeys, ConsumedOnlyWhenTheSessionTakesThem)
+{
+    const KeyCase &c = GetParam();
+    playPractice();
+    show({ 1000, 900 });
+    session->select(40); // an open cell
+    QApplication::setActiveWindow(scope.get());
+    view->setFocus();
+    QKeyEvent press(
+        QEvent::KeyPress, c.key, c.modifiers, c.scanCode, 0, 0, QString::fromUtf16(c.text));
+    QApplication::sendEvent(view, &press);
+    EXPECT_EQ(press.isAccepted(), c.consumed);
+    EXPECT_TRUE(c.effect(*session));
+}
+
+bool unchanged(const game::GameSession &s)
+{
+    return s.game().values[40] == 0 && s.game().notes[40] == 0 && !s.isPaused()
+        && s.selected() == 40;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PlayViewKeys,
+    testing::Values(
+        KeyCase { "Digit", Qt::Key_5, Qt::NoModifier, 14, u"5", true,
+            [](const auto &s) { return s.game().values[40] == 5; } },
+        KeyCase { "ShiftDigitTypesPercent", Qt::Key_Percent, Qt::ShiftModifier, 14, u"%", true,
+            [](const auto &s) { return s.game().notes[40] == 1 << 4; } },
+        KeyCase { "Space", Qt::Key_Space, Qt::NoModifier, 65, u" ", true,
+            [](const auto &s) { return s.isPaused(); } },
+        KeyCase { "Tab", Qt::Key_Tab, Qt::NoModifier, 23, u"\t", true,
+            [](const auto &s) { return s.selected() == 80; } },
+        KeyCase { "Backtab", Qt::Key_Backtab, Qt::ShiftModifier, 23, u"", true,
+            [](const auto &s) { return s.selected() == 2; } },
+        KeyCase { "NotesModeKey", Qt::Key_N, Qt::NoModifier, 57, u"n", true,
+            [](const auto &s) { return s.mode() == game::InputMode::pencil; } },
+        KeyCase { "UndoWithNothingToUndo", Qt::Key_Z, Qt::ControlModifier, 52, u"\x1a", true,
+            unchanged },
+        KeyCase { "ReturnWithoutHint", Qt::Key_Return, Qt::NoModifier, 36, u"\r", false,
+            unchanged },
+        KeyCase { "EscapeWithoutHint", Qt::Key_Escape, Qt::NoModifier, 9, u"\x1b", false,
+            unchanged },
+        KeyCase { "CtrlDigitBelongsToTheMenus", Qt::Key_5, Qt::ControlModifier, 14, u"5", false,
+            unchanged },
+        KeyCase { "UnmappedF5", Qt::Key_F5, Qt::NoModifier, 71, u"", false, unchanged }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PlayViewTest, MenuTargetFollowsSessionAndRestartAsksFirst)
+{
+    playPractice();
+    show({ 1000, 900 });
+    QSignalSpy changed(view, &screens::play::PlayView::menuStateChanged);
+    EXPECT_EQ(view->menuSession(), session.get());
+    EXPECT_TRUE(view->menuState().isPractice);
+    view->perform(game::PlayAction::of(game::PlayAction::Kind::toggleNotesMode));
+    EXPECT_TRUE(view->menuState().notesMode);
+    EXPECT_EQ(changed.count(), 1);
+    view->setAutoNotes(true);
+    EXPECT_TRUE(view->menuState().autoNotes);
+
+    session->enter(session->game().solution[40] % 9 + 1); // pencil mode: a note
+    view->restart();
+    ASSERT_TRUE(view->isConfirmingRestart());
+    view->restartConfirmation()->confirm();
+    QApplication::processEvents();
+    EXPECT_FALSE(view->isConfirmingRestart());
+    EXPECT_FALSE(session->canUndo());
+    EXPECT_TRUE(view->hasFocus() || !view->isActiveWindow());
+}
+
+TEST_F(PlayViewTest, NotQuiteBannerComesAndGoes)
+{
+    playPractice();
+    show({ 1000, 900 });
+    std::vector<int> wrong;
+    // Fill every open cell with a digit that is not its own, without the mistake check.
+    prefs.setCheckMistakes(false);
+    for (int cell : { 0, 1, 2, 40, 80 }) {
+        session->select(cell);
+        session->enter(session->game().solution[cell] % 9 + 1);
+    }
+    ASSERT_EQ(session->notQuite(), 1);
+    QTRY_VERIFY(!view->isNotQuiteVisible()); // the test's wait returns at once
+}
+
+TEST_F(PlayViewTest, ScreenAndKeyLegendFollowTheOfferedSize)
+{
+    playPractice();
+    show({ 1200, 800 });
+    EXPECT_TRUE(view->keyLegend()->isVisible());
+    EXPECT_EQ(view->board()->width(), 736);
+    session->requestHint();
+    ASSERT_TRUE(view->hintBanner());
+    EXPECT_FALSE(view->keyLegend()->isVisible()); // 736 < 760 beside a hint
+    scope->resize(700, 1000);
+    QApplication::processEvents();
+    EXPECT_EQ(view->currentLayout().kind, PlayLayout::Kind::stacked);
+    EXPECT_LE(view->board()->geometry().right(), 700);
+    EXPECT_LE(view->pad()->geometry().bottom(), 1000);
+}
+
+TEST_F(PlayViewTest, KeyLegendRowsReadCtrlOnLinux)
+{
+    const auto &rows = screens::play::KeyLegend::rows();
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[5].key, QStringLiteral("Ctrl+Z"));
+    EXPECT_EQ(rows[5].action, QStringLiteral("Undo"));
+    EXPECT_EQ(rows[1].key, QStringLiteral("⇧ 1–9"));
+}
+
+struct RenderCase
+{
+    const char *name;
+    core::BoardStyle style;
+    ui::Tone tone;
+    QSize size;
+};
+
+class PlayViewRender : public PlayViewTest, public testing::WithParamInterface<RenderCase>
+{
+};
+
+TEST_P(PlayViewRender, MidGameWithHintAndPaused)
+{
+    const RenderCase &c = GetParam();
+    playPractice();
+    scope->setTheme(ui::Theme(c.style, c.tone, core::Tint::tangerine));
+    show(c.size);
+    session->select(0);
+    session->enter(session->game().solution[0] % 9 + 1);
+    session->requestHint();
+    const QString name = QStringLiteral("playview-") + QString::fromUtf8(c.name);
+    renderTo(name + QStringLiteral("-hint"));
+    session->dismissHint();
+    session->togglePause();
+    renderTo(name + QStringLiteral("-paused"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PlayViewRender,
+    testing::Values(
+        RenderCase { "clean_light_wide", core::BoardStyle::clean, ui::Tone::light, { 1200, 800 } },
+        RenderCase { "clean_night_min", core::BoardStyle::clean, ui::Tone::night, { 880, 620 } },
+        RenderCase { "book_light_min", core::BoardStyle::book, ui::Tone::light, { 880, 620 } },
+        RenderCase { "book_night_stacked", core::BoardStyle::book, ui::Tone::night, { 880, 900 } },
+        RenderCase { "pixel_light_wide", core::BoardStyle::pixel, ui::Tone::light, { 1400, 900 } },
+        RenderCase {
+            "pixel_night_stacked", core::BoardStyle::pixel, ui::Tone::night, { 880, 1000 } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The solved card over a finished daily, after its reveal: new best, rank, a grown streak, and
+// as many stickers and trophies as it shows (one more of each than fits).
+class SolvedViewRender : public PlayViewTest, public testing::WithParamInterface<RenderCase>
+{
+};
+
+TEST_P(SolvedViewRender, AfterTheReveal)
+{
+    const RenderCase &c = GetParam();
+    game::SavedGame game(game::PuzzleKind::daily({ 2026, 1, 15 }),
+        testing_play::basePuzzleWithout({ 0, 1, 2, 40, 80 }), now);
+    play(game);
+    scope->setTheme(ui::Theme(c.style, c.tone, core::Tint::tangerine));
+    show(c.size);
+    game::FinishResult result;
+    result.record.kind = game.kind;
+    result.record.seconds = 372;
+    result.record.mistakes = 1;
+    result.isNewBest = true;
+    result.streak = 4;
+    result.streakGrew = true;
+    result.stickers = core::StickerCatalog::all().mid(3, 5);
+    for (int i = 0; i < 4; ++i)
+        result.earned.append(game::Trophy { QStringLiteral("t%1").arg(i),
+            QStringLiteral("First solve %1").arg(i + 1), QStringLiteral("Solve any puzzle"),
+            QStringLiteral("star.fill") });
+    auto *solved = new screens::play::SolvedView(result, game, *store,
+        online::ScoreResult { true, 3, 41, {} }, [] { }, [] { }, view,
+        [](double) -> QCoro::Task<> { co_return; });
+    solved->setBackdrop(view->grab().toImage());
+    solved->setGeometry(view->rect());
+    solved->show();
+    QTRY_VERIFY(solved->isRevealed());
+    EXPECT_EQ(solved->stage(), 7);
+    EXPECT_EQ(solved->shownStreak(), 4);
+    EXPECT_TRUE(solved->nextAvailable());
+    QTest::qWait(700); // the springs settle
+    renderTo(QStringLiteral("solved-") + QString::fromUtf8(c.name));
+    EXPECT_LE(solved->cardGeometry().width(), 520);
+    solved->share();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), solved->shareText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SolvedViewRender,
+    testing::Values(
+        RenderCase { "clean_light_wide", core::BoardStyle::clean, ui::Tone::light, { 1200, 900 } },
+        RenderCase { "pixel_night_min", core::BoardStyle::pixel, ui::Tone::night, { 880, 620 } },
+        RenderCase { "book_light_min", core::BoardStyle::book, ui::Tone::light, { 880, 620 } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -84,8 +84,11 @@ HintBanner::HintBanner(const game::Hint &hint, game::GameSession &session, QWidg
     header->addSpacing(4);
     header->addWidget(m_close, 0, Qt::AlignVCenter);
 
+    // The text sits at the bottom beside the buttons. A stretch above it rather than an aligned
+    // layout: an aligned layout gets its size hint's height, and wrapped text needs more.
     auto *text = new QVBoxLayout;
     text->setSpacing(3);
+    text->addStretch(1);
     text->addWidget(m_sentence);
     text->addWidget(m_summary);
     auto *body = new QHBoxLayout;
@@ -94,7 +97,6 @@ HintBanner::HintBanner(const game::Hint &hint, game::GameSession &session, QWidg
     body->addSpacing(4);
     body->addWidget(m_back, 0, Qt::AlignBottom);
     body->addWidget(m_primary, 0, Qt::AlignBottom);
-    body->setAlignment(text, Qt::AlignBottom);
 
     auto *card = new QVBoxLayout(this);
     card->setContentsMargins(14, 11, 14, 11);

@@ -46,7 +46,8 @@ ui::PressButton *toolbarButton(const QString &name, QWidget *parent)
 
 int bannerHeightFor(QWidget *banner, int width)
 {
-    return banner->hasHeightForWidth() ? banner->heightForWidth(width) : banner->sizeHint().height();
+    return banner->hasHeightForWidth() ? banner->heightForWidth(width)
+                                       : banner->sizeHint().height();
 }
 
 } // namespace
@@ -64,9 +65,11 @@ PlayView::PlayView(game::GameSession &session, game::SudokuStore &store,
     , m_background(new ui::ThemedBackground(this))
     , m_board(new BoardView(session, prefs, this))
     , m_pad(new PadView(session, prefs, this))
-    , m_title(new TitleBlock(session, prefs, [this] { return m_now(); }, this))
+    , m_title(new TitleBlock(
+          session, prefs, [this] { return m_now(); }, this))
     , m_legend(new KeyLegend(this))
-    , m_pausedCard(new ui::PressButton(ui::PressStyle::press(0.94, core::Haptics::Event::press), this))
+    , m_pausedCard(
+          new ui::PressButton(ui::PressStyle::press(0.94, core::Haptics::Event::press), this))
     , m_notQuite(new NotQuiteBanner(this))
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -136,8 +139,8 @@ PlayView::PlayView(game::GameSession &session, game::SudokuStore &store,
         relayout();
     });
     connect(&m_prefs, &P::checkMistakesChanged, m_title, &TitleBlock::refresh);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-        &PlayView::applicationStateChanged);
+    connect(
+        qApp, &QGuiApplication::applicationStateChanged, this, &PlayView::applicationStateChanged);
 
     syncHint();
     syncPaused();
@@ -160,10 +163,11 @@ void PlayView::setNow(std::function<QDateTime()> now)
 void PlayView::buildToolbar()
 {
     m_pauseButton = toolbarButton(pauseLabel(false), this);
-    m_pauseButton->setPainter([this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-        ui::Symbols::paint(
-            painter, rect, pauseSymbol(m_session.isPaused()), theme.palette.accent, 18);
-    });
+    m_pauseButton->setPainter(
+        [this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+            ui::Symbols::paint(
+                painter, rect, pauseSymbol(m_session.isPaused()), theme.palette.accent, 18);
+        });
     connect(m_pauseButton, &QAbstractButton::clicked, this,
         [this] { performAnimated(game::PlayAction::of(game::PlayAction::Kind::togglePause)); });
     m_moreButton = toolbarButton(QStringLiteral("More"), this);
@@ -241,7 +245,8 @@ QHash<QWidget *, QRect> PlayView::stackedGeometry(const QRect &area) const
     const int padHeight = m_pad->heightForWidth(padWidth);
     const int bannerWidth = std::max(0, column - 28);
     const int bannerHeight = m_banner ? bannerHeightFor(m_banner, bannerWidth) : 0;
-    const int fixed = 4 + titleHeight + 16 + 10 + (m_banner ? bannerHeight + 10 : 0) + padHeight + 6;
+    const int fixed
+        = 4 + titleHeight + 16 + 10 + (m_banner ? bannerHeight + 10 : 0) + padHeight + 6;
     const int side = std::max(0, std::min(column - 20, area.height() - fixed));
     int slack = area.height() - fixed - side;
     const int top = 4 + std::clamp(slack, 0, 32);
@@ -306,8 +311,8 @@ void PlayView::syncHint()
         m_banner->stackUnder(m_pausedCard);
         relayout(animated ? std::optional<ui::Curve>(ui::Spring { 0.38, 0.86 }) : std::nullopt);
         if (animated) {
-            const QPoint offset = m_layout.kind == PlayLayout::Kind::wide ? QPoint(40, 0)
-                                                                         : QPoint(0, 40);
+            const QPoint offset
+                = m_layout.kind == PlayLayout::Kind::wide ? QPoint(40, 0) : QPoint(0, 40);
             setOpacity(m_banner, 0);
             setOpacity(m_banner, 1, ui::Spring { 0.38, 0.86 });
             const QRect to = m_banner->geometry();

@@ -12,17 +12,39 @@
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
+#include "ui/symbols.h"
 #include "ui/tavo_settings.h"
 #include "ui/theme_scope.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QShowEvent>
 
 namespace screens::play {
+
+namespace {
+
+// A menu icon of a named symbol in the menu's own text colour.
+QIcon symbolIcon(const QString &name, const QMenu *menu)
+{
+    const double ratio = menu->devicePixelRatioF();
+    QPixmap pixmap(QSize(16, 16) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ui::Symbols::paint(
+        painter, QRectF(0, 0, 16, 16), name, menu->palette().color(QPalette::WindowText), 14);
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 shell::PlayMenuState PlayView::menuState() const
 {
@@ -73,12 +95,13 @@ QMenu *PlayView::moreMenu()
     if (!m_menu)
         m_menu = new QMenu(this);
     m_menu->clear();
-    for (const MoreMenuItem &item : moreMenuItems(m_session.isPractice(), m_session.game().autoNotes)) {
+    for (const MoreMenuItem &item :
+        moreMenuItems(m_session.isPractice(), m_session.game().autoNotes)) {
         if (item.kind == MoreMenuItem::Kind::divider) {
             m_menu->addSeparator();
             continue;
         }
-        QAction *action = m_menu->addAction(item.title);
+        QAction *action = m_menu->addAction(symbolIcon(item.symbol, m_menu), item.title);
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
         connect(action, &QAction::triggered, this, [this, kind = item.kind](bool checked) {

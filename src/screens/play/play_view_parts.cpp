@@ -53,7 +53,8 @@ void ClockLabel::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(theme.clockFont(m_size, QFont::Medium));
     painter.setPen(theme.palette.ink);
-    ui::TabularText::draw(painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, clockText(elapsed));
+    ui::TabularText::draw(
+        painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, clockText(elapsed));
 }
 
 TitleBlock::TitleBlock(const game::GameSession &session, const game::SudokuPreferences &prefs,
@@ -128,7 +129,8 @@ void NotQuiteBanner::paintEvent(QPaintEvent *)
         theme.palette.ink, icon);
     painter.setFont(theme.uiFont(14, QFont::DemiBold));
     painter.setPen(theme.palette.ink);
-    painter.drawText(area.adjusted(16 + icon + 8, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(
+        area.adjusted(16 + icon + 8, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 } // namespace screens::play

@@ -56,7 +56,6 @@ private:
     ClockLabel *m_clock;
 };
 
-
 // The capsule at the top edge that says the grid is full but wrong.
 class NotQuiteBanner : public QWidget
 {

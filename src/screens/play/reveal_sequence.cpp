@@ -11,7 +11,8 @@ namespace screens::play {
 Wait timerWait()
 {
     return [](double seconds) -> QCoro::Task<> {
-        const auto ms = std::chrono::milliseconds(std::max<qint64>(0, std::llround(seconds * 1000)));
+        const auto ms
+            = std::chrono::milliseconds(std::max<qint64>(0, std::llround(seconds * 1000)));
         co_await QCoro::sleepFor(ms);
     };
 }

@@ -136,7 +136,8 @@ void SolvedCard::paintEvent(QPaintEvent *)
     const double radius = CardBody::cornerRadius(ui::themeOf(this));
     if (m_shadow.isNull() || m_shadowSize != body.size() || m_shadowRadius != radius) {
         const int margin = 2 * shadowBlur;
-        QImage shadow(body.size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+        QImage shadow(
+            body.size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
         shadow.fill(Qt::transparent);
         QPainter shape(&shadow);
         shape.setRenderHint(QPainter::Antialiasing);
@@ -212,13 +213,13 @@ void IconLine::paintEvent(QPaintEvent *)
     const QFont font = theme.uiFont(13, QFont::DemiBold);
     const QFontMetricsF metrics(font);
     const double symbolSize = 13 * theme.textScale;
-    const double content = metrics.horizontalAdvance(m_text)
-        + (m_symbol.isEmpty() ? 0 : symbolSize + 6);
+    const double content
+        = metrics.horizontalAdvance(m_text) + (m_symbol.isEmpty() ? 0 : symbolSize + 6);
     double x = area.center().x() - content / 2;
     const QColor ink = theme.palette.*m_ink;
     if (!m_symbol.isEmpty()) {
-        ui::Symbols::paint(painter, QRectF(x, area.top(), symbolSize, area.height()), m_symbol, ink,
-            symbolSize);
+        ui::Symbols::paint(
+            painter, QRectF(x, area.top(), symbolSize, area.height()), m_symbol, ink, symbolSize);
         x += symbolSize + 6;
     }
     painter.setFont(font);
@@ -290,8 +291,8 @@ void StatsRow::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
 
     const QString values[3] = { QString::number(m_mistakes), QString::number(m_hints), m_hardest };
-    const QString captions[3] = { mistakesCaption(m_mistakes), hintsCaption(m_hints),
-        QStringLiteral("Hardest step") };
+    const QString captions[3]
+        = { mistakesCaption(m_mistakes), hintsCaption(m_hints), QStringLiteral("Hardest step") };
     const QFont captionFont = theme.uiFont(12, QFont::Medium);
     const double captionHeight = QFontMetricsF(captionFont).height();
     const double cell = (width() - 1.0) / 3;
@@ -301,13 +302,13 @@ void StatsRow::paintEvent(QPaintEvent *)
         QFont valueFont = theme.uiFont(17, QFont::DemiBold);
         const double natural = QFontMetricsF(valueFont).horizontalAdvance(values[i]);
         if (natural > area.width() && natural > 0)
-            valueFont.setPointSizeF(
-                valueFont.pointSizeF() * std::max(0.6, area.width() / natural));
+            valueFont.setPointSizeF(valueFont.pointSizeF() * std::max(0.6, area.width() / natural));
         const double valueHeight = QFontMetricsF(theme.uiFont(17, QFont::DemiBold)).height();
         painter.setFont(valueFont);
         painter.setPen(theme.palette.ink);
         painter.drawText(QRectF(area.left(), area.top(), area.width(), valueHeight),
-            Qt::AlignCenter, QFontMetricsF(valueFont).elidedText(values[i], Qt::ElideRight, area.width()));
+            Qt::AlignCenter,
+            QFontMetricsF(valueFont).elidedText(values[i], Qt::ElideRight, area.width()));
         painter.setFont(captionFont);
         painter.setPen(theme.palette.inkSoft);
         painter.drawText(
@@ -318,6 +319,37 @@ void StatsRow::paintEvent(QPaintEvent *)
             painter.fillRect(QRectF(x, height() / 2.0 - 15, 0.5, 30), theme.palette.hairline);
         }
     }
+}
+
+SpacedHeading::SpacedHeading(const QString &text, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+{
+    setAccessibleName(text);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QFont SpacedHeading::font() const
+{
+    QFont font = ui::themeOf(this).uiFont(12, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    return font;
+}
+
+QSize SpacedHeading::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    return { int(std::ceil(metrics.horizontalAdvance(m_text))) + 2,
+        int(std::ceil(metrics.height())) };
+}
+
+void SpacedHeading::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font());
+    painter.setPen(ui::themeOf(this).palette.inkSoft);
+    painter.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
 }
 
 SymbolBadge::SymbolBadge(const QString &symbol, double diameter, double symbolSize, QWidget *parent)

@@ -114,11 +114,29 @@ private:
     QString m_hardest;
 };
 
+// A small bold heading, centred, in inkSoft with a point of letter spacing.
+class SpacedHeading : public QWidget
+{
+public:
+    explicit SpacedHeading(const QString &text, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QFont font() const;
+
+    QString m_text;
+};
+
 // A symbol centred in an accent circle.
 class SymbolBadge : public QWidget
 {
 public:
-    SymbolBadge(const QString &symbol, double diameter, double symbolSize, QWidget *parent = nullptr);
+    SymbolBadge(
+        const QString &symbol, double diameter, double symbolSize, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

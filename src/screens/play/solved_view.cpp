@@ -33,8 +33,8 @@ namespace screens::play {
 
 namespace {
 
-ui::PressButton *capsuleButton(const QString &text, QColor ui::Palette::*fill,
-    QColor ui::Palette::*ink, QWidget *parent)
+ui::PressButton *capsuleButton(
+    const QString &text, QColor ui::Palette::*fill, QColor ui::Palette::*ink, QWidget *parent)
 {
     auto *button = new ui::PressButton(ui::PressStyle::press(), parent);
     button->setText(text);
@@ -42,16 +42,16 @@ ui::PressButton *capsuleButton(const QString &text, QColor ui::Palette::*fill,
     button->setMinimumHeight(52);
     button->setPreferredSize(QSize(120, 52));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setPainter([button, fill, ink](QPainter &painter, const QRectF &rect,
-                           const ui::Theme &theme) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme.palette.*fill);
-        const double radius = theme.isPixel() ? 4 : rect.height() / 2;
-        painter.drawRoundedRect(rect, radius, radius);
-        painter.setFont(theme.uiFont(17, QFont::DemiBold));
-        painter.setPen(theme.palette.*ink);
-        painter.drawText(rect, Qt::AlignCenter, button->text());
-    });
+    button->setPainter(
+        [button, fill, ink](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(theme.palette.*fill);
+            const double radius = theme.isPixel() ? 4 : rect.height() / 2;
+            painter.drawRoundedRect(rect, radius, radius);
+            painter.setFont(theme.uiFont(17, QFont::DemiBold));
+            painter.setPen(theme.palette.*ink);
+            painter.drawText(rect, Qt::AlignCenter, button->text());
+        });
     return button;
 }
 
@@ -152,8 +152,8 @@ QWidget *SolvedView::buildTimeBlock()
 
     const BestLine best = bestLine(m_result, m_best);
     m_bestLine = best.kind == BestLine::Kind::newBest
-        ? new IconLine(QStringLiteral("star.fill"), best.text, &ui::Palette::accentInk,
-              &ui::Palette::accent)
+        ? new IconLine(
+            QStringLiteral("star.fill"), best.text, &ui::Palette::accentInk, &ui::Palette::accent)
         : new IconLine({}, best.text, &ui::Palette::inkSoft);
     m_bestLine->setVisible(best.kind != BestLine::Kind::none);
     layout->addWidget(m_bestLine, 0, Qt::AlignHCenter);
@@ -188,10 +188,7 @@ QWidget *SolvedView::buildStickers()
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    auto *heading = new ui::ThemedLabel(stickersHeading(int(m_result.stickers.size())).toUpper(),
-        ui::TextStyle::ui(12, QFont::Bold, &ui::Palette::inkSoft));
-    heading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(heading);
+    layout->addWidget(new SpacedHeading(stickersHeading(int(m_result.stickers.size()))));
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
     row->addStretch();
@@ -327,8 +324,8 @@ void SolvedView::setBackdrop(const QImage &image)
     // scaled back up.
     m_backdrop = image.isNull()
         ? QImage()
-        : blurred(image.scaled(image.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-              6);
+        : blurred(
+            image.scaled(image.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 6);
     update();
 }
 
@@ -402,8 +399,8 @@ QCoro::Task<> SolvedView::reveal()
     m_hardest = engine::Grader::grade(m_game.givens, engine::Technique::swordfish).hardest;
     static_cast<StatsRow *>(m_stats)->setHardest(hardestText(m_hardest));
     setShownStreak(initialShownStreak(m_result.streak, m_result.streakGrew));
-    const auto steps = revealSchedule(int(m_result.stickers.size()),
-        int(m_result.earned.size()), m_result.streakGrew, ui::reduceMotionOf(this));
+    const auto steps = revealSchedule(int(m_result.stickers.size()), int(m_result.earned.size()),
+        m_result.streakGrew, ui::reduceMotionOf(this));
     const Wait wait = m_wait; // the view may go while this runs
     for (const RevealStep &step : steps) {
         if (step.wait > 0)
@@ -423,7 +420,8 @@ void SolvedView::apply(const RevealStep &step)
         static const ui::Curve curves[] = { ui::Spring { 0.5, 0.82 }, ui::Spring { 0.4, 0.86 },
             ui::Spring { 0.36, 0.86 }, ui::Ease::easeOut(0.3) };
         const int index = std::clamp(step.stage - 1, 0, 3);
-        setStage(step.stage, step.stage >= 5 ? ui::Curve(ui::Spring { 0.36, 0.86 }) : curves[index]);
+        setStage(
+            step.stage, step.stage >= 5 ? ui::Curve(ui::Spring { 0.36, 0.86 }) : curves[index]);
         break;
     }
     case RevealStep::Kind::countStreak:

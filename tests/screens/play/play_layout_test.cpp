@@ -74,8 +74,10 @@ TEST(HeaderLine, JoinsKindAndCountedMistakes)
     const core::Day day { 2026, 1, 15 };
     const QString daily = QStringLiteral("Daily · ") + day.shortTitle();
     const auto dailyKind = game::PuzzleKind::daily(day);
-    EXPECT_EQ(screens::play::headerLine(dailyKind, 3, true), daily + QStringLiteral("  ·  3 mistakes"));
-    EXPECT_EQ(screens::play::headerLine(dailyKind, 1, true), daily + QStringLiteral("  ·  1 mistake"));
+    EXPECT_EQ(
+        screens::play::headerLine(dailyKind, 3, true), daily + QStringLiteral("  ·  3 mistakes"));
+    EXPECT_EQ(
+        screens::play::headerLine(dailyKind, 1, true), daily + QStringLiteral("  ·  1 mistake"));
     EXPECT_EQ(screens::play::headerLine(dailyKind, 3, false), daily);
     EXPECT_EQ(screens::play::headerLine(dailyKind, 0, true), daily);
     EXPECT_EQ(screens::play::headerLine(game::PuzzleKind::practice(12), 0, true),

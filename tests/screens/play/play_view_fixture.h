@@ -28,8 +28,9 @@ protected:
 
     void SetUp() override
     {
-        store = std::make_unique<game::SudokuStore>(
-            root.path(), [] { return core::Day { 2026, 1, 15 }; });
+        store = std::make_unique<game::SudokuStore>(root.path(), [] {
+            return core::Day { 2026, 1, 15 };
+        });
         QObject::connect(store.get(), &game::SudokuStore::recordsChanged, store.get(),
             [this] { log.push_back("finish"); });
     }
@@ -38,15 +39,15 @@ protected:
     {
         store->save(game);
         session = std::make_unique<game::GameSession>(
-            std::move(game), prefs, [](game::HapticEvent) { },
+            std::move(game), prefs, [](game::HapticEvent) {},
             [this](const game::SavedGame &saved) {
                 log.push_back("save");
                 store->save(saved);
             });
         scope = std::make_unique<ui::ThemeScope>();
         view = new screens::play::PlayView(*session, *store, prefs, settings, router);
-        view->setSubmit([](game::SavedGame, game::SolveRecord)
-                            -> QCoro::Task<std::optional<online::ScoreResult>> {
+        view->setSubmit([](game::SavedGame,
+                            game::SolveRecord) -> QCoro::Task<std::optional<online::ScoreResult>> {
             co_return online::ScoreResult { true, 4, 120, {} };
         });
         view->setWait([](double) -> QCoro::Task<> { co_return; });

@@ -20,8 +20,8 @@
 
 namespace {
 
-using testing_play::PlayViewTest;
 using screens::play::PlayLayout;
+using testing_play::PlayViewTest;
 
 void key(QWidget *target, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -134,9 +134,8 @@ bool unchanged(const game::GameSession &s)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PlayViewKeys,
-    testing::Values(
-        KeyCase { "Digit", Qt::Key_5, Qt::NoModifier, 14, u"5", true,
-            [](const auto &s) { return s.game().values[40] == 5; } },
+    testing::Values(KeyCase { "Digit", Qt::Key_5, Qt::NoModifier, 14, u"5", true,
+                        [](const auto &s) { return s.game().values[40] == 5; } },
         KeyCase { "ShiftDigitTypesPercent", Qt::Key_Percent, Qt::ShiftModifier, 14, u"%", true,
             [](const auto &s) { return s.game().notes[40] == 1 << 4; } },
         KeyCase { "Space", Qt::Key_Space, Qt::NoModifier, 65, u" ", true,
@@ -147,12 +146,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, PlayViewKeys,
             [](const auto &s) { return s.selected() == 2; } },
         KeyCase { "NotesModeKey", Qt::Key_N, Qt::NoModifier, 57, u"n", true,
             [](const auto &s) { return s.mode() == game::InputMode::pencil; } },
-        KeyCase { "UndoWithNothingToUndo", Qt::Key_Z, Qt::ControlModifier, 52, u"\x1a", true,
-            unchanged },
-        KeyCase { "ReturnWithoutHint", Qt::Key_Return, Qt::NoModifier, 36, u"\r", false,
-            unchanged },
-        KeyCase { "EscapeWithoutHint", Qt::Key_Escape, Qt::NoModifier, 9, u"\x1b", false,
-            unchanged },
+        KeyCase {
+            "UndoWithNothingToUndo", Qt::Key_Z, Qt::ControlModifier, 52, u"\x1a", true, unchanged },
+        KeyCase {
+            "ReturnWithoutHint", Qt::Key_Return, Qt::NoModifier, 36, u"\r", false, unchanged },
+        KeyCase {
+            "EscapeWithoutHint", Qt::Key_Escape, Qt::NoModifier, 9, u"\x1b", false, unchanged },
         KeyCase { "CtrlDigitBelongsToTheMenus", Qt::Key_5, Qt::ControlModifier, 14, u"5", false,
             unchanged },
         KeyCase { "UnmappedF5", Qt::Key_F5, Qt::NoModifier, 71, u"", false, unchanged }),
@@ -179,6 +178,30 @@ TEST_F(PlayViewTest, MenuTargetFollowsSessionAndRestartAsksFirst)
     EXPECT_FALSE(view->isConfirmingRestart());
     EXPECT_FALSE(session->canUndo());
     EXPECT_TRUE(view->hasFocus() || !view->isActiveWindow());
+}
+
+TEST_F(PlayViewTest, InactiveStopsTheClockAndHidingPauses)
+{
+    playPractice();
+    show({ 1000, 900 });
+    session->setActive(true);
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(session->isActive());
+    EXPECT_FALSE(session->isPaused());
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(session->isActive());
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationHidden);
+    EXPECT_FALSE(session->isActive());
+    EXPECT_TRUE(session->isPaused());
+
+    session->togglePause();
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    scope->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(session->isPaused());
+    EXPECT_FALSE(session->isActive());
+    scope->hide();
+    EXPECT_FALSE(session->isActive());
 }
 
 TEST_F(PlayViewTest, NotQuiteBannerComesAndGoes)
@@ -286,8 +309,8 @@ TEST_P(SolvedViewRender, AfterTheReveal)
         result.earned.append(game::Trophy { QStringLiteral("t%1").arg(i),
             QStringLiteral("First solve %1").arg(i + 1), QStringLiteral("Solve any puzzle"),
             QStringLiteral("star.fill") });
-    auto *solved = new screens::play::SolvedView(result, game, *store,
-        online::ScoreResult { true, 3, 41, {} }, [] { }, [] { }, view,
+    auto *solved = new screens::play::SolvedView(
+        result, game, *store, online::ScoreResult { true, 3, 41, {} }, [] {}, [] {}, view,
         [](double) -> QCoro::Task<> { co_return; });
     solved->setBackdrop(view->grab().toImage());
     solved->setGeometry(view->rect());
@@ -296,7 +319,7 @@ TEST_P(SolvedViewRender, AfterTheReveal)
     EXPECT_EQ(solved->stage(), 7);
     EXPECT_EQ(solved->shownStreak(), 4);
     EXPECT_TRUE(solved->nextAvailable());
-    QTest::qWait(700); // the springs settle
+    QTest::qWait(1200); // the springs and the sticker tiles settle
     renderTo(QStringLiteral("solved-") + QString::fromUtf8(c.name));
     EXPECT_LE(solved->cardGeometry().width(), 520);
     solved->share();

@@ -29,8 +29,8 @@ game::SavedGame gameOf(const game::PuzzleKind &kind, engine::Difficulty difficul
     return game;
 }
 
-game::FinishResult resultOf(const game::PuzzleKind &kind, double seconds, int mistakes, int hints,
-    int streak = 0)
+game::FinishResult resultOf(
+    const game::PuzzleKind &kind, double seconds, int mistakes, int hints, int streak = 0)
 {
     game::FinishResult result;
     result.record.kind = kind;
@@ -77,12 +77,13 @@ TEST_P(ShareText, QualifiersAndStreak)
 }
 
 INSTANTIATE_TEST_SUITE_P(Solves, ShareText,
-    testing::Values(
-        ShareCase { "clean_practice", false, 0, 0, 0, QStringLiteral("⏱ 4:12 · no mistakes, no hints"), false },
+    testing::Values(ShareCase { "clean_practice", false, 0, 0, 0,
+                        QStringLiteral("⏱ 4:12 · no mistakes, no hints"), false },
         ShareCase { "hinted", false, 0, 2, 0, QStringLiteral("⏱ 4:12 · no mistakes"), false },
         ShareCase { "mistakes_only", false, 1, 0, 0, QStringLiteral("⏱ 4:12 · no hints"), false },
         ShareCase { "neither", false, 2, 1, 0, QStringLiteral("⏱ 4:12"), false },
-        ShareCase { "daily_first_day", true, 0, 0, 1, QStringLiteral("⏱ 4:12 · no mistakes, no hints"), false },
+        ShareCase { "daily_first_day", true, 0, 0, 1,
+            QStringLiteral("⏱ 4:12 · no mistakes, no hints"), false },
         ShareCase { "daily_streak", true, 3, 3, 5, QStringLiteral("⏱ 4:12"), true },
         ShareCase { "practice_ignores_streak", false, 3, 3, 5, QStringLiteral("⏱ 4:12"), false }),
     [](const auto &info) { return std::string(info.param.name); });
@@ -97,7 +98,8 @@ TEST(SolvedText, BestLineChoosesInOrder)
     EXPECT_EQ(bestLine(resultOf(kind, 100, 0, 0), 90),
         (BestLine { BestLine::Kind::best, QStringLiteral("Best ") + core::Clock::format(90) }));
     EXPECT_EQ(bestLine(resultOf(kind, 100, 0, 1), 90),
-        (BestLine { BestLine::Kind::hinted, QStringLiteral("Hinted solves don’t count toward bests") }));
+        (BestLine {
+            BestLine::Kind::hinted, QStringLiteral("Hinted solves don’t count toward bests") }));
     EXPECT_EQ(bestLine(resultOf(kind, 100, 0, 0), std::nullopt), BestLine {});
 }
 

@@ -21,7 +21,12 @@ class PressEffect : public QGraphicsEffect
 public:
     explicit PressEffect(QObject *parent)
         : QGraphicsEffect(parent)
-    { }
+    {
+        // At rest the button draws as if it had no effect. Qt drops a child's drawSource() when
+        // a parent (a card's shadow) renders through an effect too, so the effect only takes
+        // part while pressed, where it draws from a pixmap of its own.
+        setEnabled(false);
+    }
 
     PressStyle style;
     double amount = 0; // 0 released … 1 pressed; a spring may overshoot a little
@@ -30,6 +35,7 @@ public:
     void setAmount(double value)
     {
         amount = value;
+        setEnabled(amount != 0);
         update();
     }
 

@@ -37,6 +37,7 @@ constexpr Entry table[] = {
     { u"checkmark.seal.fill", 0xEF76 }, // verified
     { u"chevron.left", 0xE5CB }, // chevron_left
     { u"chevron.right", 0xE5CC }, // chevron_right
+    { u"chevron.up.chevron.down", 0xE5D7 }, // unfold_more
     { u"circle", 0xE836 }, // radio_button_unchecked
     { u"circle.lefthalf.filled", 0xEB37 }, // contrast
     { u"clock.arrow.circlepath", 0xE889 }, // history

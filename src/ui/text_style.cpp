@@ -4,6 +4,14 @@ namespace ui {
 
 QFont TextStyle::font(const Theme &theme) const
 {
+    QFont font = faceFont(theme);
+    if (tracking != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    return font;
+}
+
+QFont TextStyle::faceFont(const Theme &theme) const
+{
     switch (face) {
     case Face::title:
         return theme.titleFont(size);

@@ -16,6 +16,7 @@ struct TextStyle
     double size = 15;
     QFont::Weight weight = QFont::Normal;
     QColor Palette::*role = &Palette::ink;
+    double tracking = 0; // extra space after each letter, in points
 
     QFont font(const Theme &theme) const;
     QColor color(const Theme &theme) const { return theme.palette.*role; }
@@ -34,6 +35,15 @@ struct TextStyle
     {
         return { Face::title, size, QFont::Bold, role };
     }
+    TextStyle tracked(double points) const
+    {
+        TextStyle style = *this;
+        style.tracking = points;
+        return style;
+    }
+
+private:
+    QFont faceFont(const Theme &theme) const;
 };
 
 } // namespace ui

@@ -1,0 +1,223 @@
+#include "screens/today/difficulty_picker.h"
+
+#include "core/haptics.h"
+#include "screens/today/status_mark.h"
+#include "screens/today/today_texts.h"
+#include "ui/kit/animation.h"
+#include "ui/theme_scope.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace today {
+
+namespace {
+
+constexpr double padding = 3;
+constexpr double spacing = 4;
+constexpr double segmentHeight = 36;
+constexpr double markSpacing = 5;
+constexpr double pressedScale = 0.96;
+
+int indexOf(engine::Difficulty difficulty)
+{
+    const auto all = engine::Difficulty::allCases();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == difficulty)
+            return int(i);
+    }
+    return 0;
+}
+
+QRectF lerp(const QRectF &from, const QRectF &to, double t)
+{
+    auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    return { mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
+        mix(from.height(), to.height()) };
+}
+
+} // namespace
+
+DifficultyPicker::DifficultyPicker(StatusFunction status, QWidget *parent)
+    : QWidget(parent)
+    , m_status(std::move(status))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(QStringLiteral("Difficulty"));
+}
+
+void DifficultyPicker::setSelected(engine::Difficulty difficulty)
+{
+    if (m_move)
+        m_move->stop();
+    m_thumbProgress = 1;
+    if (difficulty == m_selected) {
+        update();
+        return;
+    }
+    m_selected = difficulty;
+    update();
+    Q_EMIT selectedChanged(difficulty);
+}
+
+void DifficultyPicker::choose(engine::Difficulty difficulty)
+{
+    if (difficulty == m_selected)
+        return;
+    core::Haptics::shared().play(core::Haptics::Event::tick);
+    m_thumbFrom = thumbRect();
+    m_thumbProgress = 0;
+    m_selected = difficulty;
+    if (m_move)
+        m_move->stop();
+    m_move = ui::animate(this, ui::Spring { 0.32, 0.82 }, [this](double t) {
+        m_thumbProgress = t;
+        update();
+    });
+    update();
+    Q_EMIT selectedChanged(difficulty);
+}
+
+QRectF DifficultyPicker::segmentRect(int index) const
+{
+    const QRectF inner = QRectF(rect()).adjusted(padding, padding, -padding, -padding);
+    const double width = (inner.width() - 2 * spacing) / 3;
+    return { inner.left() + index * (width + spacing), inner.top(), width, inner.height() };
+}
+
+std::optional<engine::Difficulty> DifficultyPicker::segmentAt(QPointF point) const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (segmentRect(i).adjusted(-spacing / 2, -padding, spacing / 2, padding).contains(point))
+            return engine::Difficulty::allCases()[std::size_t(i)];
+    }
+    return std::nullopt;
+}
+
+QRectF DifficultyPicker::thumbRect() const
+{
+    const QRectF target = segmentRect(indexOf(m_selected));
+    if (m_thumbProgress >= 1 || m_thumbFrom.isEmpty())
+        return target;
+    return lerp(m_thumbFrom, target, m_thumbProgress);
+}
+
+QSize DifficultyPicker::sizeHint() const
+{
+    const ui::Theme &theme = ui::themeOf(this);
+    const QFontMetricsF metrics(theme.uiFont(14, QFont::DemiBold));
+    double widest = 0;
+    for (engine::Difficulty d : engine::Difficulty::allCases())
+        widest = std::max(widest, metrics.horizontalAdvance(difficultyTitle(d)) + 14 + markSpacing);
+    const double height = std::max(segmentHeight, metrics.height() + 12);
+    return QSize(int(std::ceil(3 * (widest + 24) + 2 * spacing + 2 * padding)),
+        int(std::ceil(height + 2 * padding)));
+}
+
+QSize DifficultyPicker::minimumSizeHint() const
+{
+    return QSize(sizeHint().width() * 3 / 4, sizeHint().height());
+}
+
+bool DifficultyPicker::event(QEvent *event)
+{
+    if (event->type() == ui::ThemeScope::themeChangeEvent())
+        updateGeometry();
+    return QWidget::event(event);
+}
+
+void DifficultyPicker::paintEvent(QPaintEvent *)
+{
+    const ui::Theme &theme = ui::themeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(Qt::NoPen);
+
+    QColor track = theme.palette.background;
+    track.setAlphaF(theme.tone == ui::Tone::light ? 0.7 : 0.8);
+    const QRectF bounds(rect());
+    painter.setBrush(track);
+    painter.drawRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
+
+    const QRectF thumb = thumbRect();
+    painter.setBrush(theme.palette.accent);
+    painter.drawRoundedRect(thumb, thumb.height() / 2, thumb.height() / 2);
+
+    for (int i = 0; i < 3; ++i)
+        paintSegment(painter, i, theme);
+}
+
+void DifficultyPicker::paintSegment(QPainter &painter, int index, const ui::Theme &theme) const
+{
+    const engine::Difficulty difficulty = engine::Difficulty::allCases()[std::size_t(index)];
+    const bool selected = difficulty == m_selected;
+    const QColor color = selected ? theme.palette.accentInk : theme.palette.ink;
+    const game::PuzzleStatus status = m_status ? m_status(difficulty) : game::PuzzleStatus::fresh();
+    const QSizeF mark = statusMarkSize(status);
+    const QFont font = theme.uiFont(14, QFont::DemiBold);
+    const QString title = difficultyTitle(difficulty);
+    const double textWidth = QFontMetricsF(font).horizontalAdvance(title);
+    const double rowWidth = (mark.isEmpty() ? 0 : mark.width() + markSpacing) + textWidth;
+
+    const QRectF segment = segmentRect(index);
+    painter.save();
+    if (m_pressed == index) {
+        painter.translate(segment.center());
+        painter.scale(pressedScale, pressedScale);
+        painter.translate(-segment.center());
+    }
+    double x = segment.center().x() - rowWidth / 2;
+    if (!mark.isEmpty()) {
+        paintStatusMark(painter, QRectF(x, segment.top(), mark.width(), segment.height()), status,
+            color);
+        x += mark.width() + markSpacing;
+    }
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QRectF(x, segment.top(), textWidth + 2, segment.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.restore();
+}
+
+void DifficultyPicker::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    if (auto difficulty = segmentAt(event->position())) {
+        m_pressed = indexOf(*difficulty);
+        update();
+    }
+}
+
+void DifficultyPicker::mouseReleaseEvent(QMouseEvent *event)
+{
+    const std::optional<int> pressed = std::exchange(m_pressed, std::nullopt);
+    update();
+    if (event->button() != Qt::LeftButton || !pressed)
+        return QWidget::mouseReleaseEvent(event);
+    const auto difficulty = segmentAt(event->position());
+    if (difficulty && indexOf(*difficulty) == *pressed)
+        choose(*difficulty);
+}
+
+void DifficultyPicker::keyPressEvent(QKeyEvent *event)
+{
+    const int index = indexOf(m_selected);
+    if (event->key() == Qt::Key_Left && index > 0)
+        choose(engine::Difficulty::allCases()[std::size_t(index - 1)]);
+    else if (event->key() == Qt::Key_Right && index < 2)
+        choose(engine::Difficulty::allCases()[std::size_t(index + 1)]);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+} // namespace today

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/difficulty.h"
+#include "game/sudoku_store.h"
+#include "ui/theme.h"
+
+#include <QPointer>
+#include <QRectF>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace today {
+
+// The easy / medium / hard control: three equal segments on a capsule, each with its title and
+// the status mark of its puzzle, and an accent thumb behind the chosen one that springs to a newly
+// chosen segment. The caller owns the choice; the picker reports the player's changes.
+class DifficultyPicker : public QWidget
+{
+    Q_OBJECT
+public:
+    using StatusFunction = std::function<game::PuzzleStatus(engine::Difficulty)>;
+
+    explicit DifficultyPicker(StatusFunction status, QWidget *parent = nullptr);
+
+    engine::Difficulty selected() const { return m_selected; }
+    // Moves the thumb at once (no animation); emits selectedChanged on a change.
+    void setSelected(engine::Difficulty difficulty);
+    // What the player does: nothing for the chosen segment, else the thumb springs over (0.32 s,
+    // damping 0.82) and selectedChanged is emitted.
+    void choose(engine::Difficulty difficulty);
+
+    // The segment of index (0 easy … 2 hard) in the picker's coordinates.
+    QRectF segmentRect(int index) const;
+    std::optional<engine::Difficulty> segmentAt(QPointF point) const;
+    // Where the thumb is drawn at this moment.
+    QRectF thumbRect() const;
+    bool isMoving() const { return m_move != nullptr; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void selectedChanged(engine::Difficulty difficulty);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void paintSegment(QPainter &painter, int index, const ui::Theme &theme) const;
+
+    StatusFunction m_status;
+    engine::Difficulty m_selected = engine::Difficulty::easy;
+    QRectF m_thumbFrom;
+    double m_thumbProgress = 1; // 0 at m_thumbFrom, 1 at the chosen segment
+    std::optional<int> m_pressed;
+    QPointer<QVariantAnimation> m_move;
+};
+
+} // namespace today

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "play/play_fixture.h"
+
+#include "core/preferences.h"
+#include "game/puzzle_factory.h"
+#include "game/sudoku_preferences.h"
+#include "game/sudoku_store.h"
+#include "ui/tavo_settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <initializer_list>
+#include <memory>
+
+namespace testing_today {
+
+using engine::Difficulty;
+using game::PuzzleKind;
+using game::SavedGame;
+
+inline const core::Day firstDay(2026, 1, 15);
+
+// The cells every generated test puzzle leaves open.
+inline constexpr std::initializer_list<int> openCells = { 0, 1, 2, 40, 80 };
+
+// A store on a temporary root with a movable today, a puzzle supply that hands out the engine's
+// base solution with five open cells (counting its runs), and preferences in their own file.
+class TodayTest : public testing::Test
+{
+protected:
+    TodayTest()
+        : store(dir.path(), [this] { return day; }, nullptr, &factory)
+    {
+    }
+
+    // The store's prefetch runs on after a screen is gone; let it finish while the supply lives.
+    ~TodayTest() override
+    {
+        holding = false;
+        for (const core::Day &of : { firstDay, day }) {
+            for (Difficulty difficulty : Difficulty::allCases()) {
+                const QString key = game::PuzzleFactory::key(PuzzleKind::daily(of), difficulty);
+                if (generations > 0)
+                    QTRY_VERIFY_WITH_TIMEOUT(factory.isCached(key), 10000);
+            }
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // A new game of a puzzle of the test supply, saved with the given digits placed correctly.
+    SavedGame startGame(const PuzzleKind &kind, Difficulty difficulty, std::initializer_list<int> placed,
+        double elapsed = 42)
+    {
+        SavedGame game(kind, puzzle(difficulty));
+        for (int cell : placed)
+            game.values[cell] = game.solution[cell];
+        game.elapsed = elapsed;
+        store.save(game);
+        return store.games().value(game.id);
+    }
+
+    // Finishes a puzzle of the test supply as if played to the end.
+    void solve(const PuzzleKind &kind, Difficulty difficulty, double seconds)
+    {
+        SavedGame game(kind, puzzle(difficulty));
+        for (int cell = 0; cell < 81; ++cell)
+            game.values[cell] = game.givens[cell] == 0 ? game.solution[cell] : 0;
+        game.completed = true;
+        game.elapsed = seconds;
+        store.finish(game, core::BoardStyle::clean, core::Appearance::light);
+    }
+
+    // Each seed opens one more cell of its own, so puzzles of different seeds differ.
+    static engine::Puzzle puzzle(Difficulty difficulty, std::string seed = {})
+    {
+        engine::Puzzle puzzle = testing_play::basePuzzleWithout(openCells);
+        if (!seed.empty())
+            puzzle.givens[10 + int(qHash(QString::fromStdString(seed)) % 29)] = 0;
+        puzzle.difficulty = difficulty;
+        puzzle.seed = std::move(seed);
+        return puzzle;
+    }
+
+    QTemporaryDir dir;
+    core::Day day = firstDay;
+    std::atomic<int> generations { 0 };
+    // Generations of seeds that contain held wait until it is cleared.
+    std::atomic<bool> holding { false };
+    std::string held;
+    game::PuzzleFactory factory { [this](std::string seed, Difficulty difficulty) {
+        ++generations;
+        while (holding && seed.find(held) != std::string::npos)
+            QThread::msleep(2);
+        return std::optional<engine::Puzzle>(puzzle(difficulty, std::move(seed)));
+    } };
+    game::SudokuStore store;
+    std::shared_ptr<QSettings> preferences
+        = core::openPreferences(dir.filePath(QStringLiteral("prefs.json")));
+    game::SudokuPreferences prefs { preferences };
+    ui::TavoSettings settings { preferences };
+};
+
+// Writes a widget's picture into the build folder's render directory for a person to look at.
+inline bool writeRender(QWidget &widget, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
+    const QImage image = widget.grab().toImage();
+    return !image.isNull()
+        && image.save(QStringLiteral(TAVO_RENDER_DIR "/") + name + QStringLiteral(".png"));
+}
+
+} // namespace testing_today

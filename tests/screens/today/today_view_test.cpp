@@ -1,0 +1,311 @@
+#include "today_fixture.h"
+
+#include "game/play_keys.h"
+#include "screens/shell/deep_link_router.h"
+#include "screens/shell/play_stack.h"
+#include "screens/shell/sudoku_router.h"
+#include "screens/today/difficulty_picker.h"
+#include "screens/today/mini_grid.h"
+#include "screens/today/play_button.h"
+#include "screens/today/streak_badge.h"
+#include "screens/today/today_rules.h"
+#include "screens/today/today_view.h"
+#include "ui/kit/press_button.h"
+
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using namespace testing_today;
+using State = game::PuzzleStatus::State;
+
+// The play screen's stand-in: keys go through the play key map into the session, and a solved
+// grid runs the store's finish flow, as the play screen does.
+class KeyPlayView : public QWidget
+{
+public:
+    KeyPlayView(game::GameSession &session, game::SudokuStore &store)
+        : m_session(session)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(&session, &game::GameSession::solvedChanged, this, [this, &store](bool solved) {
+            if (solved)
+                store.finish(m_session.game(), core::BoardStyle::clean, core::Appearance::light);
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (const auto action = game::PlayKeys::action(*event))
+            m_session.perform(*action);
+    }
+
+private:
+    game::GameSession &m_session;
+};
+
+class TodayViewTest : public TodayTest
+{
+protected:
+    TodayViewTest() { links.setPendingDaily(std::nullopt); }
+
+    today::TodayView &makeView()
+    {
+        shell::PlayHostContext play;
+        play.lookup = [this](const QString &id) -> std::optional<SavedGame> {
+            if (!store.games().contains(id))
+                return std::nullopt;
+            return store.games().value(id);
+        };
+        play.persist = [this](const SavedGame &game) { store.save(game); };
+        play.makeView = [this](game::GameSession &session) -> QWidget * {
+            return new KeyPlayView(session, store);
+        };
+        play.prefs = &prefs;
+        view = new today::TodayView({ store, settings, prefs, play, &factory, &links });
+        scope.setContent(view);
+        scope.resize(720, 1000);
+        return *view;
+    }
+    today::TodayView &show()
+    {
+        today::TodayView &shown = view ? *view : makeView();
+        scope.show();
+        return shown;
+    }
+    engine::Grid givensOf(const core::Day &of, Difficulty difficulty) const
+    {
+        return puzzle(difficulty, game::PuzzleSeed::seed(PuzzleKind::daily(of), difficulty).toStdString())
+            .givens;
+    }
+
+    shell::DeepLinkRouter links;
+    ui::ThemeScope scope { ui::Theme(core::BoardStyle::clean, ui::Tone::light, core::Tint::tangerine) };
+    today::TodayView *view = nullptr;
+};
+
+struct SelectionCase
+{
+    const char *name;
+    std::vector<Difficulty> solved;
+    Difficulty selected;
+};
+
+class TodaySelection : public TodayViewTest, public testing::WithParamInterface<SelectionCase>
+{
+};
+
+TEST_P(TodaySelection, OpensOnTheFirstUnsolvedDaily)
+{
+    for (Difficulty difficulty : GetParam().solved)
+        solve(PuzzleKind::daily(firstDay), difficulty, 200);
+    today::TodayView &screen = show();
+    EXPECT_EQ(screen.selected(), GetParam().selected);
+    const bool solved = std::count(GetParam().solved.begin(), GetParam().solved.end(),
+        GetParam().selected);
+    EXPECT_EQ(screen.playButton()->isSolvedLabel(), solved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Today, TodaySelection,
+    testing::Values(SelectionCase { "noneSolved", {}, Difficulty::easy },
+        SelectionCase { "easySolved", { Difficulty::easy }, Difficulty::medium },
+        SelectionCase { "easyAndMediumSolved", { Difficulty::easy, Difficulty::medium },
+            Difficulty::hard },
+        SelectionCase { "allSolved", { Difficulty::easy, Difficulty::medium, Difficulty::hard },
+            Difficulty::medium }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TodayViewTest, ContinueCardSkipsTodaysDailiesAndUntouchedGames)
+{
+    today::TodayView &screen = show();
+    EXPECT_TRUE(screen.continueCard()->isHidden());
+
+    startGame(PuzzleKind::practice(1), Difficulty::hard, {}); // opened, nothing written
+    EXPECT_TRUE(screen.continueCard()->isHidden());
+
+    startGame(PuzzleKind::practice(1), Difficulty::hard, { 0 }, 65);
+    EXPECT_FALSE(screen.continueCard()->isHidden());
+    EXPECT_EQ(screen.continueCard()->accessibleName(), QStringLiteral("Continue hard"));
+
+    const core::Day yesterday(2026, 1, 14);
+    startGame(PuzzleKind::daily(yesterday), Difficulty::medium, { 0 }, 245);
+    const auto shown = today::continueGame(store.latestInProgress(), screen.day());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(today::continueSubtitle(*shown),
+        QStringLiteral("Daily ") + yesterday.shortTitle() + QStringLiteral(" · 4:05"));
+
+    startGame(PuzzleKind::daily(screen.day()), Difficulty::easy, { 0 });
+    EXPECT_TRUE(screen.continueCard()->isHidden());
+
+    // Clicking the card shows that game without loading.
+    store.discard(game::PuzzleSeed::id(PuzzleKind::daily(screen.day()), Difficulty::easy));
+    QTest::mouseClick(screen.continueCard(), Qt::LeftButton);
+    ASSERT_EQ(screen.router().path().size(), 1);
+    EXPECT_EQ(screen.router().path()[0].id, shown->id);
+    EXPECT_FALSE(screen.router().isLoading());
+}
+
+TEST_F(TodayViewTest, DeepLinkOpensAnUnsolvedDailyAndOnlySelectsASolvedOne)
+{
+    solve(PuzzleKind::daily(firstDay), Difficulty::hard, 500);
+    today::TodayView &screen = show();
+
+    links.setPendingDaily(Difficulty::hard);
+    EXPECT_EQ(links.pendingDaily(), std::nullopt);
+    EXPECT_EQ(screen.selected(), Difficulty::hard);
+    EXPECT_FALSE(screen.router().isLoading());
+    EXPECT_TRUE(screen.router().path().isEmpty());
+
+    links.setPendingDaily(Difficulty::medium);
+    EXPECT_EQ(links.pendingDaily(), std::nullopt);
+    EXPECT_EQ(screen.selected(), Difficulty::medium);
+    EXPECT_TRUE(screen.router().isLoading());
+    // A second link while the first loads changes the selection only.
+    links.setPendingDaily(Difficulty::easy);
+    EXPECT_EQ(screen.selected(), Difficulty::easy);
+    QTRY_COMPARE(screen.router().path().size(), 1);
+    EXPECT_EQ(screen.router().path()[0].id,
+        game::PuzzleSeed::id(PuzzleKind::daily(screen.day()), Difficulty::medium));
+}
+
+TEST_F(TodayViewTest, LinkPendingBeforeTheScreenIsShownActsOnce)
+{
+    links.setPendingDaily(Difficulty::medium);
+    today::TodayView &screen = show();
+    EXPECT_EQ(links.pendingDaily(), std::nullopt);
+    EXPECT_EQ(screen.selected(), Difficulty::medium);
+    QTRY_COMPARE(screen.router().path().size(), 1);
+}
+
+TEST_F(TodayViewTest, PreviewsOfADayThatEndedAreDropped)
+{
+    held = "2026-01-15";
+    holding = true;
+    today::TodayView &screen = show();
+    QSignalSpy finished(&screen, &today::TodayView::previewsFinished);
+
+    const core::Day next(2026, 1, 16);
+    day = next;
+    store.refreshDay();
+    EXPECT_EQ(screen.day(), next);
+    QTRY_COMPARE(finished.count(), 1);
+    EXPECT_EQ(finished[0][0].value<core::Day>(), next);
+
+    // The old day's generations finish late; none of them may replace the new thumbnails.
+    holding = false;
+    QTRY_VERIFY(factory.isCached(game::PuzzleFactory::key(PuzzleKind::daily(firstDay), Difficulty::hard)));
+    QTest::qWait(50);
+    for (Difficulty difficulty : Difficulty::allCases())
+        EXPECT_EQ(screen.preview(difficulty), givensOf(next, difficulty));
+    EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(TodayViewTest, NewDayChoosesAgainAndRedrawsTheThumbnails)
+{
+    today::TodayView &screen = show();
+    QSignalSpy finished(&screen, &today::TodayView::previewsFinished);
+    QTRY_COMPARE(finished.count(), 1);
+    EXPECT_EQ(screen.preview(Difficulty::easy), givensOf(screen.day(), Difficulty::easy));
+    screen.picker()->choose(Difficulty::hard);
+
+    day = core::Day(2026, 1, 16);
+    store.refreshDay();
+    EXPECT_EQ(screen.selected(), Difficulty::easy);
+    QTRY_COMPARE(finished.count(), 2);
+    EXPECT_EQ(screen.preview(Difficulty::easy), givensOf(day, Difficulty::easy));
+    EXPECT_TRUE(screen.miniGrid()->hasGivens());
+}
+
+TEST_F(TodayViewTest, HeaderButtonsAskForMeAndShowSettings)
+{
+    today::TodayView &screen = show();
+    QTest::mouseClick(screen.streakButton(), Qt::LeftButton);
+    EXPECT_EQ(links.requestedTab(), std::optional<int>(shell::meTab));
+    QTest::mouseClick(screen.settingsButton(), Qt::LeftButton);
+    EXPECT_TRUE(screen.isShowingSettings());
+}
+
+TEST_F(TodayViewTest, DailyBestLineOnlyWithAHintFreeDailySolve)
+{
+    today::TodayView &screen = show();
+    EXPECT_TRUE(screen.dailyBestText().isEmpty());
+    solve(PuzzleKind::practice(1), Difficulty::easy, 90);
+    EXPECT_TRUE(screen.dailyBestText().isEmpty());
+    solve(PuzzleKind::daily(core::Day(2026, 1, 10)), Difficulty::easy, 125);
+    EXPECT_EQ(screen.dailyBestText(), QStringLiteral("Daily best 2:05"));
+}
+
+TEST_F(TodayViewTest, PlaysTodaysEasyDailyToTheEnd)
+{
+    today::TodayView &screen = show();
+    EXPECT_EQ(screen.streakBadge()->count(), 0);
+    QTest::mouseClick(screen.playButton(), Qt::LeftButton);
+    QTRY_VERIFY(screen.stack()->currentHost() != nullptr);
+    shell::PlayHost *host = screen.stack()->currentHost();
+    ASSERT_NE(host->session(), nullptr);
+    game::GameSession &session = *host->session();
+    QWidget *play = host->playView();
+
+    for (int cell = 0; cell < 81 && !session.isSolved(); ++cell) {
+        if (session.game().givens[cell] != 0)
+            continue;
+        // Walk the selection there with the arrow keys, then type the digit.
+        while (session.game().selected && *session.game().selected != cell) {
+            const int at = *session.game().selected;
+            const Qt::Key key = at / 9 < cell / 9 ? Qt::Key_Down
+                : at / 9 > cell / 9               ? Qt::Key_Up
+                : at % 9 < cell % 9               ? Qt::Key_Right
+                                                  : Qt::Key_Left;
+            QTest::keyClick(play, key);
+        }
+        QTest::keyClick(play, char('0' + session.game().solution[cell]));
+    }
+    ASSERT_TRUE(session.isSolved());
+
+    screen.router().setPath({});
+    EXPECT_EQ(screen.selected(), Difficulty::easy);
+    EXPECT_TRUE(screen.playButton()->isSolvedLabel());
+    EXPECT_TRUE(screen.playButton()->text().startsWith(QStringLiteral("Solved in ")));
+    EXPECT_EQ(screen.streakBadge()->count(), 1);
+    EXPECT_TRUE(screen.streakBadge()->doneToday());
+}
+
+TEST_F(TodayViewTest, RendersAFreshDayOneSolvedAndAllSolved)
+{
+    struct Shot
+    {
+        const char *name;
+        core::BoardStyle style;
+        ui::Tone tone;
+        core::Tint tint;
+    };
+    const Shot shots[] = {
+        { "fresh-clean-light", core::BoardStyle::clean, ui::Tone::light, core::Tint::tangerine },
+        { "one-solved-book-light", core::BoardStyle::book, ui::Tone::light, core::Tint::ocean },
+        { "all-solved-pixel-night", core::BoardStyle::pixel, ui::Tone::night, core::Tint::iris },
+        { "all-solved-clean-dark", core::BoardStyle::clean, ui::Tone::dark, core::Tint::rose },
+    };
+    today::TodayView &screen = show();
+    QSignalSpy finished(&screen, &today::TodayView::previewsFinished);
+    QTRY_COMPARE(finished.count(), 1);
+    for (const Shot &shot : shots) {
+        const QString name = QString::fromLatin1(shot.name);
+        if (name.startsWith(QStringLiteral("one"))) {
+            solve(PuzzleKind::daily(screen.day()), Difficulty::easy, 245);
+            startGame(PuzzleKind::daily(screen.day()), Difficulty::medium, { 0, 1 }, 95);
+            startGame(PuzzleKind::practice(3), Difficulty::hard, { 0 }, 612);
+            screen.picker()->setSelected(Difficulty::medium);
+        } else if (name.startsWith(QStringLiteral("all")) && store.dailiesSolved(screen.day()).size() < 3) {
+            solve(PuzzleKind::daily(screen.day()), Difficulty::medium, 420);
+            solve(PuzzleKind::daily(screen.day()), Difficulty::hard, 1130);
+        }
+        scope.setTheme(ui::Theme(shot.style, shot.tone, shot.tint));
+        QTest::qWait(450); // let the fades settle
+        EXPECT_TRUE(writeRender(scope, QStringLiteral("today-") + name));
+    }
+}
+
+} // namespace

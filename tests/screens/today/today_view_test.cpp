@@ -61,7 +61,7 @@ protected:
             return store.games().value(id);
         };
         play.persist = [this](const SavedGame &game) { store.save(game); };
-        play.makeView = [this](game::GameSession &session) -> QWidget * {
+        play.makeView = [this](game::GameSession &session, shell::SudokuRouter &) -> QWidget * {
             return new KeyPlayView(session, store);
         };
         play.prefs = &prefs;

@@ -31,6 +31,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace today {
@@ -340,16 +341,15 @@ QString TodayView::dailyBestText() const
 void TodayView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_started)
+    // The day's work runs each time the screen comes into view (a window coming back from the
+    // dock is no such time); a link that waited for the screen is taken up the first time.
+    if (event->spontaneous())
         return;
-    // The day's work starts when the screen first comes into view.
-    m_started = true;
-    m_day = m_context.store.currentDay();
-    m_picker->setSelected(initialSelection(m_context.store.dailiesSolved(m_day)));
-    m_context.store.prefetch(m_day);
-    loadPreviews(m_day, ++m_dayRun);
-    takePendingDaily();
-    refresh();
+    runDayTask();
+    if (!m_started) {
+        m_started = true;
+        takePendingDaily();
+    }
 }
 
 void TodayView::followDay()
@@ -358,13 +358,18 @@ void TodayView::followDay()
     if (day == m_day)
         return;
     m_day = day;
-    if (!m_started) {
-        refresh();
-        return;
-    }
-    m_picker->setSelected(initialSelection(m_context.store.dailiesSolved(day)));
-    m_context.store.prefetch(day);
-    loadPreviews(day, ++m_dayRun);
+    if (isVisible())
+        runDayTask();
+    else
+        refresh(); // the task runs when the screen is shown again
+}
+
+void TodayView::runDayTask()
+{
+    m_day = m_context.store.currentDay();
+    m_picker->setSelected(initialSelection(m_context.store.dailiesSolved(m_day)));
+    m_context.store.prefetch(m_day);
+    loadPreviews(m_day, ++m_dayRun);
     refresh();
 }
 

@@ -107,6 +107,9 @@ private:
     void refresh();
     void refreshDaily();
     void followDay();
+    // Chooses the day's first unsolved daily and fetches the day's thumbnails, easy first; a run
+    // that a newer one replaced stores nothing more.
+    void runDayTask();
     void openDaily(engine::Difficulty difficulty, core::Day day);
     void followLoading(bool loading);
     QCoro::Task<> loadPreviews(core::Day day, int run);
@@ -119,7 +122,7 @@ private:
     ui::SheetPresenter *m_settingsSheet = nullptr;
     core::Day m_day;
     int m_dayRun = 0;
-    bool m_started = false;
+    bool m_started = false; // shown at least once
     std::array<std::optional<engine::Grid>, 3> m_previews;
     std::optional<game::SavedGame> m_continued;
 

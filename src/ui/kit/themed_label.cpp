@@ -11,6 +11,8 @@ ThemedLabel::ThemedLabel(const QString &text, const TextStyle &style, QWidget *p
     , m_style(style)
 {
     setTextFormat(Qt::PlainText);
+    // Its own colour even inside a button, whose children would otherwise take the button text's.
+    setForegroundRole(QPalette::WindowText);
     setText(text);
     applyTheme();
 }

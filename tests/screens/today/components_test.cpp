@@ -160,6 +160,20 @@ TEST(TodayMiniGrid, FadesInWhenTheGivensArrive)
     QTRY_COMPARE(grid.shownOpacity(), 1.0);
 }
 
+TEST(TodayMiniGrid, AnotherPuzzleReplacesTheThumbnailAtItsOwnOpacity)
+{
+    today::MiniGrid grid;
+    grid.setContent(testing_play::basePuzzleWithout({ 0 }).givens, std::nullopt, false);
+    QTRY_COMPARE(grid.shownOpacity(), 1.0);
+    // A puzzle still to come is a new thumbnail: it starts at the waiting opacity at once and
+    // grows in on its spring.
+    grid.replace(std::nullopt, std::nullopt, false);
+    EXPECT_DOUBLE_EQ(grid.shownOpacity(), 0.3);
+    EXPECT_FALSE(grid.hasGivens());
+    EXPECT_LT(grid.swapProgress(), 0.5);
+    QTRY_VERIFY(std::abs(grid.swapProgress() - 1) < 1e-6);
+}
+
 struct DotsCase
 {
     const char *name;

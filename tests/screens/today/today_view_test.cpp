@@ -217,6 +217,13 @@ TEST_F(TodayViewTest, NewDayChoosesAgainAndRedrawsTheThumbnails)
     QTRY_COMPARE(finished.count(), 2);
     EXPECT_EQ(screen.preview(Difficulty::easy), givensOf(day, Difficulty::easy));
     EXPECT_TRUE(screen.miniGrid()->hasGivens());
+
+    // Coming back to the screen (another tab was shown) chooses again as well.
+    screen.picker()->choose(Difficulty::hard);
+    screen.hide();
+    screen.show();
+    EXPECT_EQ(screen.selected(), Difficulty::easy);
+    QTRY_COMPARE(finished.count(), 3);
 }
 
 TEST_F(TodayViewTest, HeaderButtonsAskForMeAndShowSettings)

@@ -1,6 +1,6 @@
 #include "today_fixture.h"
 
-#include "game/play_keys.h"
+#include "screens/play/play_view.h"
 #include "screens/shell/deep_link_router.h"
 #include "screens/shell/play_stack.h"
 #include "screens/shell/sudoku_router.h"
@@ -12,7 +12,6 @@
 #include "screens/today/today_view.h"
 #include "ui/kit/press_button.h"
 
-#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,32 +19,6 @@ namespace {
 
 using namespace testing_today;
 using State = game::PuzzleStatus::State;
-
-// The play screen's stand-in: keys go through the play key map into the session, and a solved
-// grid runs the store's finish flow, as the play screen does.
-class KeyPlayView : public QWidget
-{
-public:
-    KeyPlayView(game::GameSession &session, game::SudokuStore &store)
-        : m_session(session)
-    {
-        setFocusPolicy(Qt::StrongFocus);
-        QObject::connect(&session, &game::GameSession::solvedChanged, this, [this, &store](bool solved) {
-            if (solved)
-                store.finish(m_session.game(), core::BoardStyle::clean, core::Appearance::light);
-        });
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (const auto action = game::PlayKeys::action(*event))
-            m_session.perform(*action);
-    }
-
-private:
-    game::GameSession &m_session;
-};
 
 class TodayViewTest : public TodayTest
 {
@@ -61,8 +34,13 @@ protected:
             return store.games().value(id);
         };
         play.persist = [this](const SavedGame &game) { store.save(game); };
-        play.makeView = [this](game::GameSession &session, shell::SudokuRouter &) -> QWidget * {
-            return new KeyPlayView(session, store);
+        play.makeView = [this](game::GameSession &session, shell::SudokuRouter &router) -> QWidget * {
+            auto *screen = new screens::play::PlayView(session, store, prefs, settings, router);
+            // Nothing goes online here, and the solved card comes without a pause.
+            screen->setSubmit([](SavedGame, game::SolveRecord)
+                                  -> QCoro::Task<std::optional<online::ScoreResult>> { co_return std::nullopt; });
+            screen->setWait([](double) -> QCoro::Task<> { co_return; });
+            return screen;
         };
         play.prefs = &prefs;
         view = new today::TodayView({ store, settings, prefs, play, &factory, &links });
@@ -254,13 +232,16 @@ TEST_F(TodayViewTest, PlaysTodaysEasyDailyToTheEnd)
     shell::PlayHost *host = screen.stack()->currentHost();
     ASSERT_NE(host->session(), nullptr);
     game::GameSession &session = *host->session();
-    QWidget *play = host->playView();
+    auto *play = qobject_cast<screens::play::PlayView *>(host->playView());
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(session.game().selected.has_value());
 
     for (int cell = 0; cell < 81 && !session.isSolved(); ++cell) {
         if (session.game().givens[cell] != 0)
             continue;
         // Walk the selection there with the arrow keys, then type the digit.
-        while (session.game().selected && *session.game().selected != cell) {
+        for (int step = 0; *session.game().selected != cell; ++step) {
+            ASSERT_LT(step, 16) << "the arrow keys do not reach cell " << cell;
             const int at = *session.game().selected;
             const Qt::Key key = at / 9 < cell / 9 ? Qt::Key_Down
                 : at / 9 > cell / 9               ? Qt::Key_Up
@@ -271,6 +252,8 @@ TEST_F(TodayViewTest, PlaysTodaysEasyDailyToTheEnd)
         QTest::keyClick(play, char('0' + session.game().solution[cell]));
     }
     ASSERT_TRUE(session.isSolved());
+    // The play screen records the solve once the last digit's turn of the event loop is over.
+    QTRY_COMPARE(store.dailiesSolved(screen.day()), std::set<Difficulty> { Difficulty::easy });
 
     screen.router().setPath({});
     EXPECT_EQ(screen.selected(), Difficulty::easy);

@@ -234,7 +234,7 @@ SudokuSettingsView::SudokuSettingsView(
     layout->addWidget(buildPlay());
     layout->addWidget(buildAbout());
     layout->addStretch();
-    outer->addWidget(themedScrollPage(column, false));
+    outer->addWidget(themedScrollPage(column));
 
     connect(&settings, &ui::TavoSettings::styleChanged, this, [this] { syncFromModels(); });
     connect(&settings, &ui::TavoSettings::appearanceChanged, this, [this] { syncFromModels(); });

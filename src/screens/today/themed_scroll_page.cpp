@@ -7,7 +7,7 @@
 
 namespace today {
 
-QWidget *themedScrollPage(QWidget *content, bool hideBars)
+QWidget *themedScrollPage(QWidget *content)
 {
     auto *background = new ui::ThemedBackground;
     auto *layout = new QVBoxLayout(background);
@@ -16,8 +16,7 @@ QWidget *themedScrollPage(QWidget *content, bool hideBars)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (hideBars)
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     layout->addWidget(scroll);

@@ -4,8 +4,8 @@ class QWidget;
 
 namespace today {
 
-// A page of the theme's background with content scrolling over it, top down, without scroll
-// bars showing across. Takes ownership of content; hideBars also hides the vertical bar.
-QWidget *themedScrollPage(QWidget *content, bool hideBars);
+// A page of the theme's background with content scrolling over it (wheel, keys, touch), with no
+// scroll bars drawn: the platform's bars ignore the theme. Takes ownership of content.
+QWidget *themedScrollPage(QWidget *content);
 
 } // namespace today

@@ -146,7 +146,7 @@ QWidget *TodayView::buildPage()
     centre->addStretch();
     centre->addWidget(column, 100);
     centre->addStretch();
-    return themedScrollPage(content, true);
+    return themedScrollPage(content);
 }
 
 QWidget *TodayView::buildHeader()

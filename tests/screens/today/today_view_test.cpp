@@ -296,6 +296,10 @@ TEST_F(TodayViewTest, RendersAFreshDayOneSolvedAndAllSolved)
         QTest::qWait(450); // let the fades settle
         EXPECT_TRUE(writeRender(scope, QStringLiteral("today-") + name));
     }
+    // The settings sheet as the gear presents it over the screen.
+    QTest::mouseClick(screen.settingsButton(), Qt::LeftButton);
+    QTest::qWait(600);
+    EXPECT_TRUE(writeRender(scope, QStringLiteral("today-settings-sheet")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/first_launch.h"
 #include "app/link_channel.h"
 #include "app/main_window.h"
+#include "app/sudoku_context.h"
 
 #include "core/haptics.h"
 #include "core/preferences.h"
@@ -10,7 +11,6 @@
 #include "game/sudoku_store.h"
 #include "online/account.h"
 #include "screens/shell/deep_link_router.h"
-#include "screens/shell/online_refresh.h"
 #include "screens/shell/sudoku_root_view.h"
 #include "screens/shell/tavo_game.h"
 #include "ui/fonts.h"
@@ -39,12 +39,7 @@ void makeSharedModels()
 
 shell::GameList registeredGames()
 {
-    shell::RootContext context;
-    context.profile = &core::ProfileStore::shared();
-    context.account = &online::Account::shared();
-    context.refresh = shell::sudokuRefreshHooks(
-        online::Account::shared(), game::SudokuStore::shared(), ui::TavoSettings::shared());
-    return { std::make_shared<shell::SudokuModule>(std::move(context)) };
+    return { std::make_shared<shell::SudokuModule>(app::sudokuRootContext()) };
 }
 
 // With TAVO_TRACE_STARTUP set, says on stderr when the window's first frame has been drawn

@@ -4,10 +4,26 @@
 #include "screens/shell/play_menu.h"
 
 #include "core/haptics.h"
+#include "game/sudoku_store.h"
 
 #include <QVBoxLayout>
 
 namespace shell {
+
+PlayHostContext PlayHostContext::over(
+    game::SudokuStore &store, const game::SudokuPreferences &prefs)
+{
+    PlayHostContext context;
+    context.lookup = [&store](const QString &id) -> std::optional<game::SavedGame> {
+        const auto found = store.games().constFind(id);
+        if (found == store.games().constEnd())
+            return std::nullopt;
+        return *found;
+    };
+    context.persist = [&store](const game::SavedGame &game) { store.save(game); };
+    context.prefs = &prefs;
+    return context;
+}
 
 PlayHost::PlayHost(const QString &id, const PlayHostContext &context, QWidget *parent)
     : QWidget(parent)

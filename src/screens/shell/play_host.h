@@ -12,7 +12,8 @@
 
 namespace game {
 class SudokuPreferences;
-}
+class SudokuStore;
+} // namespace game
 
 namespace shell {
 
@@ -31,6 +32,10 @@ struct PlayHostContext
     std::function<QWidget *(game::GameSession &session, SudokuRouter &router)> makeView;
     // Shared play preferences; outlive every host.
     const game::SudokuPreferences *prefs = nullptr;
+
+    // Games looked up in and saved to store, played with prefs (both outlive every host); no
+    // play screen yet.
+    static PlayHostContext over(game::SudokuStore &store, const game::SudokuPreferences &prefs);
 };
 
 // The page of one play route: looks the saved game up once, makes one session for it and shows

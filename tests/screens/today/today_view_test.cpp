@@ -27,13 +27,7 @@ protected:
 
     today::TodayView &makeView()
     {
-        shell::PlayHostContext play;
-        play.lookup = [this](const QString &id) -> std::optional<SavedGame> {
-            if (!store.games().contains(id))
-                return std::nullopt;
-            return store.games().value(id);
-        };
-        play.persist = [this](const SavedGame &game) { store.save(game); };
+        shell::PlayHostContext play = shell::PlayHostContext::over(store, prefs);
         play.makeView = [this](game::GameSession &session, shell::SudokuRouter &router) -> QWidget * {
             auto *screen = new screens::play::PlayView(session, store, prefs, settings, router);
             // Nothing goes online here, and the solved card comes without a pause.
@@ -42,7 +36,6 @@ protected:
             screen->setWait([](double) -> QCoro::Task<> { co_return; });
             return screen;
         };
-        play.prefs = &prefs;
         view = new today::TodayView({ store, settings, prefs, play, &factory, &links });
         scope.setContent(view);
         scope.resize(720, 1000);

@@ -1,0 +1,65 @@
+#include "app/sudoku_context.h"
+
+#include "screens/play/play_view.h"
+#include "screens/shell/online_refresh.h"
+#include "screens/shell/deep_link_router.h"
+#include "screens/shell/sudoku_router.h"
+#include "screens/today/sudoku_settings_view.h"
+#include "screens/today/today_view.h"
+
+#include "core/profile_store.h"
+#include "game/sudoku_preferences.h"
+#include "game/sudoku_store.h"
+#include "online/account.h"
+#include "ui/tavo_settings.h"
+
+#include <QTimer>
+
+namespace app {
+
+namespace {
+
+QWidget *makeSettings()
+{
+    return new today::SudokuSettingsView(
+        ui::TavoSettings::shared(), game::SudokuPreferences::shared());
+}
+
+QWidget *makePlayView(game::GameSession &session, shell::SudokuRouter &router)
+{
+    auto *view = new screens::play::PlayView(session, game::SudokuStore::shared(),
+        game::SudokuPreferences::shared(), ui::TavoSettings::shared(), router);
+    // Leaving the route deletes the view: not from inside its own call.
+    view->setDismiss([&router] { QTimer::singleShot(0, &router, [&router] { router.removeLast(); }); });
+    view->setSettingsFactory(makeSettings);
+    return view;
+}
+
+} // namespace
+
+shell::PlayHostContext playHostContext()
+{
+    shell::PlayHostContext context = shell::PlayHostContext::over(
+        game::SudokuStore::shared(), game::SudokuPreferences::shared());
+    context.makeView = makePlayView;
+    return context;
+}
+
+shell::RootContext sudokuRootContext()
+{
+    shell::RootContext context;
+    context.makePage = [](int tab) -> QWidget * {
+        if (tab != shell::todayTab)
+            return nullptr; // a placeholder
+        return new today::TodayView(today::TodayContext { game::SudokuStore::shared(),
+            ui::TavoSettings::shared(), game::SudokuPreferences::shared(), playHostContext() });
+    };
+    context.makeSettings = makeSettings;
+    context.refresh = shell::sudokuRefreshHooks(
+        online::Account::shared(), game::SudokuStore::shared(), ui::TavoSettings::shared());
+    context.profile = &core::ProfileStore::shared();
+    context.account = &online::Account::shared();
+    return context;
+}
+
+} // namespace app

@@ -25,10 +25,15 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QShowEvent>
+#include <QTimer>
+
+#include <cmath>
 
 namespace screens::play {
 
 namespace {
+
+constexpr double notQuiteExit = 0.3; // seconds
 
 // A menu icon of a named symbol in the menu's own text colour.
 QIcon symbolIcon(const QString &name, const QMenu *menu)
@@ -259,10 +264,23 @@ QCoro::Task<> PlayView::revealAfterDelay(game::FinishResult result)
 
 void PlayView::showNotQuite()
 {
+    const ui::Spring spring { 0.4, 0.8 };
+    const bool entering = !m_notQuite->isVisible();
     m_notQuiteVisible = true;
-    m_notQuite->show();
     m_notQuite->raise();
-    setOpacity(m_notQuite, 1, ui::Spring { 0.4, 0.8 });
+    if (entering) {
+        // In from above the top edge, fading in.
+        setOpacity(m_notQuite, 0);
+        m_notQuite->show();
+        const QRect to = m_notQuite->geometry();
+        m_notQuite->move(to.x(), -to.height());
+        QPointer<NotQuiteBanner> banner(m_notQuite);
+        ui::animate(m_notQuite, spring, [banner, to](double t) {
+            if (banner && banner->x() == to.x())
+                banner->move(to.x(), int(std::lround(-to.height() + (to.y() + to.height()) * t)));
+        });
+    }
+    setOpacity(m_notQuite, 1, spring);
     hideNotQuiteLater();
 }
 
@@ -272,10 +290,14 @@ QCoro::Task<> PlayView::hideNotQuiteLater()
     QPointer self(this);
     const Wait wait = m_wait;
     co_await wait(notQuiteDuration);
-    if (!self)
+    if (!self || !m_notQuiteVisible)
         co_return;
     m_notQuiteVisible = false;
-    m_notQuite->hide();
+    setOpacity(m_notQuite, 0, ui::Ease::easeOut(notQuiteExit));
+    QTimer::singleShot(int(notQuiteExit * 1000), m_notQuite, [this] {
+        if (!m_notQuiteVisible) // unless it has been called back meanwhile
+            m_notQuite->hide();
+    });
 }
 
 void PlayView::advance()

@@ -164,9 +164,37 @@ void SolvedCard::place()
     update(); // the shadow around the card moves with it
 }
 
+void GrowingPiece::setScale(double scale, const std::optional<ui::Curve> &curve)
+{
+    const int run = ++m_run;
+    if (!curve || scale == m_scale) {
+        m_scale = scale;
+        update();
+        return;
+    }
+    const double from = m_scale;
+    QPointer<GrowingPiece> self(this);
+    ui::animate(this, *curve, [self, run, from, scale](double t) {
+        if (!self || self->m_run != run)
+            return;
+        self->m_scale = from + (scale - from) * t;
+        self->update();
+    });
+}
+
+void GrowingPiece::applyScale(QPainter &painter) const
+{
+    if (m_scale == 1)
+        return;
+    const QPointF centre = QRectF(rect()).center();
+    painter.translate(centre);
+    painter.scale(m_scale, m_scale);
+    painter.translate(-centre);
+}
+
 IconLine::IconLine(const QString &symbol, const QString &text, QColor ui::Palette::*ink,
     QColor ui::Palette::*fill, QWidget *parent)
-    : QWidget(parent)
+    : GrowingPiece(parent)
     , m_symbol(symbol)
     , m_text(text)
     , m_ink(ink)
@@ -203,6 +231,7 @@ void IconLine::paintEvent(QPaintEvent *)
     const ui::Theme &theme = ui::themeOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    applyScale(painter);
     const QRectF area = QRectF(rect());
     if (m_fill) {
         painter.setPen(Qt::NoPen);
@@ -229,7 +258,7 @@ void IconLine::paintEvent(QPaintEvent *)
 }
 
 ClockLine::ClockLine(const QString &text, double size, QWidget *parent)
-    : QWidget(parent)
+    : GrowingPiece(parent)
     , m_text(text)
     , m_size(size)
 {
@@ -250,6 +279,7 @@ void ClockLine::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    applyScale(painter);
     painter.setFont(theme.clockFont(m_size, QFont::DemiBold));
     painter.setPen(theme.palette.ink);
     ui::TabularText::draw(painter, QRectF(rect()), Qt::AlignCenter, m_text);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 // The painted pieces of the solved card.
 namespace screens::play {
 
@@ -60,9 +62,27 @@ private:
     double m_shadowRadius = -1;
 };
 
+// A painted piece that can be drawn scaled about its centre, for entrances that grow into place.
+class GrowingPiece : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    double scale() const { return m_scale; }
+    // At once, or along curve from the scale drawn now.
+    void setScale(double scale, const std::optional<ui::Curve> &curve = std::nullopt);
+
+protected:
+    // Scales painter about the centre by the current scale.
+    void applyScale(QPainter &painter) const;
+
+private:
+    double m_scale = 1;
+    int m_run = 0;
+};
+
 // One centred line: an optional symbol and a text at 13 points, semibold, in one colour role,
 // optionally on a capsule of another.
-class IconLine : public QWidget
+class IconLine : public GrowingPiece
 {
 public:
     IconLine(const QString &symbol, const QString &text, QColor ui::Palette::*ink,
@@ -82,7 +102,7 @@ private:
 };
 
 // A large time in the clock face with tabular digits.
-class ClockLine : public QWidget
+class ClockLine : public GrowingPiece
 {
 public:
     ClockLine(const QString &text, double size, QWidget *parent = nullptr);

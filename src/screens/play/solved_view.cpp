@@ -33,6 +33,11 @@ namespace screens::play {
 
 namespace {
 
+// Where the time, the best line and the rank line grow from as they come in.
+constexpr double timeStartScale = 0.94;
+constexpr double bestStartScale = 0.92;
+constexpr double rankStartScale = 0.95;
+
 ui::PressButton *capsuleButton(
     const QString &text, QColor ui::Palette::*fill, QColor ui::Palette::*ink, QWidget *parent)
 {
@@ -131,7 +136,10 @@ void SolvedView::build()
     layout->addWidget(m_scroll);
 
     m_holder->setOffset(500);
-    for (QWidget *gated : { m_time, m_buttons, m_bestLine, m_stats, m_streakRow })
+    m_time->setScale(timeStartScale);
+    m_bestLine->setScale(bestStartScale);
+    for (QWidget *gated : std::initializer_list<QWidget *> {
+             m_time, m_buttons, m_bestLine, m_stats, m_streakRow })
         if (gated)
             setOpacity(gated, 0);
     for (QWidget *widget : std::as_const(m_stickerTiles))
@@ -306,8 +314,7 @@ void SolvedView::setRank(const std::optional<online::ScoreResult> &rank)
 {
     m_rank = rank;
     const auto line = rankLine(rank);
-    auto *label = static_cast<IconLine *>(m_rankLine);
-    label->setText(line.value_or(QString()));
+    m_rankLine->setText(line.value_or(QString()));
     const bool show = line.has_value();
     if (show == m_rankLine->isVisible())
         return;
@@ -315,6 +322,8 @@ void SolvedView::setRank(const std::optional<online::ScoreResult> &rank)
     if (show) {
         setOpacity(m_rankLine, 0);
         setOpacity(m_rankLine, 1, ui::Ease::easeOut(0.25));
+        m_rankLine->setScale(rankStartScale);
+        m_rankLine->setScale(1, ui::Ease::easeOut(0.25));
     }
 }
 
@@ -444,6 +453,8 @@ void SolvedView::setStage(int stage, const ui::Curve &curve)
         if (widget)
             setOpacity(widget, stage >= opensAt ? 1 : 0, curve);
     };
+    m_time->setScale(stage >= 2 ? 1 : timeStartScale, curve);
+    m_bestLine->setScale(stage >= 3 ? 1 : bestStartScale, curve);
     gate(m_time, 2);
     gate(m_buttons, 2);
     gate(m_bestLine, 3);

@@ -27,6 +27,8 @@ class ThemedLabel;
 
 namespace screens::play {
 
+class ClockLine;
+class IconLine;
 class SolvedCard;
 
 // The card laid over a finished game: time, best, rank, statistics, streak, new stickers and
@@ -114,9 +116,9 @@ private:
     int m_fade = 0;
     QScrollArea *m_scroll = nullptr;
     SolvedCard *m_holder = nullptr;
-    QWidget *m_time = nullptr;
-    QWidget *m_bestLine = nullptr;
-    QWidget *m_rankLine = nullptr;
+    ClockLine *m_time = nullptr;
+    IconLine *m_bestLine = nullptr;
+    IconLine *m_rankLine = nullptr;
     QWidget *m_stats = nullptr;
     QWidget *m_streakRow = nullptr;
     ui::ThemedLabel *m_streakNumber = nullptr;

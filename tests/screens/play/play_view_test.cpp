@@ -216,7 +216,9 @@ TEST_F(PlayViewTest, NotQuiteBannerComesAndGoes)
         session->enter(session->game().solution[cell] % 9 + 1);
     }
     ASSERT_EQ(session->notQuite(), 1);
+    EXPECT_TRUE(view->notQuiteBanner()->isVisible());
     QTRY_VERIFY(!view->isNotQuiteVisible()); // the test's wait returns at once
+    QTRY_VERIFY(!view->notQuiteBanner()->isVisible()); // after its fade
 }
 
 TEST_F(PlayViewTest, ScreenAndKeyLegendFollowTheOfferedSize)

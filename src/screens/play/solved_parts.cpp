@@ -1,6 +1,7 @@
 #include "screens/play/solved_parts.h"
 
 #include "screens/play/blur.h"
+#include "screens/play/opacity.h"
 #include "screens/play/solved_text.h"
 
 #include "ui/symbols.h"
@@ -12,7 +13,9 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -380,6 +383,85 @@ void SpacedHeading::paintEvent(QPaintEvent *)
     painter.setFont(font());
     painter.setPen(ui::themeOf(this).palette.inkSoft);
     painter.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
+}
+
+namespace {
+
+// The picture of a tile on its way in; progress 0 → 1 (a spring overshoots a little).
+class TileGhost : public QWidget
+{
+public:
+    TileGhost(QPixmap picture, QWidget *parent)
+        : QWidget(parent)
+        , m_picture(std::move(picture))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setProgress(double progress)
+    {
+        m_progress = progress;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(std::clamp(m_progress, 0.0, 1.0));
+        const QPointF centre = QRectF(rect()).center();
+        const double scale = 0.6 + 0.4 * m_progress;
+        painter.translate(centre);
+        painter.rotate(-14 * (1 - m_progress));
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    double m_progress = 0;
+};
+
+} // namespace
+
+void enterTile(QWidget *tile, const ui::Curve &curve)
+{
+    QWidget *parent = tile->parentWidget();
+    if (!parent || tile->size().isEmpty()) {
+        setOpacity(tile, 1);
+        return;
+    }
+    // Drawn at full opacity for the picture; nothing is painted in between.
+    setOpacity(tile, 1);
+    QPixmap picture = tile->grab();
+    setOpacity(tile, 0);
+    // Room around the tile for its turned corners.
+    const int margin = tile->width() / 4;
+    QPixmap padded(picture.size() + QSize(2, 2) * margin * picture.devicePixelRatio());
+    padded.setDevicePixelRatio(picture.devicePixelRatio());
+    padded.fill(Qt::transparent);
+    {
+        QPainter painter(&padded);
+        painter.drawPixmap(margin, margin, picture);
+    }
+    auto *ghost = new TileGhost(padded, parent);
+    ghost->setGeometry(tile->geometry().adjusted(-margin, -margin, margin, margin));
+    ghost->show();
+    ghost->raise();
+    QPointer<TileGhost> guard(ghost);
+    QPointer<QWidget> tileGuard(tile);
+    QVariantAnimation *run = ui::animate(ghost, curve, [guard](double t) {
+        if (guard)
+            guard->setProgress(t);
+    });
+    // After the last step of the curve (connected after it).
+    QObject::connect(run, &QVariantAnimation::finished, ghost, [ghost, tileGuard] {
+        if (tileGuard)
+            setOpacity(tileGuard, 1);
+        ghost->deleteLater();
+    });
 }
 
 SymbolBadge::SymbolBadge(const QString &symbol, double diameter, double symbolSize, QWidget *parent)

@@ -151,6 +151,11 @@ private:
     QString m_text;
 };
 
+// Brings a transparent sticker tile in along curve: from scale 0.6, turned −14° about its centre
+// and transparent, to its place at full opacity. A picture of the tile is drawn turning over it
+// meanwhile (a widget with children cannot be turned), and the tile itself shows at the end.
+void enterTile(QWidget *tile, const ui::Curve &curve);
+
 // A symbol centred in an accent circle.
 class SymbolBadge : public QWidget
 {

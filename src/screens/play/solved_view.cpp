@@ -138,8 +138,8 @@ void SolvedView::build()
     m_holder->setOffset(500);
     m_time->setScale(timeStartScale);
     m_bestLine->setScale(bestStartScale);
-    for (QWidget *gated : std::initializer_list<QWidget *> {
-             m_time, m_buttons, m_bestLine, m_stats, m_streakRow })
+    for (QWidget *gated :
+        std::initializer_list<QWidget *> { m_time, m_buttons, m_bestLine, m_stats, m_streakRow })
         if (gated)
             setOpacity(gated, 0);
     for (QWidget *widget : std::as_const(m_stickerTiles))
@@ -483,7 +483,7 @@ void SolvedView::releaseStickers()
         QPointer<QWidget> tile(m_stickerTiles[i]);
         QTimer::singleShot(120 * i, tile, [tile] {
             if (tile)
-                setOpacity(tile, 1, ui::Spring { 0.42, 0.78 });
+                enterTile(tile, ui::Spring { 0.42, 0.78 });
         });
     }
 }

@@ -9,9 +9,11 @@
 
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/press_button.h"
+#include "ui/kit/sheet.h"
 
 #include "core/sticker.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -178,6 +180,36 @@ TEST_F(PlayViewTest, MenuTargetFollowsSessionAndRestartAsksFirst)
     EXPECT_FALSE(view->isConfirmingRestart());
     EXPECT_FALSE(session->canUndo());
     EXPECT_TRUE(view->hasFocus() || !view->isActiveWindow());
+}
+
+TEST_F(PlayViewTest, MoreMenuOpensSettingsAndKeysWorkOnceItCloses)
+{
+    playPractice();
+    view->setSettingsFactory([] { return new QWidget; });
+    show({ 1000, 900 });
+    QApplication::setActiveWindow(scope.get());
+    QStringList titles;
+    QAction *settingsItem = nullptr;
+    for (QAction *action : view->moreMenu()->actions()) {
+        titles << action->text();
+        if (action->text() == QStringLiteral("Settings"))
+            settingsItem = action;
+    }
+    EXPECT_EQ(titles,
+        QStringList({ QStringLiteral("Auto notes"), QStringLiteral("Restart"),
+            QStringLiteral("New puzzle"), QString(), QStringLiteral("Settings") }));
+    ASSERT_TRUE(settingsItem);
+    settingsItem->trigger();
+    ASSERT_TRUE(view->isShowingSettings());
+    auto *sheet = scope->findChild<ui::Sheet *>();
+    ASSERT_TRUE(sheet);
+    sheet->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(view->isShowingSettings());
+    EXPECT_TRUE(view->hasFocus());
+    session->select(40);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_4);
+    EXPECT_EQ(session->game().values[40], 4);
 }
 
 TEST_F(PlayViewTest, InactiveStopsTheClockAndHidingPauses)

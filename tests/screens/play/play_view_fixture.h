@@ -50,7 +50,10 @@ protected:
                             game::SolveRecord) -> QCoro::Task<std::optional<online::ScoreResult>> {
             co_return online::ScoreResult { true, 4, 120, {} };
         });
-        view->setWait([](double) -> QCoro::Task<> { co_return; });
+        view->setWait([this](double seconds) -> QCoro::Task<> {
+            waits.push_back(seconds);
+            co_return;
+        });
         scope->setContent(view);
     }
     void playPractice()
@@ -85,6 +88,7 @@ protected:
     std::unique_ptr<ui::ThemeScope> scope;
     screens::play::PlayView *view = nullptr; // owned by the scope
     std::vector<std::string> log;
+    std::vector<double> waits; // every wait the view asked for, in seconds; each returns at once
     QDateTime now = QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC);
 
     void TearDown() override

@@ -74,6 +74,8 @@ TEST_F(PlayViewTest, PracticeGamePlayedByKeysIsRecordedOnceAndMovesOn)
     EXPECT_FALSE(view->moreButton()->isEnabled());
 
     QTRY_VERIFY(view->solvedView() != nullptr);
+    ASSERT_FALSE(waits.empty());
+    EXPECT_DOUBLE_EQ(waits.front(), 1.15); // the reveal's delay comes first
     EXPECT_EQ(std::count(log.begin(), log.end(), "finish"), 1);
     EXPECT_EQ(log.back(), "finish"); // after the final save
     ASSERT_EQ(store->records().size(), 1);
@@ -93,6 +95,43 @@ TEST_F(PlayViewTest, PracticeGamePlayedByKeysIsRecordedOnceAndMovesOn)
     EXPECT_NE(router.path().front().id, first);
     EXPECT_TRUE(router.path().front().id.startsWith(QStringLiteral("practice:easy:")));
     QTest::qWait(50);
+    EXPECT_EQ(replaced.count(), 1);
+}
+
+TEST_F(PlayViewTest, NextDailyIsTheFirstUnsolvedOfThatDayElseTheScreenCloses)
+{
+    const core::Day day { 2026, 1, 15 };
+    auto daily = [&](engine::Difficulty difficulty) {
+        engine::Puzzle puzzle = testing_play::basePuzzleWithout(open);
+        puzzle.difficulty = difficulty;
+        return game::SavedGame(game::PuzzleKind::daily(day), puzzle, now);
+    };
+    play(daily(engine::Difficulty::medium));
+    int dismissed = 0;
+    view->setDismiss([&] { ++dismissed; });
+    show({ 1000, 900 });
+    router.setPath({ shell::PlayRoute { session->game().id } });
+
+    // The easy daily is still open: it replaces this screen.
+    QSignalSpy replaced(&router, &shell::SudokuRouter::pathChanged);
+    view->advance();
+    QTRY_VERIFY_WITH_TIMEOUT(replaced.count() == 1, 60000);
+    EXPECT_EQ(router.path().back().id,
+        game::PuzzleSeed::id(game::PuzzleKind::daily(day), engine::Difficulty::easy));
+    EXPECT_EQ(dismissed, 0);
+
+    // All three solved: nothing left that day, so the screen closes.
+    scope.reset();
+    for (auto difficulty : engine::Difficulty::allCases()) {
+        game::SavedGame solved = daily(difficulty);
+        solved.values = solved.solution;
+        store->finish(solved, settings.style(), settings.appearance());
+    }
+    play(daily(engine::Difficulty::medium));
+    view->setDismiss([&] { ++dismissed; });
+    view->advance();
+    view->advance(); // once only
+    EXPECT_EQ(dismissed, 1);
     EXPECT_EQ(replaced.count(), 1);
 }
 
@@ -248,6 +287,7 @@ TEST_F(PlayViewTest, NotQuiteBannerComesAndGoes)
         session->enter(session->game().solution[cell] % 9 + 1);
     }
     ASSERT_EQ(session->notQuite(), 1);
+    EXPECT_EQ(waits, std::vector<double> { 2.6 });
     EXPECT_TRUE(view->notQuiteBanner()->isVisible());
     QTRY_VERIFY(!view->isNotQuiteVisible()); // the test's wait returns at once
     QTRY_VERIFY(!view->notQuiteBanner()->isVisible()); // after its fade

@@ -22,6 +22,7 @@
 #include "screens/today/themed_scroll_page.h"
 #include "ui/brand.h"
 #include "ui/controls.h"
+#include "ui/kit/animation.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
 #include "ui/kit/themed_label.h"
@@ -29,10 +30,13 @@
 #include "ui/tavo_settings.h"
 #include "ui/theme_scope.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace today {
 
@@ -220,7 +224,9 @@ QWidget *TodayView::buildDailyCard()
     body->setSpacing(18);
     m_grid = new MiniGrid;
     body->addWidget(m_grid, 0, Qt::AlignVCenter);
-    auto *details = new QVBoxLayout;
+    m_details = new QWidget;
+    auto *details = new QVBoxLayout(m_details);
+    details->setContentsMargins(0, 0, 0, 0);
     details->setSpacing(6);
     m_dailyTitle = new ui::ThemedLabel(QString(), TextStyle::ui(22, QFont::DemiBold));
     m_technique = new ui::ThemedLabel(QString(), TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft));
@@ -233,8 +239,13 @@ QWidget *TodayView::buildDailyCard()
     m_play = new PlayButton(game::PuzzleStatus::fresh());
     connect(m_play, &QAbstractButton::clicked, this, [this] { openDaily(selected(), m_day); });
     details->addWidget(m_play, 0, Qt::AlignLeft);
-    body->addLayout(details, 1);
+    body->addWidget(m_details, 1);
     layout->addLayout(body);
+    // Only while it runs: at rest an effect here would hide the play button under the card's
+    // shadow, which draws through an effect of its own.
+    m_detailsFade = new QGraphicsOpacityEffect(m_details);
+    m_detailsFade->setEnabled(false);
+    m_details->setGraphicsEffect(m_detailsFade);
     return card;
 }
 
@@ -449,6 +460,21 @@ void TodayView::refresh()
     refreshDaily();
 }
 
+void TodayView::fadeInDetails()
+{
+    if (m_detailsAnimation)
+        m_detailsAnimation->stop();
+    m_detailsFade->setOpacity(0);
+    m_detailsFade->setEnabled(true);
+    m_detailsAnimation = ui::animate(this, ui::Spring { 0.4, 0.85 }, [this](double t) {
+        m_detailsFade->setOpacity(std::clamp(t, 0.0, 1.0));
+    });
+    connect(m_detailsAnimation, &QAbstractAnimation::finished, m_detailsFade, [this] {
+        m_detailsFade->setOpacity(1);
+        m_detailsFade->setEnabled(false);
+    });
+}
+
 void TodayView::refreshDaily()
 {
     game::SudokuStore &store = m_context.store;
@@ -461,9 +487,10 @@ void TodayView::refreshDaily()
         game = store.games().value(id);
     const bool solved = status.state == game::PuzzleStatus::State::solved;
     // Another difficulty is another thumbnail: it replaces the old one rather than updating it.
-    if (m_gridDifficulty && *m_gridDifficulty != difficulty)
+    if (m_gridDifficulty && *m_gridDifficulty != difficulty) {
         m_grid->replace(m_previews[slot(difficulty)], game, solved);
-    else
+        fadeInDetails();
+    } else
         m_grid->setContent(m_previews[slot(difficulty)], game, solved);
     m_gridDifficulty = difficulty;
     m_dailyTitle->setText(difficultyTitle(difficulty));

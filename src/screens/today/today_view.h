@@ -14,6 +14,9 @@
 #include <array>
 #include <optional>
 
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
+
 namespace game {
 class PuzzleFactory;
 class SudokuPreferences;
@@ -112,6 +115,8 @@ private:
     void runDayTask();
     void openDaily(engine::Difficulty difficulty, core::Day day);
     void followLoading(bool loading);
+    // The daily card's texts and button come in again for another difficulty, on a spring.
+    void fadeInDetails();
     QCoro::Task<> loadPreviews(core::Day day, int run);
 
     TodayContext m_context;
@@ -134,6 +139,9 @@ private:
     DifficultyPicker *m_picker = nullptr;
     MiniGrid *m_grid = nullptr;
     std::optional<engine::Difficulty> m_gridDifficulty; // whose thumbnail the grid shows
+    QWidget *m_details = nullptr;
+    QGraphicsOpacityEffect *m_detailsFade = nullptr;
+    QPointer<QVariantAnimation> m_detailsAnimation;
     ui::ThemedLabel *m_dailyTitle = nullptr;
     ui::ThemedLabel *m_technique = nullptr;
     ui::ThemedLabel *m_dailyBest = nullptr;

@@ -197,6 +197,17 @@ TEST_F(TodayViewTest, NewDayChoosesAgainAndRedrawsTheThumbnails)
     QTRY_COMPARE(finished.count(), 3);
 }
 
+TEST_F(TodayViewTest, PlayButtonShowsInTheShadowedCardAfterAnotherDifficulty)
+{
+    today::TodayView &screen = show();
+    screen.picker()->choose(Difficulty::hard);
+    QTest::qWait(900); // the card's texts and button have come in again
+    const QImage image = scope.grab().toImage();
+    const QPoint centre = screen.playButton()->mapTo(&scope, screen.playButton()->rect().center());
+    EXPECT_EQ(image.pixelColor(centre + QPoint(0, -screen.playButton()->height() / 2 + 4)).rgb(),
+        scope.theme().palette.accent.rgb());
+}
+
 TEST_F(TodayViewTest, HeaderButtonsAskForMeAndShowSettings)
 {
     today::TodayView &screen = show();
@@ -286,7 +297,7 @@ TEST_F(TodayViewTest, RendersAFreshDayOneSolvedAndAllSolved)
             solve(PuzzleKind::daily(screen.day()), Difficulty::hard, 1130);
         }
         scope.setTheme(ui::Theme(shot.style, shot.tone, shot.tint));
-        QTest::qWait(450); // let the fades settle
+        QTest::qWait(1000); // let the fades and springs settle
         EXPECT_TRUE(writeRender(scope, QStringLiteral("today-") + name));
     }
     // The settings sheet as the gear presents it over the screen.

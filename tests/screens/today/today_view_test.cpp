@@ -201,11 +201,14 @@ TEST_F(TodayViewTest, PlayButtonShowsInTheShadowedCardAfterAnotherDifficulty)
 {
     today::TodayView &screen = show();
     screen.picker()->choose(Difficulty::hard);
-    QTest::qWait(900); // the card's texts and button have come in again
-    const QImage image = scope.grab().toImage();
-    const QPoint centre = screen.playButton()->mapTo(&scope, screen.playButton()->rect().center());
-    EXPECT_EQ(image.pixelColor(centre + QPoint(0, -screen.playButton()->height() / 2 + 4)).rgb(),
-        scope.theme().palette.accent.rgb());
+    // Once the card's texts and button have come in again, the capsule's top shows in accent.
+    const auto capsuleTop = [&] {
+        const QImage image = scope.grab().toImage();
+        const QPoint top = screen.playButton()->mapTo(&scope,
+            QPoint(screen.playButton()->width() / 2, 4));
+        return image.pixelColor(top).rgb();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(capsuleTop(), scope.theme().palette.accent.rgb(), 5000);
 }
 
 TEST_F(TodayViewTest, HeaderButtonsAskForMeAndShowSettings)

@@ -18,7 +18,7 @@ QWidget *themedScrollPage(QWidget *content)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setAutoFillBackground(false);
     layout->addWidget(scroll);
     content->setAttribute(Qt::WA_TranslucentBackground);
     scroll->setWidget(content);

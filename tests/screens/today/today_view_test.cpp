@@ -277,13 +277,14 @@ TEST_F(TodayViewTest, RendersAFreshDayOneSolvedAndAllSolved)
         const char *name;
         core::BoardStyle style;
         ui::Tone tone;
+        core::Appearance appearance;
         core::Tint tint;
     };
     const Shot shots[] = {
-        { "fresh-clean-light", core::BoardStyle::clean, ui::Tone::light, core::Tint::tangerine },
-        { "one-solved-book-light", core::BoardStyle::book, ui::Tone::light, core::Tint::ocean },
-        { "all-solved-pixel-night", core::BoardStyle::pixel, ui::Tone::night, core::Tint::iris },
-        { "all-solved-clean-dark", core::BoardStyle::clean, ui::Tone::dark, core::Tint::rose },
+        { "fresh-clean-light", core::BoardStyle::clean, ui::Tone::light, core::Appearance::light, core::Tint::tangerine },
+        { "one-solved-book-light", core::BoardStyle::book, ui::Tone::light, core::Appearance::light, core::Tint::ocean },
+        { "all-solved-pixel-night", core::BoardStyle::pixel, ui::Tone::night, core::Appearance::night, core::Tint::iris },
+        { "all-solved-clean-dark", core::BoardStyle::clean, ui::Tone::dark, core::Appearance::dark, core::Tint::rose },
     };
     today::TodayView &screen = show();
     QSignalSpy finished(&screen, &today::TodayView::previewsFinished);
@@ -299,6 +300,10 @@ TEST_F(TodayViewTest, RendersAFreshDayOneSolvedAndAllSolved)
             solve(PuzzleKind::daily(screen.day()), Difficulty::medium, 420);
             solve(PuzzleKind::daily(screen.day()), Difficulty::hard, 1130);
         }
+        // The settings follow the look too, so the sheet below shows the choice it is drawn in.
+        settings.setStyle(shot.style);
+        settings.setAppearance(shot.appearance);
+        settings.setTint(shot.tint);
         scope.setTheme(ui::Theme(shot.style, shot.tone, shot.tint));
         QTest::qWait(1000); // let the fades and springs settle
         EXPECT_TRUE(writeRender(scope, QStringLiteral("today-") + name));

@@ -1,6 +1,7 @@
 #include "screens/today/loading_veil.h"
 
 #include "ui/kit/animation.h"
+#include "ui/kit/spinner.h"
 #include "ui/theme_scope.h"
 
 #include <QEvent>
@@ -63,12 +64,9 @@ void LoadingVeil::paintEvent(QPaintEvent *)
     const QRectF circle(QPointF(rect().center()) - QPointF(side / 2, side / 2), QSizeF(side, side));
     QColor track = palette.accent;
     track.setAlphaF(0.18 * m_opacity);
-    painter.setPen(QPen(track, 3.5));
-    painter.drawEllipse(circle);
     QColor arc = palette.accent;
     arc.setAlphaF(m_opacity);
-    painter.setPen(QPen(arc, 3.5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(circle, int(-m_angle * 16), 100 * 16);
+    ui::Spinner::paintRing(painter, circle, 3.5, track, arc, m_angle);
 }
 
 } // namespace today

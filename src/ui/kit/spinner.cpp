@@ -56,10 +56,16 @@ void Spinner::paintEvent(QPaintEvent *)
     const QRectF ring
         = QRectF(QPointF((width() - m_size) / 2, (height() - m_size) / 2), QSizeF(m_size, m_size))
               .adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-    painter.setPen(QPen(theme.palette.hairline, pen));
+    paintRing(painter, ring, pen, theme.palette.hairline, theme.palette.inkSoft, m_angle);
+}
+
+void Spinner::paintRing(QPainter &painter, const QRectF &ring, double pen, const QColor &track,
+                        const QColor &arc, double angle)
+{
+    painter.setPen(QPen(track, pen));
     painter.drawEllipse(ring);
-    painter.setPen(QPen(theme.palette.inkSoft, pen, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(ring, int(-m_angle * 16), 100 * 16);
+    painter.setPen(QPen(arc, pen, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(ring, int(-angle * 16), 100 * 16);
 }
 
 } // namespace ui

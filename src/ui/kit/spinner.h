@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QPainter;
 class QTimer;
 
 namespace ui {
@@ -15,6 +16,11 @@ public:
 
     bool isSpinning() const;
     QSize sizeHint() const override;
+
+    // One frame of the ring: a full track and a quarter arc turned by angle degrees, pen wide,
+    // drawn inside ring. Shared by everything that shows a spinner of its own size or colours.
+    static void paintRing(QPainter &painter, const QRectF &ring, double pen, const QColor &track,
+                          const QColor &arc, double angle);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -86,6 +86,12 @@ QSize StreakBadge::sizeHint() const
         int(std::ceil(2 * paddingY + height)));
 }
 
+double StreakBadge::baseline(double height) const
+{
+    const QFontMetricsF metrics(countFont(ui::themeOf(this)));
+    return height / 2 + (metrics.ascent() - metrics.descent()) / 2;
+}
+
 bool StreakBadge::event(QEvent *event)
 {
     if (event->type() == ui::ThemeScope::themeChangeEvent())

@@ -24,6 +24,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Where the count's baseline lies below the top, at a given height of the badge.
+    double baseline(double height) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

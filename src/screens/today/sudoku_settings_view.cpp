@@ -9,6 +9,7 @@
 #include "ui/kit/press_button.h"
 #include "ui/kit/segmented_control.h"
 #include "ui/kit/themed_label.h"
+#include "ui/kit/transitions.h"
 #include "ui/symbols.h"
 #include "ui/tavo_settings.h"
 #include "ui/theme_scope.h"
@@ -470,7 +471,10 @@ void SudokuSettingsView::syncFromModels()
     const auto tints = core::Tint::selectable();
     for (int i = 0; i < m_tints.size(); ++i)
         m_tints[i]->setChecked(tints[std::size_t(i)] == m_settings.tint());
-    m_tintName->setText(m_settings.tint().name());
+    if (m_tintName->text() != m_settings.tint().name()) {
+        ui::crossFade(m_tintName, ui::Ease::easeInOut(0.35));
+        m_tintName->setText(m_settings.tint().name());
+    }
     for (QAction *action : m_keyCountMenu->actions())
         action->setChecked(action->data().toInt() == int(m_prefs.keyCount()));
     for (ui::PressButton *button : m_styles)

@@ -34,9 +34,11 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QShowEvent>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace today {
 
@@ -60,6 +62,73 @@ QCoro::Task<game::SavedGame> loadPractice(game::SudokuStore *store, Difficulty d
 {
     co_return co_await store->practice(difficulty, false);
 }
+
+// The header's row: the titles on the left and the streak badge and gear on the right share one
+// line through the wordmark's foot and the streak count's baseline. Whichever side sits higher is
+// let down to it; the row measures again whenever the look (and with it the count's font) changes.
+class HeaderRow : public QWidget
+{
+public:
+    HeaderRow(QWidget *wordmark, StreakBadge *badge, QWidget *actions)
+        : m_wordmark(wordmark)
+        , m_badge(badge)
+        , m_actions(actions)
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 12, 0, 0);
+        m_titles = new QVBoxLayout;
+        m_titles->setSpacing(0);
+        m_titlesLead = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_titles->addItem(m_titlesLead);
+        row->addLayout(m_titles);
+        row->addStretch();
+        auto *right = new QVBoxLayout;
+        right->setSpacing(0);
+        m_actionsLead = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        right->addItem(m_actionsLead);
+        right->addWidget(actions);
+        row->addLayout(right);
+        row->setAlignment(m_titles, Qt::AlignTop);
+        row->setAlignment(right, Qt::AlignTop);
+    }
+
+    // The titles' own stack, below the lead that lowers it.
+    QVBoxLayout *titles() const { return m_titles; }
+
+    // How far the count's baseline lies below the actions' top, and the wordmark's foot below the
+    // titles' top.
+    double actionsBaseline() const
+    {
+        const double row = m_actions->sizeHint().height();
+        const double badge = m_badge->sizeHint().height();
+        return (row - badge) / 2 + m_badge->baseline(badge);
+    }
+    double titlesBaseline() const { return m_wordmark->sizeHint().height(); }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == ui::ThemeScope::themeChangeEvent())
+            align();
+        return QWidget::event(event);
+    }
+
+private:
+    void align()
+    {
+        const int lift = int(std::lround(titlesBaseline() - actionsBaseline()));
+        m_titlesLead->changeSize(0, std::max(0, -lift), QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_actionsLead->changeSize(0, std::max(0, lift), QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout()->invalidate();
+    }
+
+    QWidget *m_wordmark;
+    StreakBadge *m_badge;
+    QWidget *m_actions;
+    QVBoxLayout *m_titles;
+    QSpacerItem *m_titlesLead;
+    QSpacerItem *m_actionsLead;
+};
 
 // The practice rows' container: a rounded surface with hairlines between the rows.
 class PracticeList : public QWidget
@@ -155,24 +224,14 @@ QWidget *TodayView::buildPage()
 
 QWidget *TodayView::buildHeader()
 {
-    auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 12, 0, 0);
-
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(6);
     auto *wordmark = new ui::TavoWordmark(16);
-    titles->addWidget(wordmark, 0, Qt::AlignLeft);
-    titles->addSpacing(4);
     m_date = new ui::ThemedLabel(
         QString(), TextStyle::ui(13, QFont::DemiBold, &ui::Palette::inkSoft).tracked(1));
-    titles->addWidget(m_date);
-    titles->addWidget(new ui::ThemedTitle(QStringLiteral("Today"), 40), 0, Qt::AlignLeft);
-    row->addLayout(titles);
-    row->addStretch();
 
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
+    auto *actions = new QWidget;
+    auto *actionsRow = new QHBoxLayout(actions);
+    actionsRow->setContentsMargins(0, 0, 0, 0);
+    actionsRow->setSpacing(8);
     m_streakButton = new ui::PressButton(ui::PressStyle::press(0.94, core::Haptics::Event::press));
     auto *badgeLayout = new QHBoxLayout(m_streakButton);
     badgeLayout->setContentsMargins(0, 0, 0, 0);
@@ -182,7 +241,7 @@ QWidget *TodayView::buildHeader()
     m_streakButton->setPreferredSize(QSize());
     connect(m_streakButton, &QAbstractButton::clicked, this,
         [this] { m_links.setRequestedTab(shell::meTab); });
-    actions->addWidget(m_streakButton, 0, Qt::AlignVCenter);
+    actionsRow->addWidget(m_streakButton, 0, Qt::AlignVCenter);
 
     m_gear = new ui::PressButton(ui::PressStyle::press(0.9, core::Haptics::Event::press));
     m_gear->setAccessibleName(QStringLiteral("Settings"));
@@ -196,9 +255,15 @@ QWidget *TodayView::buildHeader()
         ui::Symbols::paint(painter, rect, u"gearshape", theme.palette.ink, 17);
     });
     connect(m_gear, &QAbstractButton::clicked, this, &TodayView::showSettings);
-    actions->addWidget(m_gear, 0, Qt::AlignVCenter);
-    row->addLayout(actions);
-    row->setAlignment(actions, Qt::AlignTop);
+    actionsRow->addWidget(m_gear, 0, Qt::AlignVCenter);
+
+    auto *header = new HeaderRow(wordmark, m_streak, actions);
+    QVBoxLayout *titles = header->titles();
+    titles->addWidget(wordmark, 0, Qt::AlignLeft);
+    titles->addSpacing(4 + 6);
+    titles->addWidget(m_date);
+    titles->addSpacing(6);
+    titles->addWidget(new ui::ThemedTitle(QStringLiteral("Today"), 40), 0, Qt::AlignLeft);
     return header;
 }
 

@@ -10,6 +10,7 @@
 #include "screens/today/streak_badge.h"
 #include "screens/today/today_rules.h"
 #include "screens/today/today_view.h"
+#include "ui/brand.h"
 #include "ui/kit/press_button.h"
 
 #include <QSignalSpy>
@@ -218,6 +219,24 @@ TEST_F(TodayViewTest, HeaderButtonsAskForMeAndShowSettings)
     EXPECT_EQ(links.requestedTab(), std::optional<int>(shell::meTab));
     QTest::mouseClick(screen.settingsButton(), Qt::LeftButton);
     EXPECT_TRUE(screen.isShowingSettings());
+}
+
+TEST_F(TodayViewTest, HeaderSetsTheStreakCountOnTheWordmarksFoot)
+{
+    today::TodayView &screen = show();
+    const auto *wordmark = screen.findChild<ui::TavoWordmark *>();
+    ASSERT_NE(wordmark, nullptr);
+    const today::StreakBadge *badge = screen.streakBadge();
+    for (core::BoardStyle style : { core::BoardStyle::clean, core::BoardStyle::book, core::BoardStyle::pixel }) {
+        scope.setTheme(ui::Theme(style, ui::Tone::light, core::Tint::tangerine));
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(std::abs(wordmark->mapTo(&screen, QPointF(0, wordmark->height())).y()
+                        - badge->mapTo(&screen, QPointF(0, badge->baseline(badge->height()))).y())
+            <= 1);
+        // The higher side is the one let down: one of the two sits right under the top padding.
+        const double top = std::min(wordmark->mapTo(&screen, QPointF()).y(), badge->parentWidget()->mapTo(&screen, QPointF()).y());
+        EXPECT_LT(top, 20) << "style " << int(style);
+    }
 }
 
 TEST_F(TodayViewTest, DailyBestLineOnlyWithAHintFreeDailySolve)

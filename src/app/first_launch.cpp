@@ -2,6 +2,7 @@
 
 #include "core/preferences.h"
 
+#include <QByteArray>
 #include <QScreen>
 #include <QSettings>
 #include <QWidget>
@@ -13,6 +14,7 @@ namespace app {
 namespace {
 
 const QString sizedKey = QStringLiteral("tavo.mac.windowSized");
+const QString frameKey = QStringLiteral("tavo.window.frame");
 
 } // namespace
 
@@ -37,6 +39,21 @@ bool sizeWindowOnFirstLaunch(QWidget &window, QSettings &preferences)
     preferences.sync();
     window.setGeometry(firstLaunchFrame(screen->geometry()));
     return true;
+}
+
+void keepWindowFrame(const QWidget &window, QSettings &preferences)
+{
+    preferences.setValue(frameKey, QString::fromLatin1(window.saveGeometry().toBase64()));
+    preferences.sync();
+}
+
+bool restoreWindowFrame(QWidget &window, const QSettings &preferences)
+{
+    const std::optional<QString> stored = core::preferenceString(preferences, frameKey);
+    if (!stored)
+        return false;
+    // Qt checks the frame against the screens there are now and moves it back onto one.
+    return window.restoreGeometry(QByteArray::fromBase64(stored->toLatin1()));
 }
 
 } // namespace app

@@ -16,4 +16,10 @@ QRect firstLaunchFrame(const QRect &screen);
 // whether it sized the window; without a screen it does nothing and records nothing.
 bool sizeWindowOnFirstLaunch(QWidget &window, QSettings &preferences);
 
+// The frame a window had when the program last ended, kept under "tavo.window.frame", so a later
+// launch opens where the player left it (as the desktop does not remember it for us). Restoring
+// returns false, leaving the window alone, when nothing usable is stored.
+void keepWindowFrame(const QWidget &window, QSettings &preferences);
+bool restoreWindowFrame(QWidget &window, const QSettings &preferences);
+
 } // namespace app

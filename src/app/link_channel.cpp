@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -64,8 +66,10 @@ bool forwardLink(const QString &path, const QString &text, int timeoutMs)
     socket.write(line + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
+    // A program is there: it answers once its window is up, which may take a while longer.
+    const int replyMs = std::max(timeoutMs, 10000);
     while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(timeoutMs))
+        if (!socket.waitForReadyRead(replyMs))
             return false;
     }
     return socket.readLine().trimmed() == "ok";
@@ -88,9 +92,17 @@ bool LinkServer::listen(const QString &path)
 {
     if (path.isEmpty())
         return false;
+    // A socket that a running program still answers on is its own, and stays (the server would
+    // otherwise put its own in its place). A file left by a program that ended without closing it
+    // is replaced.
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    if (probe.waitForConnected(200)) {
+        probe.abort();
+        return false;
+    }
     if (m_server->listen(path))
         return true;
-    // A socket file left by a program that ended without closing it.
     QLocalServer::removeServer(path);
     return m_server->listen(path);
 }
@@ -123,8 +135,7 @@ void LinkServer::read(QLocalSocket *socket)
     socket->write("ok\n");
     socket->flush();
     socket->disconnectFromServer();
-    const QUrl url(QString::fromUtf8(line), QUrl::StrictMode);
-    Q_EMIT activationRequested(url.isValid() ? url : QUrl());
+    Q_EMIT activationRequested(QString::fromUtf8(line));
 }
 
 } // namespace app

@@ -21,7 +21,8 @@ std::optional<QString> linkArgument(const QStringList &arguments);
 QString linkSocketPath();
 
 // Hands text (a link, or empty just to bring the window forward) to the program listening at
-// path. True once it confirmed; false when nobody listens or it did not answer in time.
+// path. True once it confirmed; false when nobody listens within timeoutMs or, connected, it did
+// not answer within the longer of timeoutMs and 10 s (a program still starting answers late).
 bool forwardLink(const QString &path, const QString &text, int timeoutMs = 2000);
 
 // Listens for links from later launches of the same user. What arrives is text to parse: a line
@@ -39,8 +40,9 @@ public:
     bool listen(const QString &path);
 
 Q_SIGNALS:
-    // A later launch asked for the window; url is empty when it carried no link.
-    void activationRequested(const QUrl &url);
+    // A later launch asked for the window; link is its text (never run, only parsed), empty when
+    // it carried none.
+    void activationRequested(const QString &link);
 
 private:
     void accept();

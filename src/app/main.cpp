@@ -87,17 +87,25 @@ int main(int argc, char **argv)
     const QString socketPath = app::linkSocketPath();
     if (app::forwardLink(socketPath, link, 1500))
         return 0;
+    // Listen at once, so a launch made while this one starts up finds it rather than starting a
+    // window of its own; what arrives before the window exists waits for it.
+    app::LinkServer links;
+    links.listen(socketPath);
+    std::optional<QString> early;
+    QObject::connect(&links, &app::LinkServer::activationRequested, &links,
+        [&early](const QString &text) { early = text; });
 
     ui::Fonts::registerAll();
     QApplication::setWindowIcon(app::appIcon());
     makeSharedModels();
 
     app::MainWindow window(new shell::TavoRoot(registeredGames()), ui::TavoSettings::shared());
-    if (!app::sizeWindowOnFirstLaunch(window, *core::openPreferences()))
+    const auto preferences = core::openPreferences();
+    if (!app::sizeWindowOnFirstLaunch(window, *preferences)
+        && !app::restoreWindowFrame(window, *preferences))
         window.resize(app::MainWindow::minimumFrame);
 
-    app::LinkServer links;
-    links.listen(socketPath);
+    QObject::disconnect(&links, &app::LinkServer::activationRequested, &links, nullptr);
     QObject::connect(
         &links, &app::LinkServer::activationRequested, &window, &app::MainWindow::activate);
 
@@ -105,6 +113,10 @@ int main(int argc, char **argv)
         new FirstFrameTrace(&window);
     window.show();
     if (!link.isEmpty())
-        window.activate(QUrl(link, QUrl::StrictMode));
-    return QApplication::exec();
+        window.activate(link);
+    if (early)
+        window.activate(*early);
+    const int status = QApplication::exec();
+    app::keepWindowFrame(window, *preferences);
+    return status;
 }

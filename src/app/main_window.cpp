@@ -29,8 +29,9 @@ MainWindow::MainWindow(shell::TavoRoot *root, ui::TavoSettings &settings, QWidge
     , m_scheme(new ui::SystemColorScheme(this))
 {
     setWindowTitle(QStringLiteral("Tavo"));
-    setMinimumSize(minimumFrame);
     m_host = new ui::ThemeHost(settings, *m_scheme, this);
+    // The least room the game's content needs; the menu bar comes on top of it.
+    m_host->setMinimumSize(minimumFrame);
     m_host->setContent(root);
     setCentralWidget(m_host);
     m_menus = new AppMenus(*this, *menuBar(), supportPage(), this);
@@ -44,14 +45,14 @@ shell::SudokuRootView *MainWindow::rootView() const
     return qobject_cast<shell::SudokuRootView *>(m_root->gameRoot());
 }
 
-void MainWindow::activate(const QUrl &url)
+void MainWindow::activate(const QString &link)
 {
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
-    if (auto *view = rootView(); view && !url.isEmpty())
-        view->openUrl(url);
+    if (auto *view = rootView(); view && !link.isEmpty())
+        view->openLink(link);
 }
 
 } // namespace app

@@ -31,8 +31,8 @@ public:
     shell::SudokuRootView *rootView() const;
     AppMenus &menus() const { return *m_menus; }
 
-    // Brings the window forward, then follows url when it is not empty.
-    void activate(const QUrl &url);
+    // Brings the window forward, then follows link when it is not empty.
+    void activate(const QString &link);
 
 private:
     shell::TavoRoot *m_root;

@@ -29,7 +29,7 @@ class DeepLinkTable : public testing::TestWithParam<LinkCase>
 
 TEST_P(DeepLinkTable, Parses)
 {
-    EXPECT_EQ(DeepLink::parse(QUrl(QString::fromLatin1(GetParam().url))), GetParam().expected);
+    EXPECT_EQ(DeepLink::parse(QString::fromLatin1(GetParam().url)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, DeepLinkTable,
@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(Links, DeepLinkTable,
         LinkCase { "OtherHost", "tavo://anything-else", DeepLink { 0, std::nullopt } },
         LinkCase { "NoHost", "tavo:", DeepLink { 0, std::nullopt } },
         LinkCase { "OtherScheme", "https://daily/hard", std::nullopt },
-        LinkCase { "SchemeCase", "TAVO2://streak", std::nullopt }),
+        LinkCase { "SchemeCase", "TAVO://streak", std::nullopt },
+        LinkCase { "HostCase", "tavo://Streak", DeepLink { 0, std::nullopt } },
+        LinkCase { "HostWithPort", "tavo://streak:80/", DeepLink { 3, std::nullopt } },
+        LinkCase { "NotAUrl", "tavo://daily/hard%zz", std::nullopt },
+        LinkCase { "Empty", "", std::nullopt }),
     [](const testing::TestParamInfo<LinkCase> &info) { return info.param.name; });
 
 TEST(LinkArgument, SkipsLaunchSettings)
@@ -91,13 +95,13 @@ TEST_F(LinkChannelTest, ForwardsTheLinkAndConfirms)
     ASSERT_TRUE(finished(reply));
     EXPECT_TRUE(reply.get());
     ASSERT_EQ(received.count(), 1);
-    EXPECT_EQ(received[0][0].toUrl(), QUrl(QStringLiteral("tavo://daily/hard")));
+    EXPECT_EQ(received[0][0].toString(), QStringLiteral("tavo://daily/hard"));
 
     // A launch without a link only brings the window forward.
     auto plain = send(QString());
     ASSERT_TRUE(finished(plain));
     EXPECT_TRUE(plain.get());
-    EXPECT_EQ(received[1][0].toUrl(), QUrl());
+    EXPECT_EQ(received[1][0].toString(), QString());
 }
 
 TEST_F(LinkChannelTest, NobodyListeningAndStaleSocketFile)
@@ -108,6 +112,21 @@ TEST_F(LinkChannelTest, NobodyListeningAndStaleSocketFile)
     stale.close();
     app::LinkServer server;
     EXPECT_TRUE(server.listen(path));
+}
+
+TEST_F(LinkChannelTest, ALaterServerLeavesARunningOnesSocket)
+{
+    app::LinkServer running;
+    ASSERT_TRUE(running.listen(path));
+    app::LinkServer later;
+    EXPECT_FALSE(later.listen(path));
+
+    QSignalSpy received(&running, &app::LinkServer::activationRequested);
+    auto reply = send(QStringLiteral("tavo://streak"));
+    ASSERT_TRUE(finished(reply));
+    EXPECT_TRUE(reply.get());
+    ASSERT_EQ(received.count(), 1);
+    EXPECT_EQ(received[0][0].toString(), QStringLiteral("tavo://streak"));
 }
 
 } // namespace

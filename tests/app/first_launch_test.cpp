@@ -53,4 +53,28 @@ TEST(FirstLaunchSizing, SizesOnlyTheFirstTime)
     EXPECT_EQ(window.size(), QSize(900, 650));
 }
 
+TEST(WindowFrame, ALaterLaunchOpensAtTheSizeLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    {
+        auto preferences = core::openPreferences(path);
+        QWidget nothingKept;
+        EXPECT_FALSE(app::restoreWindowFrame(nothingKept, *preferences));
+        QWidget window;
+        window.setGeometry(40, 60, 1010, 700);
+        app::keepWindowFrame(window, *preferences);
+    }
+    auto preferences = core::openPreferences(path);
+    QWidget window;
+    ASSERT_TRUE(app::restoreWindowFrame(window, *preferences));
+    EXPECT_EQ(window.size(), QSize(1010, 700));
+
+    preferences->setValue(QStringLiteral("tavo.window.frame"), QStringLiteral("not a frame"));
+    QWidget spoiled;
+    spoiled.resize(900, 650);
+    EXPECT_FALSE(app::restoreWindowFrame(spoiled, *preferences));
+    EXPECT_EQ(spoiled.size(), QSize(900, 650));
+}
+
 } // namespace

@@ -1,12 +1,39 @@
 #include "screens/shell/deep_link_router.h"
 
+#include <QUrl>
+
 namespace shell {
 
-std::optional<DeepLink> DeepLink::parse(const QUrl &url)
+namespace {
+
+// The host as written: after "//", without user information or port, up to the path, query or
+// fragment. Empty without an authority.
+QString writtenHost(QStringView text)
 {
-    if (url.scheme() != QLatin1String("tavo"))
+    const qsizetype colon = text.indexOf(u':');
+    QStringView rest = text.mid(colon + 1);
+    if (!rest.startsWith(u"//"))
+        return {};
+    rest = rest.mid(2);
+    qsizetype end = 0;
+    while (end < rest.size() && rest[end] != u'/' && rest[end] != u'?' && rest[end] != u'#')
+        ++end;
+    QStringView authority = rest.left(end);
+    if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0)
+        authority = authority.mid(at + 1);
+    if (const qsizetype port = authority.lastIndexOf(u':'); port >= 0)
+        authority = authority.left(port);
+    return authority.toString();
+}
+
+} // namespace
+
+std::optional<DeepLink> DeepLink::parse(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || !text.startsWith(QLatin1String("tavo:")))
         return std::nullopt;
-    const QString host = url.host();
+    const QString host = writtenHost(text);
     DeepLink link;
     if (host == QLatin1String("daily")) {
         QString path = url.path();

@@ -3,7 +3,7 @@
 #include "engine/difficulty.h"
 
 #include <QObject>
-#include <QUrl>
+#include <QString>
 
 #include <optional>
 
@@ -20,10 +20,11 @@ struct DeepLink
 
     bool operator==(const DeepLink &) const = default;
 
-    // Absent for any scheme but exactly "tavo". Hosts "daily" (path trimmed of "/" read as a
-    // difficulty), "streak", "friends" and "leaderboard"; no host or any other host is Today.
-    // Comparisons are exact and case-sensitive.
-    static std::optional<DeepLink> parse(const QUrl &url);
+    // Absent for text that is no valid URL or whose scheme is not exactly "tavo". Hosts "daily"
+    // (path trimmed of "/" read as a difficulty), "streak", "friends" and "leaderboard"; no host
+    // or any other host is Today. Comparisons are exact and case-sensitive, so they are made on
+    // the text as written (QUrl lowers the case of schemes and hosts).
+    static std::optional<DeepLink> parse(const QString &text);
 };
 
 // The process-wide holder of a daily asked for by a link (the today screen takes it up and

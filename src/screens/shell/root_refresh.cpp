@@ -6,6 +6,7 @@ RootRefresh::RootRefresh(Hooks hooks, Qt::ApplicationState state, QObject *paren
     : QObject(parent)
     , m_hooks(std::move(hooks))
     , m_state(state)
+    , m_wasActive(state == Qt::ApplicationActive)
 { }
 
 void RootRefresh::appeared()
@@ -20,8 +21,9 @@ void RootRefresh::appeared()
 
 void RootRefresh::applicationStateChanged(Qt::ApplicationState state)
 {
-    const bool activated = state == Qt::ApplicationActive && m_state != Qt::ApplicationActive;
+    const bool activated = state == Qt::ApplicationActive && m_state != Qt::ApplicationActive && m_wasActive;
     m_state = state;
+    m_wasActive = m_wasActive || state == Qt::ApplicationActive;
     if (activated)
         refreshAll();
 }

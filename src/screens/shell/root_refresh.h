@@ -23,7 +23,9 @@ public:
         std::function<QCoro::Task<>()> refreshOnline;
     };
 
-    // state: the application's state when the view is built; only later changes count.
+    // state: the application's state when the view is built; only later changes count. A desktop
+    // application is built inactive and turns active when its window first takes the focus: that
+    // first activation is the launch itself, which the first show already refreshes for.
     RootRefresh(Hooks hooks, Qt::ApplicationState state, QObject *parent = nullptr);
 
     // The view came on screen; only the first call does anything.
@@ -37,6 +39,7 @@ private:
 
     Hooks m_hooks;
     Qt::ApplicationState m_state;
+    bool m_wasActive; // the application has been active since the view was built
     bool m_appeared = false;
 };
 

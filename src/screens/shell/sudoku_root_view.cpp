@@ -96,9 +96,9 @@ void SudokuRootView::setTab(int tab)
     m_tabs->setCurrentIndex(tab);
 }
 
-void SudokuRootView::openUrl(const QUrl &url)
+void SudokuRootView::openLink(const QString &text)
 {
-    const std::optional<DeepLink> link = DeepLink::parse(url);
+    const std::optional<DeepLink> link = DeepLink::parse(text);
     if (!link)
         return;
     setTab(link->tab);

@@ -52,7 +52,7 @@ public:
     TimeChangeMonitor &timeChanges() { return *m_timeChanges; }
 
     // Follows a link opened in the application; links of other schemes are ignored.
-    void openUrl(const QUrl &url);
+    void openLink(const QString &link);
     // The Friends badge: pending incoming friend requests (none at 0).
     void setIncomingRequests(int count);
 

@@ -55,6 +55,22 @@ TEST(RootRefresh, FirstShowActivationAndTimeChanges)
     EXPECT_EQ(counts.online, 3);
 }
 
+TEST(RootRefresh, TheLaunchsOwnActivationIsNoReturn)
+{
+    // Built before the window shows, the application is inactive until the window takes focus.
+    RefreshCounts counts;
+    shell::RootRefresh refresh(counts.hooks(), Qt::ApplicationInactive);
+    refresh.appeared();
+    refresh.applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(counts.days, 1);
+    EXPECT_EQ(counts.online, 1);
+
+    refresh.applicationStateChanged(Qt::ApplicationInactive);
+    refresh.applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(counts.days, 2);
+    EXPECT_EQ(counts.online, 2);
+}
+
 class RootViewTest : public testing::Test
 {
 protected:
@@ -134,11 +150,11 @@ TEST_F(RootViewTest, RequestedTabIsTakenAndCleared)
 TEST_F(RootViewTest, LinksSelectTabsAndHandOverTheDaily)
 {
     shell::SudokuRootView view(context());
-    view.openUrl(QUrl(QStringLiteral("tavo://streak")));
+    view.openLink(QStringLiteral("tavo://streak"));
     EXPECT_EQ(view.tab(), shell::meTab);
-    view.openUrl(QUrl(QStringLiteral("https://daily/hard")));
+    view.openLink(QStringLiteral("https://daily/hard"));
     EXPECT_EQ(view.tab(), shell::meTab);
-    view.openUrl(QUrl(QStringLiteral("tavo://daily/hard/")));
+    view.openLink(QStringLiteral("tavo://daily/hard/"));
     EXPECT_EQ(view.tab(), shell::todayTab);
     EXPECT_EQ(shell::DeepLinkRouter::shared().pendingDaily(), engine::Difficulty::hard);
 }

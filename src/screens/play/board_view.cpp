@@ -1,6 +1,5 @@
 #include "screens/play/board_view.h"
 
-#include "screens/play/board_accessible.h"
 
 #include "game/game_session.h"
 #include "game/sudoku_preferences.h"
@@ -31,7 +30,7 @@ BoardView::BoardView(
     , m_clock(new FrameClock(this))
 {
     // Before anything asks for the board's interface, so that Qt never caches a plain one.
-    BoardAccessible::install();
+    ui::AccessibleItems::install();
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -230,6 +229,22 @@ std::optional<int> BoardView::cellUnder(QPointF point) const
     if (!board.contains(point))
         return std::nullopt;
     return cellAt(point - board.topLeft(), board.width() / 9);
+}
+
+QString BoardView::accessibleItemName(int index) const
+{
+    return cellAccessibleName(index, m_state.cells[std::size_t(index)]);
+}
+
+QRectF BoardView::accessibleItemRect(int index) const
+{
+    const QRectF board = square();
+    return cellRect(index, board.width() / 9).translated(board.topLeft());
+}
+
+bool BoardView::isAccessibleItemSelected(int index) const
+{
+    return m_state.cells[std::size_t(index)].isSelected;
 }
 
 void BoardView::selectCell(int cell)

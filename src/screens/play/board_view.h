@@ -4,6 +4,7 @@
 #include "screens/play/board_state.h"
 #include "screens/play/cell_animations.h"
 #include "screens/play/motion.h"
+#include "ui/kit/accessible_items.h"
 
 #include <QWidget>
 
@@ -23,7 +24,9 @@ namespace screens::play {
 // block, the rules, the hint's rings and the digits and notes, in one square that fills the
 // offered space. A press selects the cell under the pointer and a drag each new cell it enters.
 // The board writes nothing but the session's selection; it animates only while something moves.
-class BoardView : public QWidget
+// Assistive technologies see its 81 cells as its children, each read as "Row 1, column 1, 5, given"
+// and selected by its press action.
+class BoardView : public QWidget, public ui::AccessibleItems
 {
     Q_OBJECT
 public:
@@ -50,6 +53,14 @@ public:
 
     QSize sizeHint() const override { return { 540, 540 }; }
     QSize minimumSizeHint() const override { return { 180, 180 }; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Table; }
+    QAccessible::Role accessibleItemRole() const override { return QAccessible::Cell; }
+    int accessibleItemCount() const override { return 81; }
+    QString accessibleItemName(int index) const override;
+    QRectF accessibleItemRect(int index) const override;
+    bool isAccessibleItemSelected(int index) const override;
+    void pressAccessibleItem(int index) override { selectCell(index); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -51,7 +51,24 @@ DifficultyPicker::DifficultyPicker(StatusFunction status, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    // Before anything asks for the picker's interface, so that Qt never caches a plain one.
+    ui::AccessibleItems::install();
     setAccessibleName(QStringLiteral("Difficulty"));
+}
+
+QString DifficultyPicker::accessibleItemName(int index) const
+{
+    return difficultyTitle(engine::Difficulty::allCases()[std::size_t(index)]);
+}
+
+bool DifficultyPicker::isAccessibleItemSelected(int index) const
+{
+    return index == indexOf(m_selected);
+}
+
+void DifficultyPicker::pressAccessibleItem(int index)
+{
+    choose(engine::Difficulty::allCases()[std::size_t(index)]);
 }
 
 void DifficultyPicker::setSelected(engine::Difficulty difficulty)

@@ -2,6 +2,7 @@
 
 #include "engine/difficulty.h"
 #include "game/sudoku_store.h"
+#include "ui/kit/accessible_items.h"
 #include "ui/theme.h"
 
 #include <QPointer>
@@ -16,8 +17,9 @@ namespace today {
 
 // The easy / medium / hard control: three equal segments on a capsule, each with its title and
 // the status mark of its puzzle, and an accent thumb behind the chosen one that springs to a newly
-// chosen segment. The caller owns the choice; the picker reports the player's changes.
-class DifficultyPicker : public QWidget
+// chosen segment. The caller owns the choice; the picker reports the player's changes. Assistive
+// technologies see the segments as its children, the chosen one selected.
+class DifficultyPicker : public QWidget, public ui::AccessibleItems
 {
     Q_OBJECT
 public:
@@ -41,6 +43,14 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::PageTabList; }
+    QAccessible::Role accessibleItemRole() const override { return QAccessible::PageTab; }
+    int accessibleItemCount() const override { return 3; }
+    QString accessibleItemName(int index) const override;
+    QRectF accessibleItemRect(int index) const override { return segmentRect(index); }
+    bool isAccessibleItemSelected(int index) const override;
+    void pressAccessibleItem(int index) override;
 
 Q_SIGNALS:
     void selectedChanged(engine::Difficulty difficulty);

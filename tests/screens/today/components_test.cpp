@@ -11,6 +11,8 @@
 #include "screens/today/streak_badge.h"
 #include "screens/today/today_texts.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -236,6 +238,28 @@ TEST(TodayDifficultyPicker, OnlyAnotherSegmentMovesTheThumb)
 
     QTest::keyClick(&picker, Qt::Key_Left);
     EXPECT_EQ(picker.selected(), Difficulty::medium);
+}
+
+TEST(TodayDifficultyPicker, AssistiveTechnologiesSeeEachSegmentAndTheChosenOne)
+{
+    today::DifficultyPicker picker([](Difficulty) { return PuzzleStatus::fresh(); });
+    picker.resize(360, 42);
+    picker.show();
+    QAccessibleInterface *whole = QAccessible::queryAccessibleInterface(&picker);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->text(QAccessible::Name), QStringLiteral("Difficulty"));
+    ASSERT_EQ(whole->childCount(), 3);
+    QAccessibleInterface *hard = whole->child(2);
+    EXPECT_EQ(hard->text(QAccessible::Name), QStringLiteral("Hard"));
+    EXPECT_TRUE(whole->child(0)->state().selected);
+    EXPECT_FALSE(hard->state().selected);
+    const QPoint centre = picker.mapToGlobal(picker.segmentRect(2).center().toPoint());
+    EXPECT_EQ(whole->childAt(centre.x(), centre.y()), hard);
+
+    hard->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(picker.selected(), Difficulty::hard);
+    EXPECT_TRUE(hard->state().selected);
+    EXPECT_FALSE(whole->child(0)->state().selected);
 }
 
 TEST(TodayDifficultyPicker, SegmentsShareTheWidth)

@@ -68,16 +68,21 @@ bool Card::event(QEvent *event)
 
 void Card::applyTheme()
 {
-    const double opacity = shadowOpacity(themeOf(this));
-    auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(graphicsEffect());
+    applyCardShadow(*this);
+}
+
+void applyCardShadow(QWidget &widget)
+{
+    const double opacity = Card::shadowOpacity(themeOf(&widget));
+    auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(widget.graphicsEffect());
     if (opacity == 0) {
         if (shadow)
-            setGraphicsEffect(nullptr);
+            widget.setGraphicsEffect(nullptr);
         return;
     }
     if (!shadow) {
-        shadow = new QGraphicsDropShadowEffect(this);
-        setGraphicsEffect(shadow);
+        shadow = new QGraphicsDropShadowEffect(&widget);
+        widget.setGraphicsEffect(shadow);
     }
     shadow->setBlurRadius(24); // Qt's blur radius spans about twice the shadow's radius of 12
     shadow->setOffset(0, 4);

@@ -43,6 +43,10 @@ private:
     QVBoxLayout *m_layout;
 };
 
+// Gives widget a card's faint shadow in the looks that have one and takes it away in the others;
+// call it again when the look changes. The shadow follows what the widget draws.
+void applyCardShadow(QWidget &widget);
+
 // A section heading: its text in capitals; pixel text in the pixel style.
 class SectionLabel : public QWidget
 {

@@ -37,7 +37,7 @@ void paintStatusMark(QPainter &painter, const QRectF &rect, const game::PuzzleSt
     const QRectF mark(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2,
         size.width(), size.height());
     if (status.state == State::playing)
-        paintProgressRing(painter, mark.adjusted(1, 1, -1, -1), status.progress, 2, color);
+        paintProgressRing(painter, mark, status.progress, 2, color);
     else if (status.state == State::solved)
         ui::Symbols::paint(painter, mark, u"checkmark.circle.fill", color, 13);
 }

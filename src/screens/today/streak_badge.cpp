@@ -62,6 +62,11 @@ void StreakBadge::setState(qint64 count, bool doneToday)
     m_count = count;
     setAccessibleName(streakLabel(count));
     updateGeometry();
+    if (!isVisible()) {
+        // Nobody sees the change happen (the count read at start, or changed off screen).
+        m_previousCount = count;
+        return;
+    }
     for (QPointer<QVariantAnimation> *running : { &m_bounceAnimation, &m_rollAnimation }) {
         if (*running)
             (*running)->stop();

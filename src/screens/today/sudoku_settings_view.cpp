@@ -197,6 +197,11 @@ private:
         const double from = m_scale, to = on ? 1.0 : 0.94;
         if (m_spring)
             m_spring->stop();
+        if (!isVisible()) { // the choice the sheet opens with is not a change
+            m_scale = to;
+            update();
+            return;
+        }
         m_spring = ui::animate(this, ui::Spring { 0.3, 0.8 }, [this, from, to](double t) {
             m_scale = from + (to - from) * t;
             update();

@@ -130,6 +130,29 @@ private:
     QSpacerItem *m_actionsLead;
 };
 
+// Holds a card drawn by a button (which scales as a whole when pressed) and lays a card's shadow
+// under it.
+class CardShadow : public QWidget
+{
+public:
+    explicit CardShadow(QWidget *card)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(card);
+        setSizePolicy(card->sizePolicy());
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == ui::ThemeScope::themeChangeEvent() || event->type() == QEvent::ParentChange
+            || event->type() == QEvent::Show)
+            ui::applyCardShadow(*this);
+        return QWidget::event(event);
+    }
+};
+
 // The practice rows' container: a rounded surface with hairlines between the rows.
 class PracticeList : public QWidget
 {
@@ -353,7 +376,7 @@ QWidget *TodayView::buildContinueCard()
         if (m_continued)
             m_router->push(m_continued->id);
     });
-    return m_continue;
+    return new CardShadow(m_continue);
 }
 
 QWidget *TodayView::buildPractice()
@@ -514,6 +537,7 @@ void TodayView::refresh()
 
     m_continued = continueGame(store.latestInProgress(), m_day);
     m_continue->setVisible(m_continued.has_value());
+    m_continue->parentWidget()->setVisible(m_continued.has_value());
     if (m_continued) {
         m_continueRing->setProgress(m_continued->progress());
         m_continueTitle->setText(continueTitle(*m_continued));

@@ -2,7 +2,10 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QList>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <algorithm>
@@ -12,9 +15,9 @@ namespace screens::play {
 
 namespace {
 
-// The opacity of a fade. Qt draws a graphics effect inside another one wrongly (children land in
-// the wrong place or vanish), so while this effect lives the effects of the widget's descendants
-// (press effects, shadows) are switched off and come back when it goes.
+// The opacity and vertical shift of a widget's drawing. Qt draws a graphics effect inside another
+// one wrongly (children land in the wrong place or vanish), so while this effect lives the effects
+// of the widget's descendants (press effects, shadows) are switched off and come back when it goes.
 class FadeEffect : public QGraphicsOpacityEffect
 {
 public:
@@ -38,8 +41,46 @@ public:
                 effect->setEnabled(true);
     }
 
+    double offset() const { return m_offset; }
+    void setOffset(double offset)
+    {
+        if (offset == m_offset)
+            return;
+        m_offset = offset;
+        updateBoundingRect();
+        update();
+    }
+
+    QRectF boundingRectFor(const QRectF &rect) const override
+    {
+        return rect.united(rect.translated(0, m_offset));
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        if (m_offset == 0) {
+            QGraphicsOpacityEffect::draw(painter);
+            return;
+        }
+        if (opacity() <= 0)
+            return;
+        // The base class draws in device coordinates and drops the painter's transform; this
+        // draws in the widget's own, shifted.
+        QPoint origin;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &origin, NoPad);
+        if (pixmap.isNull())
+            return;
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity());
+        painter->translate(0, m_offset);
+        painter->drawPixmap(origin, pixmap);
+        painter->restore();
+    }
+
 private:
     QList<QPointer<QGraphicsEffect>> m_paused;
+    double m_offset = 0;
 };
 
 FadeEffect *effectOf(const QWidget *widget)
@@ -47,22 +88,54 @@ FadeEffect *effectOf(const QWidget *widget)
     return dynamic_cast<FadeEffect *>(widget->graphicsEffect());
 }
 
-void apply(QWidget *widget, double opacity)
+// Sets what the widget's effect draws, adding the effect when needed and dropping it at rest.
+void apply(QWidget *widget, std::optional<double> opacity, std::optional<double> offset)
 {
-    opacity = std::clamp(opacity, 0.0, 1.0);
-    if (opacity >= 1) {
-        if (effectOf(widget))
+    auto *effect = effectOf(widget);
+    const double o = std::clamp(opacity.value_or(effect ? effect->opacity() : 1.0), 0.0, 1.0);
+    const double dy = offset.value_or(effect ? effect->offset() : 0.0);
+    if (o >= 1 && dy == 0) {
+        if (effect)
             widget->setGraphicsEffect(nullptr);
         return;
     }
-    auto *effect = effectOf(widget);
     if (!effect) {
         // A widget with an effect of its own (a press button) cannot be faded this way.
         assert(!widget->graphicsEffect());
         effect = new FadeEffect(widget);
         widget->setGraphicsEffect(effect);
     }
-    effect->setOpacity(opacity);
+    effect->setOpacity(o);
+    effect->setOffset(dy);
+}
+
+// Runs step along curve from `from` to `to` under the widget's property key; a newer run of the
+// same key replaces it. done runs at the end of a run that was not replaced.
+void animateProperty(QWidget *widget, const char *key, double from, double to,
+    const std::optional<ui::Curve> &curve, std::function<void(QWidget *, double)> step,
+    std::function<void()> done)
+{
+    const int run = widget->property(key).toInt() + 1;
+    widget->setProperty(key, run);
+    if (!curve || from == to) {
+        step(widget, to);
+        if (done)
+            done();
+        return;
+    }
+    QPointer<QWidget> guard(widget);
+    auto current = [guard, key, run] { return guard && guard->property(key).toInt() == run; };
+    QVariantAnimation *animation
+        = ui::animate(widget, *curve, [current, guard, step, from, to](double t) {
+              if (current())
+                  step(guard, from + (to - from) * t);
+          });
+    if (done)
+        QObject::connect(
+            animation, &QAbstractAnimation::finished, widget, [current, done = std::move(done)] {
+                if (current())
+                    done();
+            });
 }
 
 } // namespace
@@ -73,23 +146,29 @@ double opacityOf(const QWidget *widget)
     return effect ? effect->opacity() : 1.0;
 }
 
-void setOpacity(QWidget *widget, double opacity, const std::optional<ui::Curve> &curve)
+void setOpacity(QWidget *widget, double opacity, const std::optional<ui::Curve> &curve,
+    std::function<void()> done)
 {
-    // A newer change replaces any fade still running on the widget.
-    const char *key = "tavoOpacityRun";
-    const int run = widget->property(key).toInt() + 1;
-    widget->setProperty(key, run);
+    // A spring's overshoot is not drawn: the fade rests at its end.
     const double from = opacityOf(widget);
-    if (!curve || from == opacity) {
-        apply(widget, opacity);
-        return;
-    }
-    QPointer<QWidget> guard(widget);
-    ui::animate(widget, *curve, [guard, run, from, opacity, key](double t) {
-        if (!guard || guard->property(key).toInt() != run)
-            return;
-        apply(guard, from + (opacity - from) * std::clamp(t, 0.0, 1.0));
-    });
+    const double low = std::min(from, opacity);
+    const double high = std::max(from, opacity);
+    auto step = [low, high](QWidget *w, double value) {
+        apply(w, std::clamp(value, low, high), std::nullopt);
+    };
+    animateProperty(widget, "tavoOpacityRun", from, opacity, curve, step, std::move(done));
+}
+
+double drawnOffsetOf(const QWidget *widget)
+{
+    const auto *effect = effectOf(widget);
+    return effect ? effect->offset() : 0.0;
+}
+
+void setDrawnOffset(QWidget *widget, double dy, const std::optional<ui::Curve> &curve)
+{
+    animateProperty(widget, "tavoOffsetRun", drawnOffsetOf(widget), dy, curve,
+        [](QWidget *w, double value) { apply(w, std::nullopt, value); }, {});
 }
 
 } // namespace screens::play

@@ -6,6 +6,7 @@
 #include "screens/play/opacity.h"
 #include "screens/play/pad_view.h"
 #include "screens/play/play_view_parts.h"
+#include "screens/play/slide.h"
 #include "screens/play/solved_view.h"
 
 #include "game/game_session.h"
@@ -20,14 +21,17 @@
 #include "ui/tavo_settings.h"
 #include "ui/theme_scope.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace screens::play {
 
@@ -48,6 +52,24 @@ int bannerHeightFor(QWidget *banner, int width)
 {
     return banner->hasHeightForWidth() ? banner->heightForWidth(width)
                                        : banner->sizeHint().height();
+}
+
+// The paused card's label: the symbol's circle, the title and, when given, the clock, 12 apart.
+constexpr double pausedCircle = 68;
+constexpr double pausedSpacing = 12;
+constexpr int pausedPadding = 28; // around the label, all of it the card's to press
+
+QSizeF pausedLabelSize(const ui::Theme &theme, const std::optional<QString> &clock)
+{
+    const QFontMetricsF title(theme.uiFont(17, QFont::DemiBold));
+    double width = std::max(pausedCircle, title.horizontalAdvance(QStringLiteral("Paused")));
+    double height = pausedCircle + pausedSpacing + title.height();
+    if (clock) {
+        const QFont font = theme.clockFont(15, QFont::DemiBold);
+        width = std::max(width, ui::TabularText::width(font, *clock));
+        height += pausedSpacing + QFontMetricsF(font).height();
+    }
+    return { width, height };
 }
 
 } // namespace
@@ -91,28 +113,32 @@ PlayView::PlayView(game::GameSession &session, game::SudokuStore &store,
         const QFont titleFont = theme.uiFont(17, QFont::DemiBold);
         const QFont clockFont = theme.clockFont(15, QFont::DemiBold);
         const double titleHeight = QFontMetricsF(titleFont).height();
-        const double clockHeight = m_prefs.showTimer() ? QFontMetricsF(clockFont).height() + 12 : 0;
-        double y = rect.center().y() - (68 + 12 + titleHeight + clockHeight) / 2;
-        const QRectF circle(rect.center().x() - 34, y, 68, 68);
+        const double clockHeight
+            = m_prefs.showTimer() ? QFontMetricsF(clockFont).height() + pausedSpacing : 0;
+        double y
+            = rect.center().y() - (pausedCircle + pausedSpacing + titleHeight + clockHeight) / 2;
+        const QRectF circle(rect.center().x() - pausedCircle / 2, y, pausedCircle, pausedCircle);
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme.palette.accent);
         painter.drawEllipse(circle);
         ui::Symbols::paint(painter, circle, u"play.fill", theme.palette.accentInk, 26);
-        y += 68 + 12;
+        y += pausedCircle + pausedSpacing;
         painter.setFont(titleFont);
         painter.setPen(theme.palette.ink);
         painter.drawText(QRectF(rect.left(), y, rect.width(), titleHeight), Qt::AlignCenter,
             QStringLiteral("Paused"));
         if (m_prefs.showTimer()) {
-            y += titleHeight + 12;
+            y += titleHeight + pausedSpacing;
             painter.setFont(clockFont);
             painter.setPen(theme.palette.inkSoft);
-            ui::TabularText::draw(painter, QRectF(rect.left(), y, rect.width(), clockHeight - 12),
-                Qt::AlignCenter, clockText(m_session.elapsed(m_now())));
+            ui::TabularText::draw(painter,
+                QRectF(rect.left(), y, rect.width(), clockHeight - pausedSpacing), Qt::AlignCenter,
+                clockText(m_session.elapsed(m_now())));
         }
     });
     connect(m_pausedCard, &QAbstractButton::clicked, this,
         [this] { performAnimated(game::PlayAction::of(game::PlayAction::Kind::togglePause)); });
+    m_legend->hide();
     m_notQuite->hide();
     buildToolbar();
 
@@ -200,13 +226,9 @@ void PlayView::relayout(std::optional<ui::Curve> curve)
         ? wideGeometry(rect(), m_layout.side)
         : stackedGeometry(rect().adjusted(0, toolbarHeight, 0, 0));
 
-    if (legend != m_legend->isVisible()) {
-        m_legend->setVisible(legend);
-        if (legend && curve) {
-            setOpacity(m_legend, 0);
-            setOpacity(m_legend, 1, ui::Ease::easeOut(0.25));
-        }
-    }
+    // Once the side column itself has gone there is nothing for the legend to fade out of.
+    if (legend != m_legendShown)
+        showKeyLegend(legend, isVisible() && m_layout.kind == PlayLayout::Kind::wide);
     for (auto it = targets.begin(); it != targets.end(); ++it) {
         QWidget *widget = it.key();
         const QRect to = it.value();
@@ -215,22 +237,15 @@ void PlayView::relayout(std::optional<ui::Curve> curve)
         const bool fresh = widget->property("tavoFresh").toBool();
         widget->setProperty("tavoFresh", false);
         if (!curve || fresh || from == to || !widget->isVisible() || from.isEmpty()) {
+            stopSlide(widget);
             widget->setGeometry(to);
             continue;
         }
-        QPointer<QWidget> guard(widget);
-        ui::animate(widget, *curve, [guard, from, to](double t) {
-            if (!guard)
-                return;
-            auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
-            guard->setGeometry(mix(from.x(), to.x()), mix(from.y(), to.y()),
-                mix(from.width(), to.width()), mix(from.height(), to.height()));
-        });
+        slide(widget, to, *curve);
     }
-    const QRect board = targets.value(m_board);
-    m_pausedCard->setGeometry(board);
-    const QSize banner = m_notQuite->sizeHint();
-    m_notQuite->setGeometry((width() - banner.width()) / 2, 8, banner.width(), banner.height());
+    m_boardArea = targets.value(m_board);
+    placePausedCard();
+    placeNotQuite();
     if (m_solved)
         m_solved->setGeometry(rect());
 }
@@ -295,13 +310,64 @@ QHash<QWidget *, QRect> PlayView::wideGeometry(const QRect &area, double sideVal
     return out;
 }
 
+void PlayView::showKeyLegend(bool shown, bool animated)
+{
+    m_legendShown = shown;
+    if (!animated) {
+        setOpacity(m_legend, 1);
+        m_legend->setVisible(shown);
+        return;
+    }
+    const ui::Ease fade = ui::Ease::easeOut(0.25);
+    if (shown) {
+        if (m_legend->isHidden()) {
+            setOpacity(m_legend, 0);
+            m_legend->setProperty("tavoFresh", true); // its old place may be stale
+            m_legend->show();
+        }
+        setOpacity(m_legend, 1, fade);
+        return;
+    }
+    QPointer<KeyLegend> legend(m_legend);
+    setOpacity(m_legend, 0, fade, [legend] {
+        if (legend)
+            legend->hide();
+    });
+}
+
+void PlayView::placePausedCard()
+{
+    const std::optional<QString> clock
+        = m_prefs.showTimer() ? std::optional(clockText(m_session.elapsed(m_now()))) : std::nullopt;
+    const QSizeF label = pausedLabelSize(ui::themeOf(this), clock);
+    const QSize size(int(std::ceil(label.width())) + 2 * pausedPadding,
+        int(std::ceil(label.height())) + 2 * pausedPadding);
+    const QPoint offset(
+        (m_boardArea.width() - size.width()) / 2, (m_boardArea.height() - size.height()) / 2);
+    m_pausedCard->setGeometry(QRect(m_boardArea.topLeft() + offset, size));
+}
+
 void PlayView::syncHint()
 {
     const auto &hint = m_session.hint();
     const bool animated = isVisible();
+    const ui::Spring spring { 0.38, 0.86 };
+    const std::optional<ui::Curve> curve
+        = animated ? std::optional<ui::Curve>(spring) : std::nullopt;
+    // The banner comes in from, and leaves towards, the bottom edge or the trailing one.
+    const QPoint travel = m_layout.kind == PlayLayout::Kind::wide ? QPoint(40, 0) : QPoint(0, 40);
     if (hint && m_banner) {
         m_banner->setHint(*hint);
-        relayout(ui::Spring { 0.38, 0.86 });
+        relayout(spring);
+        return;
+    }
+    if (hint && m_leavingBanner) {
+        // Called back on its way out: it turns round from where it is.
+        m_banner = std::exchange(m_leavingBanner, nullptr);
+        m_banner->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        m_banner->setHint(*hint);
+        relayout(curve);
+        setOpacity(m_banner, 1, curve);
         return;
     }
     if (hint) {
@@ -309,44 +375,72 @@ void PlayView::syncHint()
         m_banner->setProperty("tavoFresh", true);
         m_banner->show();
         m_banner->stackUnder(m_pausedCard);
-        relayout(animated ? std::optional<ui::Curve>(ui::Spring { 0.38, 0.86 }) : std::nullopt);
+        relayout(curve);
         if (animated) {
-            const QPoint offset
-                = m_layout.kind == PlayLayout::Kind::wide ? QPoint(40, 0) : QPoint(0, 40);
-            setOpacity(m_banner, 0);
-            setOpacity(m_banner, 1, ui::Spring { 0.38, 0.86 });
             const QRect to = m_banner->geometry();
-            m_banner->move(to.topLeft() + offset);
-            QPointer<HintBanner> banner(m_banner);
-            ui::animate(m_banner, ui::Spring { 0.38, 0.86 }, [banner, to, offset](double t) {
-                if (banner)
-                    banner->move(to.topLeft() + offset * (1 - t));
-            });
+            setOpacity(m_banner, 0);
+            setOpacity(m_banner, 1, spring);
+            m_banner->setGeometry(to.translated(travel));
+            slide(m_banner, to, spring);
         }
         return;
     }
-    if (m_banner) {
-        delete m_banner;
-        m_banner = nullptr;
-        relayout(animated ? std::optional<ui::Curve>(ui::Spring { 0.38, 0.86 }) : std::nullopt);
+    if (!m_banner)
+        return;
+    HintBanner *leaving = std::exchange(m_banner, nullptr);
+    relayout(curve);
+    if (!animated) {
+        // Possibly from inside one of its own buttons' signals.
+        leaving->hide();
+        leaving->deleteLater();
+        return;
     }
+    m_leavingBanner = leaving;
+    leaving->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setOpacity(leaving, 0, spring);
+    QPointer<PlayView> self(this);
+    QPointer<HintBanner> guard(leaving);
+    slide(leaving, leaving->geometry().translated(travel), spring, [self, guard] {
+        if (self && self->m_leavingBanner == guard)
+            self->m_leavingBanner = nullptr;
+        if (guard) {
+            guard->hide();
+            guard->deleteLater();
+        }
+    });
 }
 
 void PlayView::syncPaused()
 {
     const bool paused = m_session.isPaused();
     m_board->setBoardHidden(paused);
-    m_pausedCard->setVisible(paused);
     const int run = ++m_pausedRun;
-    m_pausedEntrance = paused && isVisible() ? 0 : 1;
-    if (m_pausedEntrance < 1) {
+    // A card on its way out is no longer there to press.
+    m_pausedCard->setAttribute(Qt::WA_TransparentForMouseEvents, !paused);
+    if (paused)
+        placePausedCard(); // the clock it shows has stopped
+    const double to = paused ? 1 : 0;
+    const double from = m_pausedCard->isHidden() ? 0 : m_pausedEntrance;
+    if (!isVisible() || from == to) {
+        m_pausedEntrance = to;
+        m_pausedCard->setVisible(paused);
+        m_pausedCard->update();
+    } else {
+        m_pausedEntrance = from;
+        m_pausedCard->show();
         QPointer<PlayView> self(this);
-        ui::animate(m_pausedCard, ui::Spring { 0.35, 0.85 }, [self, run](double t) {
-            if (!self || self->m_pausedRun != run)
-                return;
-            self->m_pausedEntrance = t;
-            self->m_pausedCard->update();
-        });
+        QVariantAnimation *animation
+            = ui::animate(m_pausedCard, ui::Spring { 0.35, 0.85 }, [self, run, from, to](double t) {
+                  if (!self || self->m_pausedRun != run)
+                      return;
+                  self->m_pausedEntrance = from + (to - from) * t;
+                  self->m_pausedCard->update();
+              });
+        if (!paused)
+            connect(animation, &QAbstractAnimation::finished, m_pausedCard, [self, run] {
+                if (self && self->m_pausedRun == run)
+                    self->m_pausedCard->hide();
+            });
     }
     m_pauseButton->setAccessibleName(pauseLabel(paused));
     m_pauseButton->update();

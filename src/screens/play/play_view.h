@@ -122,6 +122,8 @@ protected:
 private:
     void buildToolbar();
     void relayout(std::optional<ui::Curve> curve = std::nullopt);
+    void showKeyLegend(bool shown, bool animated);
+    void placePausedCard();
     QHash<QWidget *, QRect> stackedGeometry(const QRect &area) const;
     QHash<QWidget *, QRect> wideGeometry(const QRect &area, double side) const;
     void syncHint();
@@ -131,6 +133,8 @@ private:
     void applicationStateChanged(Qt::ApplicationState state);
     void finishSolve();
     void showNotQuite();
+    void placeNotQuite();
+    void dropNotQuite(double to, const ui::Curve &curve);
     QCoro::Task<> submit(game::SavedGame game, game::SolveRecord record);
     QCoro::Task<> revealAfterDelay(game::FinishResult result);
     QCoro::Task<> hideNotQuiteLater();
@@ -154,8 +158,14 @@ private:
     bool m_advancing = false;
     std::optional<shell::PlayMenuState> m_lastMenuState;
     PlayLayout m_layout;
-    double m_pausedEntrance = 1; // the paused card's fade and growth, 0 → 1 (a spring overshoots)
+    QRect m_boardArea; // where the board is laid out; the paused card is centred on it
+    // The paused card's fade and growth: 0 gone, 1 in place (a spring overshoots both ways).
+    double m_pausedEntrance = 1;
     int m_pausedRun = 0;
+    // The not-quite banner's way down: 0 just above the top edge, 1 in place.
+    double m_notQuiteDrop = 0;
+    int m_notQuiteRun = 0;
+    bool m_legendShown = false;
     QPointer<QWidget> m_window; // watched for minimising
 
     ui::ThemedBackground *m_background;
@@ -164,6 +174,7 @@ private:
     TitleBlock *m_title;
     KeyLegend *m_legend;
     HintBanner *m_banner = nullptr;
+    QPointer<HintBanner> m_leavingBanner; // on its way out after its hint has gone
     ui::PressButton *m_pausedCard;
     ui::PressButton *m_pauseButton = nullptr;
     ui::PressButton *m_moreButton = nullptr;

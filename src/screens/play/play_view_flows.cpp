@@ -25,7 +25,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QShowEvent>
-#include <QTimer>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -265,23 +265,45 @@ QCoro::Task<> PlayView::revealAfterDelay(game::FinishResult result)
 void PlayView::showNotQuite()
 {
     const ui::Spring spring { 0.4, 0.8 };
-    const bool entering = !m_notQuite->isVisible();
     m_notQuiteVisible = true;
     m_notQuite->raise();
-    if (entering) {
+    if (m_notQuite->isHidden()) {
         // In from above the top edge, fading in.
+        m_notQuiteDrop = 0;
+        placeNotQuite();
         setOpacity(m_notQuite, 0);
         m_notQuite->show();
-        const QRect to = m_notQuite->geometry();
-        m_notQuite->move(to.x(), -to.height());
-        QPointer<NotQuiteBanner> banner(m_notQuite);
-        ui::animate(m_notQuite, spring, [banner, to](double t) {
-            if (banner && banner->x() == to.x())
-                banner->move(to.x(), int(std::lround(-to.height() + (to.y() + to.height()) * t)));
-        });
     }
+    // One on its way out turns round from where it is.
+    dropNotQuite(1, spring);
     setOpacity(m_notQuite, 1, spring);
     hideNotQuiteLater();
+}
+
+void PlayView::placeNotQuite()
+{
+    const QSize size = m_notQuite->sizeHint();
+    const double travel = size.height() + 8; // from just above the top edge to 8 below it
+    const int y = int(std::lround(-size.height() + travel * m_notQuiteDrop));
+    m_notQuite->setGeometry((width() - size.width()) / 2, y, size.width(), size.height());
+}
+
+void PlayView::dropNotQuite(double to, const ui::Curve &curve)
+{
+    const int run = ++m_notQuiteRun;
+    const double from = m_notQuiteDrop;
+    QPointer<PlayView> self(this);
+    QVariantAnimation *animation = ui::animate(m_notQuite, curve, [self, run, from, to](double t) {
+        if (!self || self->m_notQuiteRun != run)
+            return;
+        self->m_notQuiteDrop = from + (to - from) * t;
+        self->placeNotQuite();
+    });
+    if (to == 0)
+        connect(animation, &QAbstractAnimation::finished, m_notQuite, [self, run] {
+            if (self && self->m_notQuiteRun == run)
+                self->m_notQuite->hide();
+        });
 }
 
 QCoro::Task<> PlayView::hideNotQuiteLater()
@@ -293,11 +315,10 @@ QCoro::Task<> PlayView::hideNotQuiteLater()
     if (!self || !m_notQuiteVisible)
         co_return;
     m_notQuiteVisible = false;
-    setOpacity(m_notQuite, 0, ui::Ease::easeOut(notQuiteExit));
-    QTimer::singleShot(int(notQuiteExit * 1000), m_notQuite, [this] {
-        if (!m_notQuiteVisible) // unless it has been called back meanwhile
-            m_notQuite->hide();
-    });
+    // Back up over the top edge, fading out, as it came; a new signal meanwhile calls it back.
+    const ui::Ease exit = ui::Ease::easeOut(notQuiteExit);
+    setOpacity(m_notQuite, 0, exit);
+    dropNotQuite(0, exit);
 }
 
 void PlayView::advance()

@@ -37,6 +37,8 @@ namespace {
 constexpr double timeStartScale = 0.94;
 constexpr double bestStartScale = 0.92;
 constexpr double rankStartScale = 0.95;
+// How far below its place a trophy row waits, in points, before it rises in.
+constexpr double trophyDrop = 10;
 
 ui::PressButton *capsuleButton(
     const QString &text, QColor ui::Palette::*fill, QColor ui::Palette::*ink, QWidget *parent)
@@ -119,7 +121,7 @@ void SolvedView::build()
     if (!m_result.stickers.isEmpty())
         column->addWidget(buildStickers());
     if (!m_result.earned.isEmpty())
-        column->addWidget(buildTrophies());
+        column->addLayout(buildTrophies());
     column->addWidget(buildButtons());
 
     m_holder = new SolvedCard(body);
@@ -144,8 +146,10 @@ void SolvedView::build()
             setOpacity(gated, 0);
     for (QWidget *widget : std::as_const(m_stickerTiles))
         setOpacity(widget, 0);
-    for (QWidget *widget : std::as_const(m_trophyRows))
+    for (QWidget *widget : std::as_const(m_trophyRows)) {
         setOpacity(widget, 0);
+        setDrawnOffset(widget, trophyDrop);
+    }
     m_rankLine->setVisible(showsRankLine());
 }
 
@@ -220,11 +224,11 @@ QWidget *SolvedView::buildStickers()
     return section;
 }
 
-QWidget *SolvedView::buildTrophies()
+QLayout *SolvedView::buildTrophies()
 {
-    auto *section = new QWidget;
-    auto *layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The rows sit straight on the card, so a row drawn lower as it waits keeps all of it on
+    // the card rather than being cut off at the foot of a section of its own.
+    auto *layout = new QVBoxLayout;
     layout->setSpacing(8);
     for (const game::Trophy &trophy : m_result.earned.mid(0, maxTrophyRows)) {
         auto *row = new QWidget;
@@ -242,7 +246,7 @@ QWidget *SolvedView::buildTrophies()
         layout->addWidget(row);
         m_trophyRows.append(row);
     }
-    return section;
+    return layout;
 }
 
 QWidget *SolvedView::buildButtons()
@@ -460,8 +464,10 @@ void SolvedView::setStage(int stage, const ui::Curve &curve)
     gate(m_bestLine, 3);
     gate(m_stats, 3);
     gate(m_streakRow, 4);
-    for (int i = 0; i < m_trophyRows.size(); ++i)
+    for (int i = 0; i < m_trophyRows.size(); ++i) {
         gate(m_trophyRows[i], 5 + i);
+        setDrawnOffset(m_trophyRows[i], stage >= 5 + i ? 0 : trophyDrop, curve);
+    }
     Q_EMIT stageChanged(stage);
 }
 

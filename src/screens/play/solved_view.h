@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class QLayout;
 class QScrollArea;
 
 namespace ui {
@@ -92,7 +93,7 @@ private:
     QWidget *buildTimeBlock();
     QWidget *buildStreakRow();
     QWidget *buildStickers();
-    QWidget *buildTrophies();
+    QLayout *buildTrophies();
     QWidget *buildButtons();
 
     game::FinishResult m_result;

@@ -3,6 +3,7 @@
 #include "screens/play/board_view.h"
 #include "screens/play/hint_banner.h"
 #include "screens/play/key_legend.h"
+#include "screens/play/opacity.h"
 #include "screens/play/pad_view.h"
 #include "screens/play/play_view_parts.h"
 #include "screens/play/solved_view.h"
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -301,12 +303,74 @@ TEST_F(PlayViewTest, ScreenAndKeyLegendFollowTheOfferedSize)
     EXPECT_EQ(view->board()->width(), 736);
     session->requestHint();
     ASSERT_TRUE(view->hintBanner());
-    EXPECT_FALSE(view->keyLegend()->isVisible()); // 736 < 760 beside a hint
+    QTRY_VERIFY(!view->keyLegend()->isVisible()); // 736 < 760 beside a hint, after its fade
     scope->resize(700, 1000);
     QApplication::processEvents();
     EXPECT_EQ(view->currentLayout().kind, PlayLayout::Kind::stacked);
     EXPECT_LE(view->board()->geometry().right(), 700);
     EXPECT_LE(view->pad()->geometry().bottom(), 1000);
+}
+
+// Clicks the window at a point of the view, as the pointer would: the widget under it takes it.
+void clickAt(screens::play::PlayView *view, QPoint at)
+{
+    QTest::mouseClick(
+        view->window()->windowHandle(), Qt::LeftButton, {}, view->mapTo(view->window(), at));
+}
+
+TEST_F(PlayViewTest, OnlyThePausedCardResumesAndTheRestOfTheHiddenBoardIgnoresClicks)
+{
+    playPractice();
+    show({ 1200, 800 });
+    session->togglePause();
+    const QRect board = view->board()->geometry();
+    const QRect card = view->pausedCard()->geometry();
+    EXPECT_TRUE(board.contains(card));
+    EXPECT_LT(card.width(), board.width() / 2);
+    EXPECT_LE((card.center() - board.center()).manhattanLength(), 2);
+
+    const auto selected = session->selected();
+    clickAt(view, board.topLeft() + QPoint(6, 6));
+    clickAt(view, QPoint(card.left() - 6, card.center().y()));
+    EXPECT_TRUE(session->isPaused());
+    EXPECT_EQ(session->selected(), selected);
+    clickAt(view, card.center());
+    EXPECT_FALSE(session->isPaused());
+}
+
+TEST_F(PlayViewTest, PiecesLeaveAfterTheirExitAndTurnRoundWhenCalledBack)
+{
+    playPractice();
+    show({ 1200, 800 });
+    session->requestHint();
+    QPointer<screens::play::HintBanner> banner = view->hintBanner();
+    ASSERT_TRUE(banner);
+    QTest::qWait(100);
+    session->dismissHint();
+    EXPECT_FALSE(view->hintBanner());
+    ASSERT_TRUE(banner); // still on its way out
+    QTest::qWait(50);
+    session->requestHint();
+    EXPECT_EQ(view->hintBanner(), banner);
+    QTest::qWait(700);
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_EQ(screens::play::opacityOf(banner), 1.0);
+    EXPECT_LT(banner->geometry().bottom(), view->pad()->geometry().top());
+    EXPECT_EQ(banner->geometry().left(), view->pad()->geometry().left());
+    session->dismissHint();
+    QTRY_VERIFY(!banner);
+
+    QWidget *card = view->pausedCard();
+    session->togglePause();
+    QTest::qWait(100);
+    session->togglePause();
+    QTest::qWait(50);
+    EXPECT_TRUE(card->isVisible()); // fading out
+    session->togglePause();
+    QTest::qWait(700);
+    EXPECT_TRUE(card->isVisible());
+    session->togglePause();
+    QTRY_VERIFY(!card->isVisible());
 }
 
 TEST_F(PlayViewTest, KeyLegendRowsReadCtrlOnLinux)

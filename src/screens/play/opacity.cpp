@@ -1,11 +1,12 @@
 #include "screens/play/opacity.h"
 
+#include "screens/play/keyed_animation.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <algorithm>
@@ -109,35 +110,6 @@ void apply(QWidget *widget, std::optional<double> opacity, std::optional<double>
     effect->setOffset(dy);
 }
 
-// Runs step along curve from `from` to `to` under the widget's property key; a newer run of the
-// same key replaces it. done runs at the end of a run that was not replaced.
-void animateProperty(QWidget *widget, const char *key, double from, double to,
-    const std::optional<ui::Curve> &curve, std::function<void(QWidget *, double)> step,
-    std::function<void()> done)
-{
-    const int run = widget->property(key).toInt() + 1;
-    widget->setProperty(key, run);
-    if (!curve || from == to) {
-        step(widget, to);
-        if (done)
-            done();
-        return;
-    }
-    QPointer<QWidget> guard(widget);
-    auto current = [guard, key, run] { return guard && guard->property(key).toInt() == run; };
-    QVariantAnimation *animation
-        = ui::animate(widget, *curve, [current, guard, step, from, to](double t) {
-              if (current())
-                  step(guard, from + (to - from) * t);
-          });
-    if (done)
-        QObject::connect(
-            animation, &QAbstractAnimation::finished, widget, [current, done = std::move(done)] {
-                if (current())
-                    done();
-            });
-}
-
 } // namespace
 
 double opacityOf(const QWidget *widget)
@@ -156,7 +128,7 @@ void setOpacity(QWidget *widget, double opacity, const std::optional<ui::Curve> 
     auto step = [low, high](QWidget *w, double value) {
         apply(w, std::clamp(value, low, high), std::nullopt);
     };
-    animateProperty(widget, "tavoOpacityRun", from, opacity, curve, step, std::move(done));
+    animateKeyed(widget, "tavoOpacityRun", from, opacity, curve, step, std::move(done));
 }
 
 double drawnOffsetOf(const QWidget *widget)
@@ -167,7 +139,7 @@ double drawnOffsetOf(const QWidget *widget)
 
 void setDrawnOffset(QWidget *widget, double dy, const std::optional<ui::Curve> &curve)
 {
-    animateProperty(widget, "tavoOffsetRun", drawnOffsetOf(widget), dy, curve,
+    animateKeyed(widget, "tavoOffsetRun", drawnOffsetOf(widget), dy, curve,
         [](QWidget *w, double value) { apply(w, std::nullopt, value); }, {});
 }
 

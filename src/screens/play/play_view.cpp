@@ -115,8 +115,8 @@ PlayView::PlayView(game::GameSession &session, game::SudokuStore &store,
         const double titleHeight = QFontMetricsF(titleFont).height();
         const double clockHeight
             = m_prefs.showTimer() ? QFontMetricsF(clockFont).height() + pausedSpacing : 0;
-        double y
-            = rect.center().y() - (pausedCircle + pausedSpacing + titleHeight + clockHeight) / 2;
+        const std::optional<QString> clock = pausedClock();
+        double y = rect.center().y() - pausedLabelSize(theme, clock).height() / 2;
         const QRectF circle(rect.center().x() - pausedCircle / 2, y, pausedCircle, pausedCircle);
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme.palette.accent);
@@ -133,7 +133,7 @@ PlayView::PlayView(game::GameSession &session, game::SudokuStore &store,
             painter.setPen(theme.palette.inkSoft);
             ui::TabularText::draw(painter,
                 QRectF(rect.left(), y, rect.width(), clockHeight - pausedSpacing), Qt::AlignCenter,
-                clockText(m_session.elapsed(m_now())));
+                *clock);
         }
     });
     connect(m_pausedCard, &QAbstractButton::clicked, this,
@@ -335,10 +335,16 @@ void PlayView::showKeyLegend(bool shown, bool animated)
     });
 }
 
+std::optional<QString> PlayView::pausedClock() const
+{
+    if (!m_prefs.showTimer())
+        return std::nullopt;
+    return clockText(m_session.elapsed(m_now()));
+}
+
 void PlayView::placePausedCard()
 {
-    const std::optional<QString> clock
-        = m_prefs.showTimer() ? std::optional(clockText(m_session.elapsed(m_now()))) : std::nullopt;
+    const std::optional<QString> clock = pausedClock();
     const QSizeF label = pausedLabelSize(ui::themeOf(this), clock);
     const QSize size(int(std::ceil(label.width())) + 2 * pausedPadding,
         int(std::ceil(label.height())) + 2 * pausedPadding);

@@ -123,6 +123,8 @@ private:
     void buildToolbar();
     void relayout(std::optional<ui::Curve> curve = std::nullopt);
     void showKeyLegend(bool shown, bool animated);
+    // The clock the paused card shows, when the timer is on.
+    std::optional<QString> pausedClock() const;
     void placePausedCard();
     QHash<QWidget *, QRect> stackedGeometry(const QRect &area) const;
     QHash<QWidget *, QRect> wideGeometry(const QRect &area, double side) const;

@@ -5,6 +5,7 @@
 #include "screens/shell/sudoku_root_view.h"
 #include "screens/shell/tavo_game.h"
 #include "ui/kit/tab_view.h"
+#include "ui/kit/window_chrome.h"
 #include "ui/system_color_scheme.h"
 #include "ui/theme_host.h"
 
@@ -35,6 +36,10 @@ MainWindow::MainWindow(shell::TavoRoot *root, ui::TavoSettings &settings, QWidge
     m_host->setContent(root);
     setCentralWidget(m_host);
     m_menus = new AppMenus(*this, *menuBar(), supportPage(), this);
+    // The menu bar and its menus are drawn in the player's look too.
+    const auto restyleMenus = [this] { ui::applyChrome(menuBar(), m_host->theme()); };
+    restyleMenus();
+    connect(m_host, &ui::ThemeScope::themeChanged, this, restyleMenus);
     connect(m_menus, &AppMenus::quitRequested, qApp, &QApplication::quit, Qt::QueuedConnection);
     if (auto *view = rootView())
         connect(view->tabView(), &ui::TabView::currentChanged, m_menus, &AppMenus::revalidate);

@@ -12,6 +12,8 @@ ThemeHost::ThemeHost(TavoSettings &settings, SystemColorScheme &scheme, QWidget 
     , m_scheme(scheme)
 {
     setTheme(resolvedTheme());
+    // Whatever the content leaves bare shows the page's colour, never the platform's.
+    setAutoFillBackground(true);
     const auto animatedRefresh = [this] { refresh(true); };
     connect(&m_settings, &TavoSettings::styleChanged, this, animatedRefresh);
     connect(&m_settings, &TavoSettings::appearanceChanged, this, animatedRefresh);

@@ -70,6 +70,24 @@ const Theme &themeOf(const QWidget *widget)
     return scope ? scope->theme() : Theme::fallback();
 }
 
+ThemeScope *windowScopeOf(QWidget *widget)
+{
+    ThemeScope *outermost = nullptr;
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *scope = qobject_cast<ThemeScope *>(w))
+            outermost = scope;
+        if (w->isWindow())
+            break;
+    }
+    if (outermost || !widget)
+        return outermost;
+    QWidget *window = widget->window();
+    // A window's own scope sits near its top: look at its children before their descendants.
+    if (auto *scope = window->findChild<ThemeScope *>(QString(), Qt::FindDirectChildrenOnly))
+        return scope;
+    return window->findChild<ThemeScope *>();
+}
+
 bool reduceMotionOf(const QWidget *widget)
 {
     const ThemeScope *scope = scopeOf(widget);

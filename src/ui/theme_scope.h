@@ -44,6 +44,9 @@ private:
 // The theme of the nearest scope around widget (or widget itself); outside any scope, the
 // fallback theme (clean, dark, tangerine).
 const Theme &themeOf(const QWidget *widget);
+// The scope that covers widget's window: the outermost scope around widget, else the first scope
+// inside its window (a window whose content is a theme host); null when there is none.
+ThemeScope *windowScopeOf(QWidget *widget);
 // Whether the nearest scope asks for still animations; false outside any scope.
 bool reduceMotionOf(const QWidget *widget);
 

@@ -121,15 +121,38 @@ protected:
         return best;
     }
 
+    // The play screen: no tabs, and the accent pause and More buttons at the bar's trailing end.
+    static bool showsPlayScreen(const QImage &screen, const QRect &frame)
+    {
+        if (selectedTab(screen, frame) != -1)
+            return false;
+        int count = 0;
+        for (int y = frame.y(); y < frame.y() + 80; ++y)
+            for (int x = frame.right() - 120; x < frame.right(); ++x)
+                count += QColor(screen.pixel(x, y)).hsvSaturation() > 140 ? 1 : 0;
+        return count > 20;
+    }
+
     // Waits until the window shows tab selected; saves what it saw under name.
     bool waitForTab(int tab, const QString &name)
+    {
+        return waitForScreen(
+            [tab](const QImage &screen, const QRect &frame) {
+                return selectedTab(screen, frame) == tab;
+            },
+            name);
+    }
+
+    // Waits until shows holds for the window's frame on the screen; saves what it saw under name.
+    template<typename Shows>
+    bool waitForScreen(Shows shows, const QString &name)
     {
         const QRect frame = app::firstLaunchFrame(QRect(QPoint(0, 0), screenSize));
         QImage screen;
         const bool found = QTest::qWaitFor(
             [&] {
                 screen = grab();
-                return !screen.isNull() && selectedTab(screen, frame) == tab;
+                return !screen.isNull() && shows(screen, frame);
             },
             15000);
         if (!screen.isNull()) {
@@ -158,7 +181,8 @@ TEST_F(XvfbRun, StreakLinkOpensMeAndASecondLaunchHandsOverItsLink)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(primary.state(), QProcess::Running);
-    EXPECT_TRUE(waitForTab(0, QStringLiteral("window-today.png")));
+    // The hard daily opens on Today, over the whole window.
+    EXPECT_TRUE(waitForScreen(showsPlayScreen, QStringLiteral("window-hard-daily.png")));
 }
 
 } // namespace

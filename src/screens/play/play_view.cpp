@@ -14,8 +14,11 @@
 #include "online/account.h"
 #include "ui/controls.h"
 #include "ui/kit/confirmation_dialog.h"
+#include "ui/kit/navigation_stack.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
+#include "ui/kit/tab_view.h"
+#include "ui/kit/window_chrome.h"
 #include "ui/symbols.h"
 #include "ui/tabular_text.h"
 #include "ui/tavo_settings.h"
@@ -37,6 +40,7 @@ namespace screens::play {
 
 namespace {
 
+// Room for the pause button and More menu when no navigation bar holds them.
 constexpr int toolbarHeight = 44;
 
 ui::PressButton *toolbarButton(const QString &name, QWidget *parent)
@@ -179,6 +183,33 @@ PlayView::~PlayView()
     if (m_confirm)
         m_confirm->close();
     m_session.setActive(false);
+    claimTabBar(false);
+    // Items lent to the navigation bar go with the view.
+    if (m_toolbarInBar) {
+        delete m_pauseButton.data();
+        delete m_moreButton.data();
+    }
+}
+
+void PlayView::claimTabBar(bool claim)
+{
+    if (claim && !m_tabs)
+        m_tabs = ui::TabView::of(this);
+    if (m_tabs)
+        m_tabs->setBarHidden(claim);
+    if (!claim)
+        m_tabs = nullptr;
+}
+
+void PlayView::moveToolbarToBar()
+{
+    if (m_toolbarInBar)
+        return;
+    if (ui::NavigationBar *bar = ui::NavigationBar::of(this)) {
+        bar->addTrailing(m_pauseButton);
+        bar->addTrailing(m_moreButton);
+        m_toolbarInBar = true;
+    }
 }
 
 void PlayView::setNow(std::function<QDateTime()> now)
@@ -201,8 +232,7 @@ void PlayView::buildToolbar()
         ui::Symbols::paint(painter, rect, u"ellipsis", theme.palette.accent, 20);
     });
     connect(m_moreButton, &QAbstractButton::clicked, this, [this] {
-        QMenu *menu = moreMenu();
-        menu->popup(m_moreButton->mapToGlobal(QPoint(0, m_moreButton->height())));
+        ui::popUp(moreMenu(), m_moreButton);
     });
 }
 
@@ -215,8 +245,11 @@ void PlayView::resizeEvent(QResizeEvent *event)
 void PlayView::relayout(std::optional<ui::Curve> curve)
 {
     m_background->setGeometry(rect());
-    m_moreButton->move(width() - 12 - m_moreButton->width(), 4);
-    m_pauseButton->move(m_moreButton->x() - m_pauseButton->width(), 4);
+    const bool inBar = m_toolbarInBar;
+    if (!inBar) {
+        m_moreButton->move(width() - 12 - m_moreButton->width(), 4);
+        m_pauseButton->move(m_moreButton->x() - m_pauseButton->width(), 4);
+    }
 
     m_layout = PlayLayout::choose(size());
     const bool hint = m_banner != nullptr;
@@ -224,7 +257,7 @@ void PlayView::relayout(std::optional<ui::Curve> curve)
         && PlayLayout::showsKeyLegend(m_layout.side, hint);
     const QHash<QWidget *, QRect> targets = m_layout.kind == PlayLayout::Kind::wide
         ? wideGeometry(rect(), m_layout.side)
-        : stackedGeometry(rect().adjusted(0, toolbarHeight, 0, 0));
+        : stackedGeometry(rect().adjusted(0, inBar ? 0 : toolbarHeight, 0, 0));
 
     // Once the side column itself has gone there is nothing for the legend to fade out of.
     if (legend != m_legendShown)
@@ -448,8 +481,10 @@ void PlayView::syncPaused()
                     self->m_pausedCard->hide();
             });
     }
-    m_pauseButton->setAccessibleName(pauseLabel(paused));
-    m_pauseButton->update();
+    if (m_pauseButton) {
+        m_pauseButton->setAccessibleName(pauseLabel(paused));
+        m_pauseButton->update();
+    }
     m_pad->setEnabled(!paused && !m_session.isSolved());
 }
 
@@ -458,8 +493,9 @@ void PlayView::syncSolvedState()
     const bool solved = m_session.isSolved();
     m_pad->setEnabled(!solved && !m_session.isPaused());
     setOpacity(m_pad, solved ? 0.4 : 1);
-    m_pauseButton->setEnabled(!solved);
-    m_moreButton->setEnabled(!solved);
+    for (ui::PressButton *button : { m_pauseButton.data(), m_moreButton.data() })
+        if (button)
+            button->setEnabled(!solved);
 }
 
 bool PlayView::isConfirmingRestart() const

@@ -6,6 +6,7 @@
 
 #include "game/sudoku_store.h"
 #include "online/score_submission.h"
+#include "ui/kit/press_button.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -28,8 +29,8 @@ class SudokuRouter;
 
 namespace ui {
 class ConfirmationDialog;
-class PressButton;
 class SheetPresenter;
+class TabView;
 class TavoSettings;
 class ThemedBackground;
 } // namespace ui
@@ -121,6 +122,10 @@ protected:
 
 private:
     void buildToolbar();
+    // The pause button and More menu sit in the navigation bar above the view when there is one.
+    void moveToolbarToBar();
+    // Hides the tab bar around the view while it shows.
+    void claimTabBar(bool claim);
     void relayout(std::optional<ui::Curve> curve = std::nullopt);
     void showKeyLegend(bool shown, bool animated);
     // The clock the paused card shows, when the timer is on.
@@ -169,6 +174,7 @@ private:
     int m_notQuiteRun = 0;
     bool m_legendShown = false;
     QPointer<QWidget> m_window; // watched for minimising
+    QPointer<ui::TabView> m_tabs; // whose bar the view hides while it shows
 
     ui::ThemedBackground *m_background;
     BoardView *m_board;
@@ -178,8 +184,10 @@ private:
     HintBanner *m_banner = nullptr;
     QPointer<HintBanner> m_leavingBanner; // on its way out after its hint has gone
     ui::PressButton *m_pausedCard;
-    ui::PressButton *m_pauseButton = nullptr;
-    ui::PressButton *m_moreButton = nullptr;
+    // Lent to the navigation bar when there is one, which may delete them before the view goes.
+    QPointer<ui::PressButton> m_pauseButton;
+    QPointer<ui::PressButton> m_moreButton;
+    bool m_toolbarInBar = false;
     QMenu *m_menu = nullptr;
     NotQuiteBanner *m_notQuite;
     SolvedView *m_solved = nullptr;

@@ -156,6 +156,9 @@ bool PlayView::isOnScreen() const
 void PlayView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    moveToolbarToBar();
+    if (!event->spontaneous())
+        claimTabBar(true);
     if (window() != m_window) {
         if (m_window)
             m_window->removeEventFilter(this);
@@ -172,6 +175,8 @@ void PlayView::showEvent(QShowEvent *event)
 void PlayView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        claimTabBar(false);
     m_session.setActive(false);
 }
 

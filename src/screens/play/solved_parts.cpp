@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QPointer>
 #include <QVariantAnimation>
 
@@ -65,9 +66,11 @@ bool CardBody::event(QEvent *event)
     return QWidget::event(event);
 }
 
-SolvedCard::SolvedCard(CardBody *body, QWidget *parent)
+SolvedCard::SolvedCard(CardBody *body, QScrollArea *scroller, QWidget *footer, QWidget *parent)
     : QWidget(parent)
     , m_body(body)
+    , m_scroller(scroller)
+    , m_footer(footer)
 {
     m_body->setParent(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -78,13 +81,39 @@ int SolvedCard::bodyWidth(int width) const
     return std::max(0, std::min(CardBody::maximumWidth, width - 24));
 }
 
+namespace {
+
+int heightFor(const QWidget *widget, int width)
+{
+    const QLayout *layout = widget->layout();
+    if (!layout)
+        return widget->sizeHint().height();
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                       : layout->totalSizeHint().height();
+}
+
+} // namespace
+
+int SolvedCard::naturalBodyHeight(int width) const
+{
+    const QLayout *layout = m_body->layout();
+    const QMargins margins = layout->contentsMargins();
+    const int inner = bodyWidth(width) - margins.left() - margins.right();
+    return margins.top() + heightFor(m_scroller->widget(), inner) + layout->spacing()
+        + heightFor(m_footer, inner) + margins.bottom();
+}
+
 int SolvedCard::bodyHeight(int width) const
 {
-    QLayout *layout = m_body->layout();
-    const int w = bodyWidth(width);
-    if (layout && layout->hasHeightForWidth())
-        return layout->totalHeightForWidth(w);
-    return layout ? layout->totalSizeHint().height() : m_body->sizeHint().height();
+    const int natural = naturalBodyHeight(width);
+    if (height() <= 0)
+        return natural;
+    const QLayout *layout = m_body->layout();
+    const QMargins margins = layout->contentsMargins();
+    const int inner = bodyWidth(width) - margins.left() - margins.right();
+    const int least = margins.top() + layout->spacing() + heightFor(m_footer, inner)
+        + margins.bottom();
+    return std::max(least, std::min(natural, height() - roomBelow - roomAbove));
 }
 
 QSize SolvedCard::sizeHint() const
@@ -100,7 +129,7 @@ QSize SolvedCard::minimumSizeHint() const
 
 int SolvedCard::heightForWidth(int width) const
 {
-    return bodyHeight(width) + 8 + 24; // room below, and a little above when scrolled
+    return naturalBodyHeight(width) + roomBelow + roomAbove;
 }
 
 void SolvedCard::setOffset(double offset)
@@ -162,7 +191,7 @@ void SolvedCard::place()
     const int w = bodyWidth(width());
     const int h = bodyHeight(width());
     const int x = (width() - w) / 2;
-    const int y = height() - 8 - h + int(std::lround(m_offset));
+    const int y = height() - roomBelow - h + int(std::lround(m_offset));
     m_body->setGeometry(x, y, w, h);
     update(); // the shadow around the card moves with it
 }

@@ -12,6 +12,8 @@
 #include <optional>
 
 // The painted pieces of the solved card.
+class QScrollArea;
+
 namespace screens::play {
 
 // The card's surface: rounded, outlined in hairline. Its holder draws its shadow.
@@ -28,12 +30,14 @@ protected:
 };
 
 // Holds the card at the bottom, centred, at most 520 wide and 12 from the sides, moved down by an
-// offset while it slides in, with the card's soft shadow beneath it. As tall as the card needs, so
-// a scroller around it scrolls only when the card does not fit.
+// offset while it slides in, with the card's soft shadow beneath it. The card is as tall as its
+// content and footer need, but no taller than the holder: then its scroller scrolls the content
+// and the footer stays in view.
 class SolvedCard : public QWidget
 {
 public:
-    explicit SolvedCard(CardBody *body, QWidget *parent = nullptr);
+    // body's layout holds scroller (around the content) and then footer.
+    SolvedCard(CardBody *body, QScrollArea *scroller, QWidget *footer, QWidget *parent = nullptr);
 
     CardBody *body() const { return m_body; }
     double offset() const { return m_offset; }
@@ -50,11 +54,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static constexpr int roomBelow = 8;
+    static constexpr int roomAbove = 24;
+
     int bodyWidth(int width) const;
+    // The card's height with all its content shown, and with the room the holder has.
+    int naturalBodyHeight(int width) const;
     int bodyHeight(int width) const;
     void place();
 
     CardBody *m_body;
+    QScrollArea *m_scroller;
+    QWidget *m_footer;
     double m_offset = 0;
     int m_slide = 0;
     QImage m_shadow; // blurred once per card size and shape

@@ -100,8 +100,16 @@ QRect SolvedView::cardGeometry() const
 void SolvedView::build()
 {
     auto *body = new CardBody;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(24, 28, 24, 20);
+    auto *card = new QVBoxLayout(body);
+    card->setContentsMargins(24, 28, 24, 20);
+    card->setSpacing(22);
+
+    // Everything but the actions scrolls when the card meets the top of the view; the actions
+    // stay in view below it.
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(22);
 
     auto *header = new QVBoxLayout;
@@ -122,20 +130,22 @@ void SolvedView::build()
         column->addWidget(buildStickers());
     if (!m_result.earned.isEmpty())
         column->addLayout(buildTrophies());
-    column->addWidget(buildButtons());
 
-    m_holder = new SolvedCard(body);
-    m_scroll = new QScrollArea(this);
+    m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setWidget(m_holder);
+    m_scroll->setWidget(content);
+    m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_holder->setAutoFillBackground(false);
+    card->addWidget(m_scroll, 1);
+    card->addWidget(buildButtons());
+
+    m_holder = new SolvedCard(body, m_scroll, m_buttons);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
+    layout->addWidget(m_holder);
 
     m_holder->setOffset(500);
     m_time->setScale(timeStartScale);

@@ -2,6 +2,7 @@
 
 #include "ui/kit/press_button.h"
 #include "ui/symbols.h"
+#include "ui/theme_scope.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -11,6 +12,51 @@
 #include <QVBoxLayout>
 
 namespace ui {
+
+NavigationBar::NavigationBar(QWidget *parent)
+    : QWidget(parent)
+    , m_back(new PressButton(PressStyle::press(0.92)))
+    , m_trailing(new QHBoxLayout)
+{
+    setFixedHeight(barHeight);
+    m_back->setAccessibleName(QStringLiteral("Back"));
+    m_back->setPreferredSize(QSize(44, 40));
+    m_back->setPainter([](QPainter &painter, const QRectF &rect, const Theme &theme) {
+        Symbols::paint(painter, rect, u"chevron.left", theme.palette.accent, 18);
+    });
+    connect(m_back, &QAbstractButton::clicked, this, &NavigationBar::backRequested);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 2, 12, 2);
+    layout->setSpacing(0);
+    layout->addWidget(m_back);
+    layout->addStretch();
+    m_trailing->setSpacing(0);
+    layout->addLayout(m_trailing);
+}
+
+void NavigationBar::addTrailing(QWidget *item)
+{
+    m_trailing->addWidget(item);
+    item->show();
+}
+
+NavigationBar *NavigationBar::of(const QWidget *widget)
+{
+    // A pushed page shares its frame with its bar.
+    for (const QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto *bar = w->findChild<NavigationBar *>(QString(), Qt::FindDirectChildrenOnly))
+            return bar;
+    }
+    return nullptr;
+}
+
+void NavigationBar::paintEvent(QPaintEvent *)
+{
+    const Palette &p = themeOf(this).palette;
+    QPainter painter(this);
+    painter.fillRect(rect(), p.surface);
+    painter.fillRect(QRectF(0, barHeight - 0.5, width(), 0.5), p.hairline);
+}
 
 NavigationStack::NavigationStack(QWidget *root, Destination destination, QWidget *parent)
     : QWidget(parent)
@@ -33,18 +79,9 @@ QWidget *NavigationStack::wrap(QWidget *page)
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *back = new PressButton(PressStyle::press(0.92));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setPreferredSize(QSize(44, 40));
-    back->setPainter([](QPainter &painter, const QRectF &rect, const Theme &theme) {
-        Symbols::paint(painter, rect, u"chevron.left", theme.palette.accent, 18);
-    });
-    connect(back, &QAbstractButton::clicked, this, &NavigationStack::back);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 4, 8, 0);
-    bar->addWidget(back);
-    bar->addStretch();
-    layout->addLayout(bar);
+    auto *bar = new NavigationBar(frame);
+    connect(bar, &NavigationBar::backRequested, this, &NavigationStack::back);
+    layout->addWidget(bar);
     layout->addWidget(page, 1);
     return frame;
 }

@@ -6,9 +6,39 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QStackedWidget;
 
 namespace ui {
+
+class PressButton;
+
+// The bar above a pushed page: the back button at the leading end and the page's own items at the
+// trailing end, on the theme's surface.
+class NavigationBar : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int barHeight = 44;
+
+    explicit NavigationBar(QWidget *parent = nullptr);
+
+    PressButton *backButton() const { return m_back; }
+    // Puts item after the bar's other trailing items; the bar owns it from now on.
+    void addTrailing(QWidget *item);
+    // The bar of the nearest pushed page around widget; null outside a navigation stack's pages.
+    static NavigationBar *of(const QWidget *widget);
+
+Q_SIGNALS:
+    void backRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    PressButton *m_back;
+    QHBoxLayout *m_trailing;
+};
 
 // A stack of pages bound to a list of routes: a root page, then one page per route. Setting the
 // path keeps the pages of the routes it shares with the old path (from the front) and builds the

@@ -8,8 +8,20 @@
 
 namespace ui {
 
+namespace {
+
+// Overlays sit in the window's theme scope, so they take its theme and follow its changes.
+QWidget *layerFor(QWidget *host)
+{
+    if (ThemeScope *scope = windowScopeOf(host))
+        return scope;
+    return host->window();
+}
+
+} // namespace
+
 Overlay::Overlay(QWidget *host)
-    : QWidget(host->window())
+    : QWidget(layerFor(host))
 {
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::StrongFocus);

@@ -16,7 +16,8 @@ SegmentedControl::SegmentedControl(const QStringList &segments, QWidget *parent)
     : QWidget(parent)
     , m_segments(segments)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // A click picks a segment without taking focus, so the ring shows only for the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

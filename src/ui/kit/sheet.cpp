@@ -1,5 +1,6 @@
 #include "ui/kit/sheet.h"
 
+#include "ui/controls.h"
 #include "ui/kit/press_button.h"
 #include "ui/theme_scope.h"
 
@@ -30,8 +31,10 @@ protected:
         const Theme &theme = themeOf(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        // The pixel style keeps its cards' nearly square corners.
+        const double radius = theme.isPixel() ? Card::cornerRadius(theme) : m_radius;
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        shape.addRoundedRect(QRectF(rect()), radius, radius);
         painter.fillPath(shape, theme.palette.background);
         painter.setPen(QPen(theme.palette.hairline, 0.5));
         painter.drawPath(shape);

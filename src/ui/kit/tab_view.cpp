@@ -155,4 +155,22 @@ QWidget *TabView::page(int index) const
     return m_pages->widget(index);
 }
 
+void TabView::setBarHidden(bool hidden)
+{
+    m_bar->setHidden(hidden);
+}
+
+bool TabView::isBarHidden() const
+{
+    return m_bar->isHidden();
+}
+
+TabView *TabView::of(const QWidget *widget)
+{
+    for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<TabView *>(w))
+            return tabs;
+    return nullptr;
+}
+
 } // namespace ui

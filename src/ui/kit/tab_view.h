@@ -62,6 +62,12 @@ public:
     TabBar *tabBar() const { return m_bar; }
     QWidget *page(int index) const;
 
+    // A full-screen page (a game being played) hides the tabs while it shows.
+    void setBarHidden(bool hidden);
+    bool isBarHidden() const;
+    // The tab view around widget; null outside one.
+    static TabView *of(const QWidget *widget);
+
 Q_SIGNALS:
     void currentChanged(int index);
 

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QWidget>
 
 namespace app {
@@ -42,7 +43,17 @@ AppMenus::AppMenus(QWidget &window, QMenuBar &bar, QUrl support, QObject *parent
     }
     connect(&shell::MenuSystem::main(), &shell::MenuSystem::revalidateRequested, this,
         &AppMenus::revalidate);
-    connect(qApp, &QApplication::focusChanged, this, &AppMenus::revalidate);
+    // Focus also moves while widgets are being destroyed, when their tree cannot be walked: the
+    // menus catch up once control is back in the event loop.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (m_revalidatePending)
+            return;
+        m_revalidatePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_revalidatePending = false;
+            revalidate();
+        });
+    });
     // The root view's target counts only once the window shows.
     m_window.installEventFilter(this);
     revalidate();

@@ -38,6 +38,7 @@ private:
     QWidget &m_window;
     QUrl m_support;
     QMap<MenuCommand, QAction *> m_actions;
+    bool m_revalidatePending = false;
 };
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QEvent>
+#include <QApplicationStateChangeEvent>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -14,7 +15,6 @@ namespace ui {
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString portalInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
@@ -51,8 +51,9 @@ private:
     SystemColorScheme *m_owner;
 };
 
-SystemColorScheme::SystemColorScheme(QObject *parent)
+SystemColorScheme::SystemColorScheme(QObject *parent, const QString &service)
     : QObject(parent)
+    , m_service(service)
     , m_current(fromPalette())
 {
     if (QCoreApplication::instance())
@@ -60,9 +61,20 @@ SystemColorScheme::SystemColorScheme(QObject *parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"),
-        new PortalListener(this), SLOT(settingChanged(QString, QString, QDBusVariant)));
+    // The bus refuses a slot whose argument types it cannot name.
+    qRegisterMetaType<QDBusVariant>();
+    auto *listener = new PortalListener(this);
+    m_subscribed = bus.connect(m_service, portalPath, portalInterface,
+        QStringLiteral("SettingChanged"), listener,
+        SLOT(settingChanged(QString, QString, QDBusVariant)));
+    if (!m_subscribed)
+        delete listener;
     readPortal();
+}
+
+QString SystemColorScheme::portalService()
+{
+    return QStringLiteral("org.freedesktop.portal.Desktop");
 }
 
 ColorScheme SystemColorScheme::scheme() const
@@ -90,7 +102,7 @@ ColorScheme SystemColorScheme::fromPalette()
 void SystemColorScheme::readPortal()
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
-        portalService, portalPath, portalInterface, QStringLiteral("Read"));
+        m_service, portalPath, portalInterface, QStringLiteral("Read"));
     call << appearanceGroup << schemeKey;
     auto *watcher
         = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 2000), this);
@@ -115,6 +127,13 @@ void SystemColorScheme::setPortalValue(std::optional<ColorScheme> scheme)
 
 bool SystemColorScheme::eventFilter(QObject *watched, QEvent *event)
 {
+    // Without the change signal, a return to the application is the moment to look again.
+    if (!m_subscribed && watched == QCoreApplication::instance()
+        && event->type() == QEvent::ApplicationStateChange
+        && static_cast<QApplicationStateChangeEvent *>(event)->applicationState()
+            == Qt::ApplicationActive
+        && QDBusConnection::sessionBus().isConnected())
+        readPortal();
     // The platform palette counts only while the portal states no preference.
     if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange
         && !m_portal)

@@ -3,6 +3,7 @@
 #include "ui/theme.h"
 
 #include <QObject>
+#include <QString>
 
 #include <optional>
 
@@ -14,10 +15,16 @@ class SystemColorScheme : public QObject
 {
     Q_OBJECT
 public:
-    // Starts from the palette and asks the portal without waiting; follows later changes.
-    explicit SystemColorScheme(QObject *parent = nullptr);
+    // Starts from the palette and asks the portal without waiting; follows later changes. service:
+    // the bus name of the desktop portal (tests name a fake of their own).
+    explicit SystemColorScheme(QObject *parent = nullptr, const QString &service = portalService());
 
     ColorScheme scheme() const;
+    // Whether the portal's change signal reaches this object. When the subscription fails, the
+    // portal is read again each time the application becomes active instead.
+    bool isSubscribed() const { return m_subscribed; }
+
+    static QString portalService();
 
     // The portal's value: 1 prefers dark, 2 prefers light, anything else states no preference.
     static std::optional<ColorScheme> fromPortalValue(uint value);
@@ -34,8 +41,10 @@ private:
     void setPortalValue(std::optional<ColorScheme> scheme);
     void readPortal();
 
+    QString m_service;
     std::optional<ColorScheme> m_portal;
     ColorScheme m_current;
+    bool m_subscribed = false;
 };
 
 } // namespace ui

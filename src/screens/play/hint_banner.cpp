@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -91,18 +92,22 @@ HintBanner::HintBanner(const game::Hint &hint, game::GameSession &session, QWidg
     text->addStretch(1);
     text->addWidget(m_sentence);
     text->addWidget(m_summary);
-    auto *body = new QHBoxLayout;
-    body->setSpacing(10);
-    body->addLayout(text, 1);
-    body->addSpacing(4);
-    body->addWidget(m_back, 0, Qt::AlignBottom);
-    body->addWidget(m_primary, 0, Qt::AlignBottom);
+    m_buttons = new QHBoxLayout;
+    m_buttons->setSpacing(6);
+    m_buttons->addWidget(m_back, 0, Qt::AlignVCenter);
+    m_buttons->addWidget(m_primary, 0, Qt::AlignVCenter);
+    m_body = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_body->setSpacing(10);
+    m_body->addLayout(text, 1);
+    m_body->addSpacing(4);
+    m_body->addLayout(m_buttons);
+    m_body->setAlignment(m_buttons, Qt::AlignBottom);
 
     auto *card = new QVBoxLayout(this);
-    card->setContentsMargins(14, 11, 14, 11);
+    card->setContentsMargins(margins, 11, margins, 11);
     card->setSpacing(8);
     card->addLayout(header);
-    card->addLayout(body);
+    card->addLayout(m_body);
 
     connect(m_close, &QAbstractButton::clicked, this, [this] { m_session.dismissHint(); });
     connect(m_back, &QAbstractButton::clicked, this, [this] { m_session.retreatHint(); });
@@ -188,6 +193,8 @@ void HintBanner::sizePrimary()
     m_primary->setPreferredSize(size);
     m_primary->setFixedSize(size);
     m_primary->update();
+    if (width() > 0)
+        arrangeFor(width());
 }
 
 void HintBanner::paintEvent(QPaintEvent *)
@@ -208,6 +215,39 @@ void HintBanner::paintEvent(QPaintEvent *)
     painter.setPen(QPen(border, width));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(continuousRect(strokeInside(card, width), std::max(0.0, radius - width / 2)));
+}
+
+void HintBanner::arrangeFor(int width) const
+{
+    int buttons = m_primary->width();
+    if (!m_back->isHidden())
+        buttons += m_back->width() + m_buttons->spacing();
+    const int text = width - 2 * margins - buttons - m_body->spacing() - 4;
+    // Squeezed beside the buttons the sentence breaks every few words: in a narrow column the
+    // buttons go under it, at the trailing end, and the sentence reads as a paragraph.
+    const bool under = text < narrowestText;
+    const auto direction = under ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_body->direction() == direction)
+        return;
+    m_body->setDirection(direction);
+    m_body->setAlignment(m_buttons, under ? Qt::AlignRight : Qt::AlignBottom);
+}
+
+bool HintBanner::isButtonRowUnderText() const
+{
+    return m_body->direction() == QBoxLayout::TopToBottom;
+}
+
+int HintBanner::heightForWidth(int width) const
+{
+    arrangeFor(width);
+    return QWidget::heightForWidth(width);
+}
+
+void HintBanner::resizeEvent(QResizeEvent *event)
+{
+    arrangeFor(event->size().width());
+    QWidget::resizeEvent(event);
 }
 
 bool HintBanner::event(QEvent *event)

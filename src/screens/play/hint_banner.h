@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+class QBoxLayout;
+class QHBoxLayout;
+
 namespace game {
 class GameSession;
 }
@@ -44,16 +47,27 @@ public:
     ui::PressButton *closeButton() const { return m_close; }
     HintProgress *progress() const { return m_progress; }
 
+    // Whether the buttons sit under the sentence (a narrow banner) rather than beside it.
+    bool isButtonRowUnderText() const;
+    int heightForWidth(int width) const override;
+    bool hasHeightForWidth() const override { return true; }
+
     // Card corner radius, points.
     static double cornerRadius(core::BoardStyle style);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    static constexpr int margins = 14; // left and right of the card
+    static constexpr int narrowestText = 240; // the sentence's least width beside the buttons
+
     void refresh();
     void sizePrimary();
+    // Puts the buttons beside the sentence or under it for a banner width.
+    void arrangeFor(int width) const;
 
     game::Hint m_hint;
     game::GameSession &m_session;
@@ -64,6 +78,8 @@ private:
     ui::ThemedLabel *m_summary;
     ui::PressButton *m_close;
     ui::PressButton *m_back;
+    QBoxLayout *m_body = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
     ui::PressButton *m_primary;
 };
 

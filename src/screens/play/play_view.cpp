@@ -324,10 +324,15 @@ QHash<QWidget *, QRect> PlayView::wideGeometry(const QRect &area, double sideVal
     out.insert(m_board, QRect(left, top, side, side));
 
     const int x = left + side + int(PlayLayout::columnGap);
-    const int bottom = top + side;
     const int padHeight = m_pad->heightForWidth(columnWidth);
-    int y = top;
     const int titleHeight = m_title->sizeHint().height();
+    const int bannerHeight = m_banner ? bannerHeightFor(m_banner, columnWidth) : 0;
+    // The column keeps to the board's height, unless a long hint needs more: then it takes the
+    // margins above and below the board rather than running its pieces into each other.
+    const int needed = titleHeight + (m_banner ? 14 + bannerHeight : 0) + 14 + padHeight;
+    const int columnHeight = std::min(area.height(), std::max(side, needed));
+    int y = area.top() + (area.height() - columnHeight) / 2;
+    const int bottom = y + columnHeight;
     out.insert(m_title, QRect(x + 4, y, columnWidth - 8, titleHeight));
     y += titleHeight;
     if (PlayLayout::showsKeyLegend(sideValue, m_banner != nullptr)) {
@@ -336,10 +341,8 @@ QHash<QWidget *, QRect> PlayView::wideGeometry(const QRect &area, double sideVal
     }
     const int padTop = bottom - padHeight;
     out.insert(m_pad, QRect(x, padTop, columnWidth, padHeight));
-    if (m_banner) {
-        const int bannerHeight = bannerHeightFor(m_banner, columnWidth);
+    if (m_banner)
         out.insert(m_banner, QRect(x, padTop - 14 - bannerHeight, columnWidth, bannerHeight));
-    }
     return out;
 }
 

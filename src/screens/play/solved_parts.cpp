@@ -118,18 +118,8 @@ int SolvedCard::bodyHeight(int width) const
 
 QSize SolvedCard::sizeHint() const
 {
-    return { CardBody::maximumWidth + 24, heightForWidth(CardBody::maximumWidth + 24) };
-}
-
-QSize SolvedCard::minimumSizeHint() const
-{
-    const int w = width() > 0 ? width() : CardBody::maximumWidth + 24;
-    return { 0, heightForWidth(w) };
-}
-
-int SolvedCard::heightForWidth(int width) const
-{
-    return naturalBodyHeight(width) + roomBelow + roomAbove;
+    const int width = CardBody::maximumWidth + 24;
+    return { width, naturalBodyHeight(width) + roomBelow + roomAbove };
 }
 
 void SolvedCard::setOffset(double offset)
@@ -462,19 +452,17 @@ void enterTile(QWidget *tile, const ui::Curve &curve)
         setOpacity(tile, 1);
         return;
     }
-    // Drawn at full opacity for the picture; nothing is painted in between.
-    setOpacity(tile, 1);
-    QPixmap picture = tile->grab();
-    setOpacity(tile, 0);
-    // Room around the tile for its turned corners.
-    const int margin = tile->width() / 4;
-    QPixmap padded(picture.size() + QSize(2, 2) * margin * picture.devicePixelRatio());
-    padded.setDevicePixelRatio(picture.devicePixelRatio());
+    // Drawn at full opacity for the picture; nothing is painted in between. The picture is
+    // drawn into transparent pixels with the tile's own pieces only: a grab would bring along
+    // a background wherever the sticker's shadow effect renders.
+    const int margin = tile->width() / 4; // room around the tile for its turned corners
+    const double ratio = tile->devicePixelRatioF();
+    QPixmap padded(((QSizeF(tile->size()) + QSizeF(2, 2) * margin) * ratio).toSize());
+    padded.setDevicePixelRatio(ratio);
     padded.fill(Qt::transparent);
-    {
-        QPainter painter(&padded);
-        painter.drawPixmap(margin, margin, picture);
-    }
+    setOpacity(tile, 1);
+    tile->render(&padded, QPoint(margin, margin), QRegion(), QWidget::DrawChildren);
+    setOpacity(tile, 0);
     auto *ghost = new TileGhost(padded, parent);
     ghost->setGeometry(tile->geometry().adjusted(-margin, -margin, margin, margin));
     ghost->show();

@@ -44,10 +44,9 @@ public:
     void setOffset(double offset);
     void slideTo(double offset, const ui::Curve &curve);
 
+    // The room the card takes with all its content shown; it makes do with less.
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    QSize minimumSizeHint() const override { return { 0, 0 }; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

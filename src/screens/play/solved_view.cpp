@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace screens::play {
 
@@ -61,6 +62,13 @@ ui::PressButton *capsuleButton(
         });
     return button;
 }
+
+// The card's content keeps every piece at its natural height; what does not fit scrolls.
+class ScrolledContent : public QWidget
+{
+public:
+    QSize minimumSizeHint() const override { return { 0, layout()->totalSizeHint().height() }; }
+};
 
 } // namespace
 
@@ -106,8 +114,7 @@ void SolvedView::build()
 
     // Everything but the actions scrolls when the card meets the top of the view; the actions
     // stay in view below it.
-    auto *content = new QWidget;
-    content->setAutoFillBackground(false);
+    auto *content = new ScrolledContent;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(22);
@@ -137,7 +144,8 @@ void SolvedView::build()
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(content);
-    m_scroll->setAutoFillBackground(false);
+    // The card's own surface shows through (setting the widget turned its filling on).
+    content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     card->addWidget(m_scroll, 1);
     card->addWidget(buildButtons());
@@ -477,6 +485,8 @@ void SolvedView::setStage(int stage, const ui::Curve &curve)
     for (int i = 0; i < m_trophyRows.size(); ++i) {
         gate(m_trophyRows[i], 5 + i);
         setDrawnOffset(m_trophyRows[i], stage >= 5 + i ? 0 : trophyDrop, curve);
+        if (stage == 5 + i)
+            bringIntoView(m_trophyRows[i], curve);
     }
     Q_EMIT stageChanged(stage);
 }
@@ -492,9 +502,32 @@ void SolvedView::setShownStreak(int streak)
         m_flame->bounce();
 }
 
+void SolvedView::bringIntoView(QWidget *piece, const ui::Curve &curve)
+{
+    // On a short card the reveal walks down its content, so nothing earned stays out of sight.
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const QWidget *content = m_scroll->widget();
+    const int top = piece->mapTo(content, QPoint(0, 0)).y();
+    const int bottom = top + piece->height();
+    const int from = bar->value();
+    int to = from;
+    if (bottom > to + m_scroll->viewport()->height())
+        to = bottom - m_scroll->viewport()->height();
+    to = std::clamp(std::min(to, top), 0, bar->maximum());
+    if (to == from)
+        return;
+    QPointer<QScrollBar> guard(bar);
+    ui::animate(this, curve, [guard, from, to](double t) {
+        if (guard)
+            guard->setValue(from + int(std::lround((to - from) * t)));
+    });
+}
+
 void SolvedView::releaseStickers()
 {
     m_stickersShown = true;
+    if (!m_stickerTiles.isEmpty())
+        bringIntoView(m_stickerTiles.first()->parentWidget(), ui::Ease::easeOut(0.3));
     for (int i = 0; i < m_stickerTiles.size(); ++i) {
         QPointer<QWidget> tile(m_stickerTiles[i]);
         QTimer::singleShot(120 * i, tile, [tile] {

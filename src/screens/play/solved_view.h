@@ -89,6 +89,8 @@ private:
     void setStage(int stage, const ui::Curve &curve);
     void setShownStreak(int streak);
     void releaseStickers();
+    // Scrolls the card's content along curve until piece shows whole.
+    void bringIntoView(QWidget *piece, const ui::Curve &curve);
     void build();
     QWidget *buildTimeBlock();
     QWidget *buildStreakRow();

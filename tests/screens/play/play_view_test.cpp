@@ -6,11 +6,13 @@
 #include "screens/play/opacity.h"
 #include "screens/play/pad_view.h"
 #include "screens/play/play_view_parts.h"
+#include "screens/play/solved_parts.h"
 #include "screens/play/solved_view.h"
 
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
+#include "ui/sticker_view.h"
 
 #include "core/sticker.h"
 
@@ -21,6 +23,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -460,6 +464,14 @@ TEST_P(SolvedViewRender, AfterTheReveal)
     QTest::qWait(1200); // the springs and the sticker tiles settle
     renderTo(QStringLiteral("solved-") + QString::fromUtf8(c.name));
     EXPECT_LE(solved->cardGeometry().width(), 520);
+    // However rich the reveal, the actions stay where the player sees them.
+    for (QWidget *action : std::initializer_list<QWidget *> {
+             solved->shareButton(), solved->doneButton(), solved->nextButton() }) {
+        const QRect place(action->mapTo(solved, QPoint(0, 0)), action->size());
+        EXPECT_TRUE(solved->rect().contains(place)) << action->accessibleName().toStdString();
+        EXPECT_TRUE(action->isVisibleTo(solved));
+    }
+    EXPECT_GE(solved->cardGeometry().top(), 0);
     solved->share();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), solved->shareText());
 }
@@ -468,7 +480,10 @@ INSTANTIATE_TEST_SUITE_P(Looks, SolvedViewRender,
     testing::Values(
         RenderCase { "clean_light_wide", core::BoardStyle::clean, ui::Tone::light, { 1200, 900 } },
         RenderCase { "pixel_night_min", core::BoardStyle::pixel, ui::Tone::night, { 880, 620 } },
-        RenderCase { "book_light_min", core::BoardStyle::book, ui::Tone::light, { 880, 620 } }),
+        RenderCase { "book_light_min", core::BoardStyle::book, ui::Tone::light, { 880, 620 } },
+        // The play area of the smallest window, under the navigation bar.
+        RenderCase { "clean_dark_window_min", core::BoardStyle::clean, ui::Tone::dark,
+            { 880, 576 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

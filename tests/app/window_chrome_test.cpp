@@ -1,0 +1,228 @@
+#include "app/main_window.h"
+
+#include "../screens/play/play_fixture.h"
+
+#include "screens/play/play_view.h"
+#include "screens/shell/deep_link_router.h"
+#include "screens/shell/play_stack.h"
+#include "screens/shell/sudoku_root_view.h"
+#include "screens/shell/sudoku_router.h"
+#include "screens/shell/tavo_game.h"
+#include "screens/today/sudoku_settings_view.h"
+
+#include "game/sudoku_store.h"
+#include "ui/controls.h"
+#include "ui/kit/confirmation_dialog.h"
+#include "ui/kit/navigation_stack.h"
+#include "ui/kit/sheet.h"
+#include "ui/kit/tab_view.h"
+#include "ui/tavo_settings.h"
+#include "ui/theme_host.h"
+#include "ui/theme_scope.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using core::Appearance;
+using core::BoardStyle;
+
+// Colours as the screen shows them may differ from the theme's by rounding and smoothing.
+bool near(const QColor &seen, const QColor &expected, int tolerance = 6)
+{
+    return std::abs(seen.red() - expected.red()) <= tolerance
+        && std::abs(seen.green() - expected.green()) <= tolerance
+        && std::abs(seen.blue() - expected.blue()) <= tolerance;
+}
+
+// How many pixels of rect are drawn in colour (the accent of a symbol or a label).
+int countNear(const QImage &image, const QRect &rect, const QColor &colour)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += near(image.pixelColor(x, y), colour, 20) ? 1 : 0;
+    return count;
+}
+
+// The real window at its smallest, whose Today tab is a play stack over a store on a temporary
+// root: the menu bar, the theme host and the tabs as the program has them.
+class WindowChrome : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store = std::make_unique<game::SudokuStore>(
+            root.path(), [] { return core::Day { 2026, 1, 15 }; });
+        game = game::SavedGame(game::PuzzleKind::practice(1),
+            testing_play::basePuzzleWithout({ 0, 1, 2, 40, 80 }), QDateTime::currentDateTimeUtc());
+        store->save(game);
+
+        shell::RootContext context;
+        context.makePage = [this](int tab) -> QWidget * {
+            if (tab != shell::todayTab)
+                return nullptr;
+            shell::PlayHostContext play = shell::PlayHostContext::over(*store, prefs);
+            play.makeView = [this](game::GameSession &session, shell::SudokuRouter &router) {
+                auto *view = new screens::play::PlayView(session, *store, prefs, settings, router);
+                view->setSettingsFactory([this] { return new today::SudokuSettingsView(settings, prefs); });
+                return view;
+            };
+            return new shell::PlayStack(new QWidget, router, play);
+        };
+        window = std::make_unique<app::MainWindow>(
+            new shell::TavoRoot({ std::make_shared<shell::SudokuModule>(context) }), settings);
+        window->resize(app::MainWindow::minimumFrame + QSize(0, window->menuBar()->sizeHint().height()));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void TearDown() override { window.reset(); }
+
+    // Changes the look at once (no cross-fade).
+    void look(BoardStyle style, Appearance appearance)
+    {
+        window->findChild<ui::ThemeHost *>()->setReduceMotion(true);
+        settings.setStyle(style);
+        settings.setAppearance(appearance);
+    }
+
+    ui::TabView *tabs() const { return window->rootView()->tabView(); }
+    const ui::Theme &theme() const { return ui::themeOf(tabs()); }
+    screens::play::PlayView *playView() const
+    {
+        return window->findChild<screens::play::PlayView *>();
+    }
+    void openGame() { router.setPath({ shell::PlayRoute { game.id } }); }
+
+    QImage grab(QWidget *widget)
+    {
+        QApplication::processEvents();
+        return widget->grab().toImage();
+    }
+
+    void save(const QImage &image, const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
+        image.save(QStringLiteral(TAVO_RENDER_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    QTemporaryDir root;
+    game::SudokuPreferences prefs { core::openPreferences(
+        root.filePath(QStringLiteral("prefs.json"))) };
+    ui::TavoSettings settings { core::openPreferences(
+        root.filePath(QStringLiteral("settings.json"))) };
+    shell::SudokuRouter router;
+    std::unique_ptr<game::SudokuStore> store;
+    game::SavedGame game;
+    std::unique_ptr<app::MainWindow> window;
+};
+
+TEST_F(WindowChrome, TabBarHidesWhilePlayingAndComesBackAfter)
+{
+    EXPECT_FALSE(tabs()->isBarHidden());
+    openGame();
+    QTRY_VERIFY(playView() && playView()->isVisible());
+    EXPECT_TRUE(tabs()->isBarHidden());
+    EXPECT_FALSE(tabs()->tabBar()->isVisible());
+    // Pause and More sit in the navigation bar above the game.
+    auto *bar = ui::NavigationBar::of(playView());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(playView()->pauseButton()->parentWidget(), bar);
+    EXPECT_EQ(playView()->moreButton()->parentWidget(), bar);
+
+    router.removeLast();
+    QTRY_VERIFY(!playView());
+    EXPECT_FALSE(tabs()->isBarHidden());
+    EXPECT_TRUE(tabs()->tabBar()->isVisible());
+}
+
+struct LookCase
+{
+    const char *name;
+    BoardStyle style;
+    Appearance appearance;
+};
+
+class WindowChromeLooks : public WindowChrome, public testing::WithParamInterface<LookCase>
+{
+};
+
+// The menu bar, the play screen's bar, the settings sheet and the restart question are all drawn
+// in the chosen look: its page colour and its accent.
+TEST_P(WindowChromeLooks, BarsMenusSheetsAndDialogsTakeTheTheme)
+{
+    const LookCase &row = GetParam();
+    openGame();
+    QTRY_VERIFY(playView() && playView()->isVisible());
+    look(row.style, row.appearance);
+    const ui::Palette &p = theme().palette;
+    const QString name = QString::fromUtf8(row.name);
+
+    // The menu bar is part of the page; its menus lie on the surface.
+    QMenuBar *menus = window->menuBar();
+    const QImage menuBar = grab(menus);
+    EXPECT_TRUE(near(menuBar.pixelColor(menuBar.width() - 4, menuBar.height() / 2), p.background))
+        << menuBar.pixelColor(menuBar.width() - 4, menuBar.height() / 2).name().toStdString();
+    for (QMenu *menu : menus->findChildren<QMenu *>()) {
+        EXPECT_EQ(menu->palette().color(QPalette::Window), p.surface);
+        EXPECT_EQ(menu->palette().color(QPalette::Highlight), p.accent);
+        EXPECT_EQ(menu->font().family(), theme().uiFont(13).family());
+    }
+
+    // The play screen's bar: the surface, with the back chevron, pause and More in the accent.
+    auto *bar = ui::NavigationBar::of(playView());
+    const QImage barImage = grab(bar);
+    EXPECT_TRUE(near(barImage.pixelColor(barImage.width() / 2, barImage.height() / 2), p.surface));
+    EXPECT_GT(countNear(barImage, QRect(0, 0, 60, barImage.height()), p.accent), 4);
+    EXPECT_GT(countNear(barImage, QRect(barImage.width() - 110, 0, 110, barImage.height()), p.accent), 20);
+
+    // The settings sheet: the page colour, "Done" in the accent.
+    playView()->showSettings();
+    QTRY_VERIFY(playView()->isShowingSettings());
+    auto *sheet = window->findChild<ui::Sheet *>();
+    ASSERT_TRUE(sheet);
+    QImage screen = grab(window.get());
+    save(screen, QStringLiteral("window-settings-") + name);
+    const QRect panel(sheet->mapTo(window.get(), sheet->panelGeometry().topLeft()),
+        sheet->panelGeometry().size());
+    EXPECT_TRUE(near(screen.pixelColor(panel.left() + 20, panel.top() + 30), p.background));
+    EXPECT_GT(countNear(screen, QRect(panel.right() - 80, panel.top(), 80, 50), p.accent), 10);
+    sheet->close();
+    QTRY_VERIFY(!playView()->isShowingSettings());
+
+    // The restart question: a card on the surface.
+    playView()->restart();
+    ui::ConfirmationDialog *dialog = playView()->restartConfirmation();
+    ASSERT_TRUE(dialog);
+    screen = grab(window.get());
+    save(screen, QStringLiteral("window-restart-") + name);
+    const QPoint centre = dialog->mapTo(window.get(), dialog->rect().center());
+    const auto *card = dialog->findChild<ui::Card *>();
+    ASSERT_TRUE(card);
+    const QRect cardRect(card->mapTo(window.get(), QPoint(0, 0)), card->size());
+    EXPECT_TRUE(near(screen.pixelColor(cardRect.left() + 24, cardRect.top() + 6), p.surface))
+        << screen.pixelColor(cardRect.left() + 24, cardRect.top() + 6).name().toStdString();
+    EXPECT_TRUE(cardRect.contains(centre));
+    dialog->cancel();
+    save(grab(window.get()), QStringLiteral("window-play-") + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, WindowChromeLooks,
+    testing::Values(LookCase { "clean_light", BoardStyle::clean, Appearance::light },
+        LookCase { "clean_dark", BoardStyle::clean, Appearance::dark },
+        LookCase { "clean_night", BoardStyle::clean, Appearance::night },
+        LookCase { "pixel_light", BoardStyle::pixel, Appearance::light },
+        LookCase { "pixel_dark", BoardStyle::pixel, Appearance::dark },
+        LookCase { "pixel_night", BoardStyle::pixel, Appearance::night },
+        LookCase { "book_light", BoardStyle::book, Appearance::light },
+        LookCase { "book_night", BoardStyle::book, Appearance::night }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "core/day.h"
 #include "engine/difficulty.h"
 #include "game/sudoku_store.h"
+#include "ui/kit/animation.h"
 
 #include <QPointF>
 #include <QString>
@@ -27,6 +28,9 @@ bool isPlayable(const core::Day &day, const core::Day &today);
 // Whether the shown month may step back (after January 2024) or forward (before today's month).
 bool canMoveBack(const core::Month &month);
 bool canMoveForward(const core::Month &month, const core::Day &today);
+
+// The spring of a month change: quick, with hardly any overshoot.
+inline constexpr ui::Spring monthSpring { 0.38, 0.88 };
 
 // Points a drag or horizontal scroll must pass, either way, to change the month.
 inline constexpr double swipeThreshold = 40;

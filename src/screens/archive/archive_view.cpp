@@ -8,6 +8,7 @@
 #include "screens/archive/day_sheet.h"
 #include "screens/archive/month_grid.h"
 #include "screens/archive/month_pager.h"
+#include "screens/archive/month_title.h"
 #include "screens/shell/play_stack.h"
 #include "screens/shell/sudoku_router.h"
 #include "screens/today/loading_veil.h"
@@ -16,7 +17,6 @@
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
 #include "ui/kit/themed_label.h"
-#include "ui/kit/transitions.h"
 #include "ui/symbols.h"
 #include "ui/theme_scope.h"
 
@@ -31,8 +31,6 @@ namespace {
 
 using engine::Difficulty;
 using ui::TextStyle;
-
-const ui::Spring monthSpring { 0.38, 0.88 };
 
 // Loaders take their inputs by value: the router may run them after this screen is gone.
 QCoro::Task<game::SavedGame> loadDaily(
@@ -97,7 +95,7 @@ QWidget *ArchiveView::buildMonthCard()
 
     auto *header = new QHBoxLayout;
     header->setSpacing(0);
-    m_title = new ui::ThemedLabel(QString(), TextStyle::ui(20, QFont::DemiBold));
+    m_title = new MonthTitle;
     header->addWidget(m_title);
     header->addStretch();
     header->addWidget(monthButton(false));
@@ -178,10 +176,8 @@ void ArchiveView::showMonth(int direction, bool animated)
     const auto stateOf = [this](const core::Day &day) { return this->stateOf(day); };
     auto *grid = new MonthGrid(m_month, m_context.calendar, stateOf);
     connect(grid, &MonthGrid::chosen, this, &ArchiveView::choose);
-    if (animated && isVisible())
-        ui::crossFade(m_title, monthSpring);
     m_pager->setGrid(grid, direction, animated && isVisible());
-    m_title->setText(m_month.title(m_context.calendar.locale));
+    m_title->setText(m_month.title(m_context.calendar.locale), animated && isVisible());
     refresh();
 }
 

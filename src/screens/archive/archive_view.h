@@ -33,6 +33,7 @@ class CardSwipe;
 class DayCell;
 class DaySheet;
 class MonthPager;
+class MonthTitle;
 
 // What the Archive screen works with; the store outlives the screen.
 struct ArchiveContext
@@ -116,7 +117,7 @@ private:
 
     QWidget *m_page = nullptr;
     ui::Card *m_monthCard = nullptr;
-    ui::ThemedLabel *m_title = nullptr;
+    MonthTitle *m_title = nullptr;
     ui::PressButton *m_previous = nullptr;
     ui::PressButton *m_next = nullptr;
     MonthPager *m_pager = nullptr;

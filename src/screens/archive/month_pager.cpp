@@ -1,5 +1,6 @@
 #include "screens/archive/month_pager.h"
 
+#include "screens/archive/archive_rules.h"
 #include "screens/archive/month_grid.h"
 #include "ui/kit/animation.h"
 #include "ui/theme_scope.h"
@@ -13,9 +14,6 @@
 namespace archive {
 
 namespace {
-
-// The month's spring: quick, with hardly any overshoot.
-const ui::Spring monthSpring { 0.38, 0.88 };
 
 void setOpacity(QWidget *widget, double opacity)
 {

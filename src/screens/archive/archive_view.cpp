@@ -20,6 +20,7 @@
 #include "ui/symbols.h"
 #include "ui/theme_scope.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -183,6 +184,9 @@ void ArchiveView::showMonth(int direction, bool animated)
 
 void ArchiveView::step(int n)
 {
+    // A day of the old month that had the keyboard's focus goes with its grid: the card keeps it.
+    if (m_monthCard->isAncestorOf(QApplication::focusWidget()))
+        m_monthCard->setFocus(Qt::OtherFocusReason);
     m_direction = n;
     core::Haptics::shared().play(core::Haptics::Event::tick);
     m_month = m_month.adding(n);

@@ -2,7 +2,9 @@
 
 #include "ui/tabular_text.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 
@@ -60,7 +62,7 @@ DayCell::DayCell(const core::Day &day, const DayState &state, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setPreferredSize(QSize(44, height));
     setPainter([this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-        paintCell(painter, rect, m_day, m_state, theme);
+        paintCell(painter, rect, m_day, m_state, theme, m_keyboardFocus && hasFocus());
     });
     setState(state);
 }
@@ -76,12 +78,43 @@ void DayCell::setState(const DayState &state)
     update();
 }
 
+void DayCell::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    ui::PressButton::keyPressEvent(event);
+}
+
+void DayCell::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus
+        = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    ui::PressButton::focusInEvent(event);
+    update();
+}
+
+void DayCell::focusOutEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = false;
+    ui::PressButton::focusOutEvent(event);
+    update();
+}
+
 void DayCell::paintCell(QPainter &painter, const QRectF &rect, const core::Day &day,
-    const DayState &state, const ui::Theme &theme)
+    const DayState &state, const ui::Theme &theme, bool focusRing)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     paintBackground(painter, rect, state, theme);
+    if (focusRing) {
+        painter.setPen(QPen(theme.palette.inkSoft, 2, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        const double radius = cellRadius(theme) + 1;
+        painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+    }
 
     const QFont font = theme.clockFont(15, state.isToday ? QFont::DemiBold : QFont::Normal);
     const QFontMetricsF metrics(font);

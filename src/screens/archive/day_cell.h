@@ -20,13 +20,20 @@ public:
     const DayState &state() const { return m_state; }
     void setState(const DayState &state);
 
-    // Draws a cell of that day and state into rect.
+    // Draws a cell of that day and state into rect; a ring marks the keyboard's focus.
     static void paintCell(QPainter &painter, const QRectF &rect, const core::Day &day,
-        const DayState &state, const ui::Theme &theme);
+        const DayState &state, const ui::Theme &theme, bool focusRing = false);
+
+protected:
+    // Return and Enter open the day as Space does.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     core::Day m_day;
     DayState m_state;
+    bool m_keyboardFocus = false; // focused by Tab or the arrows, not by a click
 };
 
 } // namespace archive

@@ -83,6 +83,26 @@ TEST_F(ArchiveViewTest, ButtonsAndKeysStepWithinTheLimits)
     EXPECT_EQ(screen.month(), Month(2024, 1));
 }
 
+TEST_F(ArchiveViewTest, KeyboardOpensADayAndKeepsItsFocusInTheCalendar)
+{
+    ArchiveView &screen = show();
+    scope.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+    screen.cell(Day(2026, 1, 9))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(screen.month(), Month(2025, 12));
+    // The focused day left with its month; the calendar keeps the focus, and the arrows work.
+    EXPECT_EQ(QApplication::focusWidget(), screen.monthCard());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(screen.month(), Month(2026, 1));
+
+    screen.cell(Day(2026, 1, 9))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(screen.chosen(), Day(2026, 1, 9));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!screen.chosen().has_value());
+}
+
 TEST_F(ArchiveViewTest, ADragOfFortyDoesNothingAndFortyOneSteps)
 {
     ArchiveView &screen = show();

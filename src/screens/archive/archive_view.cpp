@@ -79,7 +79,8 @@ QWidget *ArchiveView::buildPage()
 {
     auto *heading = new QWidget;
     auto *headingLayout = new QVBoxLayout(heading);
-    headingLayout->setContentsMargins(0, 20, 0, 0);
+    // The page's top margin, as on the Today page, and the title's own 4 points.
+    headingLayout->setContentsMargins(0, 12 + 4, 0, 0);
     headingLayout->addWidget(new ui::ThemedTitle(QStringLiteral("Archive"), 40), 0, Qt::AlignLeft);
     return today::themedColumnPage({ heading, buildMonthCard(), buildStatsCard() }, 24);
 }

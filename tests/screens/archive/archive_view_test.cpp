@@ -9,6 +9,7 @@
 #include "ui/kit/press_button.h"
 
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -120,6 +121,25 @@ TEST_F(ArchiveViewTest, ADragOfFortyDoesNothingAndFortyOneSteps)
     drag(screen.cell(Day(2026, 1, 7)), -120);
     EXPECT_EQ(screen.month(), Month(2026, 1));
     EXPECT_FALSE(screen.chosen().has_value());
+}
+
+TEST_F(ArchiveViewTest, HorizontalScrollOverTheCardStepsAndVerticalScrollDoesNot)
+{
+    ArchiveView &screen = show();
+    const auto scroll = [&](QWidget *over, QPoint pixels) {
+        const QPointF at = QRectF(over->rect()).center();
+        QWheelEvent wheel(at, over->mapToGlobal(at), pixels, pixels * 2, Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+    };
+    scroll(screen.cell(Day(2026, 1, 7)), QPoint(0, -120));
+    EXPECT_EQ(screen.month(), Month(2026, 1));
+    scroll(screen.cell(Day(2026, 1, 7)), QPoint(60, 0));
+    EXPECT_EQ(screen.month(), Month(2025, 12));
+    scroll(screen.monthCard(), QPoint(-60, 0));
+    EXPECT_EQ(screen.month(), Month(2026, 1));
+    scroll(screen.monthCard(), QPoint(-60, 0)); // today's month is the last
+    EXPECT_EQ(screen.month(), Month(2026, 1));
 }
 
 TEST_F(ArchiveViewTest, NewGridSlidesInFromTheStepsSide)

@@ -1,5 +1,6 @@
 #include "app/sudoku_context.h"
 
+#include "screens/archive/archive_view.h"
 #include "screens/play/play_view.h"
 #include "screens/shell/online_refresh.h"
 #include "screens/shell/deep_link_router.h"
@@ -49,6 +50,9 @@ shell::RootContext sudokuRootContext()
 {
     shell::RootContext context;
     context.makePage = [](int tab) -> QWidget * {
+        if (tab == shell::archiveTab)
+            return new archive::ArchiveView(
+                archive::ArchiveContext { game::SudokuStore::shared(), playHostContext() });
         if (tab != shell::todayTab)
             return nullptr; // a placeholder
         return new today::TodayView(today::TodayContext { game::SudokuStore::shared(),

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -80,12 +82,29 @@ protected:
         return env;
     }
 
-    void launch(QProcess &process, const QString &link)
+    void launch(QProcess &process, const QString &link) { launch(process, QStringList { link }); }
+    void launch(QProcess &process, const QStringList &arguments)
     {
         process.setProcessEnvironment(environment());
         process.start(QStringLiteral(TAVO_BINARY),
-            { QStringLiteral("-TavoStorageRoot"), home.filePath(QStringLiteral("storage")), link });
+            QStringList {
+                QStringLiteral("-TavoStorageRoot"), home.filePath(QStringLiteral("storage")) }
+                + arguments);
         ASSERT_TRUE(process.waitForStarted(5000));
+    }
+
+    // Clicks the screen at a point as a user's mouse would (through the X test extension).
+    bool click(QPoint at)
+    {
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool.isEmpty())
+            return false;
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(xdotool,
+            { QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                QStringLiteral("click"), QStringLiteral("1") });
+        return process.waitForFinished(10000) && process.exitCode() == 0;
     }
 
     // The whole screen as the X server shows it.
@@ -101,18 +120,23 @@ protected:
         return QImage(file);
     }
 
-    // The tab drawn in the accent colour, by counting strongly coloured pixels under each tab:
-    // four tabs of 88 points centred at the top of the window, below the menu bar.
+    static bool isStrong(QRgb pixel) { return QColor(pixel).hsvSaturation() > 140; }
+
+    // The left edge of the four tabs of 88 points centred at the top of the window.
+    static int tabsLeft(const QRect &frame) { return frame.x() + (frame.width() - 4 * 88) / 2; }
+
+    // The tab drawn in the accent colour, by counting strongly coloured pixels under each tab,
+    // below the menu bar.
     static int selectedTab(const QImage &screen, const QRect &frame)
     {
-        const int left = frame.x() + (frame.width() - 4 * 88) / 2;
+        const int left = tabsLeft(frame);
         int best = -1;
         int bestCount = 40;
         for (int tab = 0; tab < 4; ++tab) {
             int count = 0;
             for (int y = frame.y(); y < frame.y() + 120; ++y)
                 for (int x = left + tab * 88; x < left + (tab + 1) * 88; ++x)
-                    count += QColor(screen.pixel(x, y)).hsvSaturation() > 140 ? 1 : 0;
+                    count += isStrong(screen.pixel(x, y)) ? 1 : 0;
             if (count > bestCount) {
                 best = tab;
                 bestCount = count;
@@ -120,6 +144,27 @@ protected:
         }
         return best;
     }
+
+    // The middle of a tab: across, the tab's centre; down, the middle of the selected tab's
+    // strongly coloured pixels (its symbol and title).
+    static std::optional<QPoint> tabCentre(
+        const QImage &screen, const QRect &frame, int selected, int tab)
+    {
+        const int left = tabsLeft(frame) + selected * 88;
+        long sum = 0;
+        int count = 0;
+        for (int y = frame.y(); y < frame.y() + 120; ++y)
+            for (int x = left; x < left + 88; ++x)
+                if (isStrong(screen.pixel(x, y))) {
+                    sum += y;
+                    ++count;
+                }
+        if (count == 0)
+            return std::nullopt;
+        return QPoint(tabsLeft(frame) + tab * 88 + 44, int(sum / count));
+    }
+
+    static QRect frame() { return app::firstLaunchFrame(QRect(QPoint(0, 0), screenSize)); }
 
     // The play screen: no tabs, and the accent pause and More buttons at the bar's trailing end.
     static bool showsPlayScreen(const QImage &screen, const QRect &frame)
@@ -129,25 +174,25 @@ protected:
         int count = 0;
         for (int y = frame.y(); y < frame.y() + 80; ++y)
             for (int x = frame.right() - 120; x < frame.right(); ++x)
-                count += QColor(screen.pixel(x, y)).hsvSaturation() > 140 ? 1 : 0;
+                count += isStrong(screen.pixel(x, y)) ? 1 : 0;
         return count > 20;
     }
 
     // Waits until the window shows tab selected; saves what it saw under name.
-    bool waitForTab(int tab, const QString &name)
+    bool waitForTab(int tab, const QString &name, QImage *seen = nullptr)
     {
         return waitForScreen(
             [tab](const QImage &screen, const QRect &frame) {
                 return selectedTab(screen, frame) == tab;
             },
-            name);
+            name, seen);
     }
 
     // Waits until shows holds for the window's frame on the screen; saves what it saw under name.
     template<typename Shows>
-    bool waitForScreen(Shows shows, const QString &name)
+    bool waitForScreen(Shows shows, const QString &name, QImage *seen = nullptr)
     {
-        const QRect frame = app::firstLaunchFrame(QRect(QPoint(0, 0), screenSize));
+        const QRect frame = this->frame();
         QImage screen;
         const bool found = QTest::qWaitFor(
             [&] {
@@ -159,6 +204,8 @@ protected:
             QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
             screen.copy(frame).save(QStringLiteral(TAVO_RENDER_DIR "/") + name);
         }
+        if (seen)
+            *seen = screen;
         return found;
     }
 
@@ -183,6 +230,28 @@ TEST_F(XvfbRun, StreakLinkOpensMeAndASecondLaunchHandsOverItsLink)
     EXPECT_EQ(primary.state(), QProcess::Running);
     // The hard daily opens on Today, over the whole window.
     EXPECT_TRUE(waitForScreen(showsPlayScreen, QStringLiteral("window-hard-daily.png")));
+}
+
+TEST_F(XvfbRun, ArchiveTabShowsTheMonthCalendar)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    launch(primary, QStringList { QStringLiteral("-TavoToday"), QStringLiteral("2026-01-15") });
+    QImage screen;
+    ASSERT_TRUE(waitForTab(0, QStringLiteral("window-start.png"), &screen));
+    const std::optional<QPoint> archive = tabCentre(screen, frame(), 0, 1);
+    ASSERT_TRUE(archive.has_value());
+    ASSERT_TRUE(click(*archive));
+    ASSERT_TRUE(waitForTab(1, QStringLiteral("window-archive.png"), &screen));
+    // The calendar, not a placeholder: today's cell is outlined in the accent colour, a small
+    // rounded box in the page below the tabs.
+    const QRect page = frame().adjusted(0, 120, 0, 0);
+    int strong = 0;
+    for (int y = page.top(); y <= page.bottom(); ++y)
+        for (int x = page.left(); x <= page.right(); ++x)
+            strong += isStrong(screen.pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(strong, 150);
+    EXPECT_LT(strong, 5000);
 }
 
 } // namespace

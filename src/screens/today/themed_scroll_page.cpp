@@ -2,6 +2,7 @@
 
 #include "ui/controls.h"
 
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -24,6 +25,25 @@ QWidget *themedScrollPage(QWidget *content)
     scroll->setWidget(content);
     content->setAutoFillBackground(false); // the scroll area turns it on; the page draws behind
     return background;
+}
+
+QWidget *themedColumnPage(std::initializer_list<QWidget *> parts, int spacing)
+{
+    auto *content = new QWidget;
+    auto *centre = new QHBoxLayout(content);
+    centre->setContentsMargins(20, 0, 20, 32);
+    auto *column = new QWidget;
+    column->setMaximumWidth(640 - 40);
+    auto *stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(spacing);
+    for (QWidget *part : parts)
+        stack->addWidget(part);
+    stack->addStretch();
+    centre->addStretch();
+    centre->addWidget(column, 100);
+    centre->addStretch();
+    return themedScrollPage(content);
 }
 
 } // namespace today

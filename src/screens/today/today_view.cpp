@@ -226,23 +226,8 @@ TodayView::~TodayView() = default;
 
 QWidget *TodayView::buildPage()
 {
-    auto *content = new QWidget;
-    auto *centre = new QHBoxLayout(content);
-    centre->setContentsMargins(20, 0, 20, 32);
-    auto *column = new QWidget;
-    column->setMaximumWidth(640 - 40);
-    auto *stack = new QVBoxLayout(column);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(28);
-    stack->addWidget(buildHeader());
-    stack->addWidget(buildDailyCard());
-    stack->addWidget(buildContinueCard());
-    stack->addWidget(buildPractice());
-    stack->addStretch();
-    centre->addStretch();
-    centre->addWidget(column, 100);
-    centre->addStretch();
-    return themedScrollPage(content);
+    return themedColumnPage(
+        { buildHeader(), buildDailyCard(), buildContinueCard(), buildPractice() }, 28);
 }
 
 QWidget *TodayView::buildHeader()

@@ -6,6 +6,8 @@
 #include "game/puzzle_factory.h"
 #include "game/sudoku_preferences.h"
 #include "game/sudoku_store.h"
+#include "screens/play/play_view.h"
+#include "screens/shell/play_host.h"
 #include "ui/tavo_settings.h"
 
 #include <QCoreApplication>
@@ -81,6 +83,21 @@ protected:
         store.finish(game, core::BoardStyle::clean, core::Appearance::light);
     }
 
+    // Play routes over this store on the real play screen, which goes nowhere online and shows
+    // the solved card without a pause.
+    shell::PlayHostContext quietPlay()
+    {
+        shell::PlayHostContext play = shell::PlayHostContext::over(store, prefs);
+        play.makeView = [this](game::GameSession &session, shell::SudokuRouter &router) -> QWidget * {
+            auto *screen = new screens::play::PlayView(session, store, prefs, settings, router);
+            screen->setSubmit([](SavedGame, game::SolveRecord)
+                                  -> QCoro::Task<std::optional<online::ScoreResult>> { co_return std::nullopt; });
+            screen->setWait([](double) -> QCoro::Task<> { co_return; });
+            return screen;
+        };
+        return play;
+    }
+
     // Each seed opens one more cell of its own, so puzzles of different seeds differ.
     static engine::Puzzle puzzle(Difficulty difficulty, std::string seed = {})
     {
@@ -110,6 +127,28 @@ protected:
     game::SudokuPreferences prefs { preferences };
     ui::TavoSettings settings { preferences };
 };
+
+// Fills every open cell as a player at the keyboard would: walks the selection there with the
+// arrow keys, then types the digit. Stops once the session is solved.
+inline void playToTheEndByKeys(QWidget *play, game::GameSession &session)
+{
+    ASSERT_TRUE(session.game().selected.has_value());
+    for (int cell = 0; cell < 81 && !session.isSolved(); ++cell) {
+        if (session.game().givens[cell] != 0)
+            continue;
+        for (int step = 0; *session.game().selected != cell; ++step) {
+            ASSERT_LT(step, 16) << "the arrow keys do not reach cell " << cell;
+            const int at = *session.game().selected;
+            const Qt::Key key = at / 9 < cell / 9 ? Qt::Key_Down
+                : at / 9 > cell / 9               ? Qt::Key_Up
+                : at % 9 < cell % 9               ? Qt::Key_Right
+                                                  : Qt::Key_Left;
+            QTest::keyClick(play, key);
+        }
+        QTest::keyClick(play, char('0' + session.game().solution[cell]));
+    }
+    ASSERT_TRUE(session.isSolved());
+}
 
 // Writes a widget's picture into the build folder's render directory for a person to look at.
 inline bool writeRender(QWidget &widget, const QString &name)

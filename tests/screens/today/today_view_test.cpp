@@ -28,15 +28,7 @@ protected:
 
     today::TodayView &makeView()
     {
-        shell::PlayHostContext play = shell::PlayHostContext::over(store, prefs);
-        play.makeView = [this](game::GameSession &session, shell::SudokuRouter &router) -> QWidget * {
-            auto *screen = new screens::play::PlayView(session, store, prefs, settings, router);
-            // Nothing goes online here, and the solved card comes without a pause.
-            screen->setSubmit([](SavedGame, game::SolveRecord)
-                                  -> QCoro::Task<std::optional<online::ScoreResult>> { co_return std::nullopt; });
-            screen->setWait([](double) -> QCoro::Task<> { co_return; });
-            return screen;
-        };
+        shell::PlayHostContext play = quietPlay();
         view = new today::TodayView({ store, settings, prefs, play, &factory, &links });
         scope.setContent(view);
         scope.resize(720, 1000);
@@ -260,24 +252,7 @@ TEST_F(TodayViewTest, PlaysTodaysEasyDailyToTheEnd)
     game::GameSession &session = *host->session();
     auto *play = qobject_cast<screens::play::PlayView *>(host->playView());
     ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(session.game().selected.has_value());
-
-    for (int cell = 0; cell < 81 && !session.isSolved(); ++cell) {
-        if (session.game().givens[cell] != 0)
-            continue;
-        // Walk the selection there with the arrow keys, then type the digit.
-        for (int step = 0; *session.game().selected != cell; ++step) {
-            ASSERT_LT(step, 16) << "the arrow keys do not reach cell " << cell;
-            const int at = *session.game().selected;
-            const Qt::Key key = at / 9 < cell / 9 ? Qt::Key_Down
-                : at / 9 > cell / 9               ? Qt::Key_Up
-                : at % 9 < cell % 9               ? Qt::Key_Right
-                                                  : Qt::Key_Left;
-            QTest::keyClick(play, key);
-        }
-        QTest::keyClick(play, char('0' + session.game().solution[cell]));
-    }
-    ASSERT_TRUE(session.isSolved());
+    ASSERT_NO_FATAL_FAILURE(playToTheEndByKeys(play, session));
     // The play screen records the solve once the last digit's turn of the event loop is over.
     QTRY_COMPARE(store.dailiesSolved(screen.day()), std::set<Difficulty> { Difficulty::easy });
 

@@ -1,0 +1,109 @@
+#include "screens/archive/month_pager.h"
+
+#include "screens/archive/archive_rules.h"
+#include "screens/archive/month_grid.h"
+#include "ui/kit/animation.h"
+#include "ui/theme_scope.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace archive {
+
+namespace {
+
+void setOpacity(QWidget *widget, double opacity)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    if (opacity >= 1) {
+        if (effect)
+            widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(std::max(0.0, opacity));
+}
+
+} // namespace
+
+MonthPager::MonthPager(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void MonthPager::setGrid(MonthGrid *grid, int direction, bool animated)
+{
+    // A change still under way ends at once: only the newest two grids move.
+    if (m_animation)
+        m_animation->stop();
+    finish();
+    m_outgoing = m_grid;
+    m_grid = grid;
+    m_direction = direction;
+    grid->setParent(this);
+    setFixedHeight(grid->height());
+    if (m_outgoing)
+        m_outgoing->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!animated || !m_outgoing || ui::reduceMotionOf(this)) {
+        finish();
+        place();
+        grid->show();
+        return;
+    }
+    m_progress = 0;
+    place();
+    grid->show();
+    m_animation = ui::animate(this, monthSpring, [this](double t) {
+        m_progress = t;
+        place();
+    });
+    connect(m_animation, &QAbstractAnimation::finished, this, &MonthPager::finish);
+}
+
+QSize MonthPager::sizeHint() const
+{
+    return QSize(7 * 44, m_grid ? m_grid->height() : 0);
+}
+
+void MonthPager::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void MonthPager::place()
+{
+    const int w = width();
+    const double t = m_progress;
+    // The trailing edge is on the left in a right-to-left layout.
+    const int direction = layoutDirection() == Qt::RightToLeft ? -m_direction : m_direction;
+    if (m_grid) {
+        m_grid->setGeometry(int(std::lround(direction * w * (1 - t))), 0, w, m_grid->height());
+        setOpacity(m_grid, std::clamp(t, 0.0, 1.0));
+    }
+    if (m_outgoing) {
+        m_outgoing->setGeometry(int(std::lround(-direction * w * t)), 0, w, m_outgoing->height());
+        setOpacity(m_outgoing, std::clamp(1 - t, 0.0, 1.0));
+    }
+}
+
+void MonthPager::finish()
+{
+    m_progress = 1;
+    if (m_outgoing) {
+        m_outgoing->hide();
+        m_outgoing->deleteLater();
+    }
+    m_outgoing = nullptr;
+    place();
+}
+
+} // namespace archive

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace archive {
+
+class MonthGrid;
+
+// Holds the month grid on show. A new grid slides in from the trailing edge (direction +1) or
+// the leading edge (−1) while the old one slides out the other way, both fading; nothing is drawn
+// outside the pager.
+class MonthPager : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MonthPager(QWidget *parent = nullptr);
+
+    MonthGrid *grid() const { return m_grid; }
+    // The grid on its way out; null when no change is under way.
+    MonthGrid *outgoing() const { return m_outgoing; }
+    // Shows grid (the pager owns it) in place of the current one, with the slide unless still.
+    void setGrid(MonthGrid *grid, int direction, bool animated);
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void place();
+    void finish();
+
+    QPointer<MonthGrid> m_grid;
+    QPointer<MonthGrid> m_outgoing;
+    QPointer<QVariantAnimation> m_animation;
+    int m_direction = 1;
+    double m_progress = 1; // 0 when a change starts, 1 at rest (a spring may overshoot)
+};
+
+} // namespace archive

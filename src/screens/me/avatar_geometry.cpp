@@ -50,7 +50,8 @@ AvatarGeometry AvatarGeometry::of(core::AvatarFrame frame, double size)
         g.rings = { { Shape::circle, Paint::holo, square, 1.15 * c } };
         break;
     case core::AvatarFrame::pixel:
-        g.rings = { { Shape::roundedSquare, Paint::accent, square, c, std::max(0.14 * size, 4.0) } };
+        g.rings
+            = { { Shape::roundedSquare, Paint::accent, square, c, std::max(0.14 * size, 4.0) } };
         break;
     }
     return g;

@@ -37,8 +37,8 @@ void watch(QNetworkReply *reply, std::chrono::milliseconds timeout, qint64 maxBy
         if (length.isValid() && length.toLongLong() > maxBytes)
             stop();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-        [maxBytes, stop](qint64 received, qint64) {
+    QObject::connect(
+        reply, &QNetworkReply::downloadProgress, reply, [maxBytes, stop](qint64 received, qint64) {
             if (received > maxBytes)
                 stop();
         });

@@ -50,7 +50,8 @@ public:
     using Limits = AvatarCacheLimits;
 
     // diskFolder: where answers are kept between runs; empty keeps nothing on disk.
-    explicit AvatarImageCache(const QString &diskFolder, Limits limits = {}, QObject *parent = nullptr);
+    explicit AvatarImageCache(
+        const QString &diskFolder, Limits limits = {}, QObject *parent = nullptr);
     // Every caller still waiting gets no photo.
     ~AvatarImageCache() override;
 

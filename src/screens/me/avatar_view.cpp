@@ -103,9 +103,9 @@ void AvatarView::setLocalData(const std::optional<QByteArray> &data)
     if (data == m_localData)
         return;
     m_localData = data;
-    m_localImage = data ? core::SafeImage::image(
-                       *data, m_cache.limits().maxPixelSize, m_cache.limits().sourceLimit)
-                        : std::nullopt;
+    m_localImage = data
+        ? core::SafeImage::image(*data, m_cache.limits().maxPixelSize, m_cache.limits().sourceLimit)
+        : std::nullopt;
     refresh();
 }
 
@@ -166,8 +166,9 @@ void AvatarView::syncSticker()
     const AvatarGeometry geometry = avatarGeometry();
     const std::optional<core::Sticker> sticker
         = displayedImage() ? std::nullopt : core::StickerCatalog::sticker(m_look.avatarSticker);
-    const QString key = sticker ? sticker->id + QLatin1Char('@') + QString::number(geometry.stickerSize)
-                                : QString();
+    const QString key = sticker
+        ? sticker->id + QLatin1Char('@') + QString::number(geometry.stickerSize)
+        : QString();
     if (key != m_stickerKey) {
         delete m_sticker;
         m_stickerKey = key;
@@ -201,8 +202,8 @@ void AvatarView::drawRings(QPainter &painter, const AvatarGeometry &geometry) co
 {
     const QColor accent = this->accent();
     for (const FrameStroke &stroke : geometry.rings) {
-        QPen pen(strokeBrush(stroke, accent), stroke.width, Qt::SolidLine, Qt::FlatCap,
-            Qt::MiterJoin);
+        QPen pen(
+            strokeBrush(stroke, accent), stroke.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
         painter.save();
         painter.setOpacity(stroke.opacity);

@@ -70,8 +70,8 @@ void ProfileBannerBackdrop::setBanner(core::ProfileBanner banner, core::Tint col
     update();
 }
 
-void ProfileBannerBackdrop::paint(QPainter &painter, const QRectF &rect,
-    core::ProfileBanner banner, core::Tint color, const ui::Theme &theme)
+void ProfileBannerBackdrop::paint(QPainter &painter, const QRectF &rect, core::ProfileBanner banner,
+    core::Tint color, const ui::Theme &theme)
 {
     const bool light = theme.tone == ui::Tone::light;
     const QColor accent = tintAccent(color, theme.tone);

@@ -17,8 +17,7 @@ class ProfileBannerBackdrop : public QWidget
 {
     Q_OBJECT
 public:
-    ProfileBannerBackdrop(
-        core::ProfileBanner banner, core::Tint color, QWidget *parent = nullptr);
+    ProfileBannerBackdrop(core::ProfileBanner banner, core::Tint color, QWidget *parent = nullptr);
 
     core::ProfileBanner banner() const { return m_banner; }
     core::Tint color() const { return m_color; }

@@ -15,9 +15,8 @@ QColor faded(QColor color, double opacity)
 BannerGradient bannerGradient(
     core::ProfileBanner banner, const QColor &accent, const QColor &base, bool light)
 {
-    const auto pick = [light](double lightValue, double darkValue) {
-        return light ? lightValue : darkValue;
-    };
+    const auto pick
+        = [light](double lightValue, double darkValue) { return light ? lightValue : darkValue; };
     switch (banner) {
     case core::ProfileBanner::wash:
         return { { faded(accent, pick(0.17, 0.24)), base }, false };
@@ -44,11 +43,9 @@ BannerGrid bannerGrid(QSizeF size)
     constexpr double step = 24;
     BannerGrid grid;
     for (int i = 0; i * step <= size.width(); ++i)
-        (i % 3 == 0 ? grid.major : grid.minor)
-            .append(QLineF(i * step, 0, i * step, size.height()));
+        (i % 3 == 0 ? grid.major : grid.minor).append(QLineF(i * step, 0, i * step, size.height()));
     for (int i = 0; i * step <= size.height(); ++i)
-        (i % 3 == 0 ? grid.major : grid.minor)
-            .append(QLineF(0, i * step, size.width(), i * step));
+        (i % 3 == 0 ? grid.major : grid.minor).append(QLineF(0, i * step, size.width(), i * step));
     return grid;
 }
 

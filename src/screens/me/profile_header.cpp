@@ -123,8 +123,8 @@ public:
 
     QString text() const { return m_text; }
     // A new label fades in over 0.2 s (ease-out) when animated.
-    void setLabel(const QString &symbol, const QString &text, QColor ui::Palette::*ink,
-        bool animated = false)
+    void setLabel(
+        const QString &symbol, const QString &text, QColor ui::Palette::*ink, bool animated = false)
     {
         m_symbol = symbol;
         m_text = text;
@@ -174,12 +174,12 @@ private:
         const QColor ink = theme.palette.*m_ink;
         painter.setOpacity(m_fade);
         ui::Symbols::paint(painter,
-            QRectF(left, rect.center().y() - m_textSize / 2, m_textSize, m_textSize), m_symbol,
-            ink, m_textSize);
+            QRectF(left, rect.center().y() - m_textSize / 2, m_textSize, m_textSize), m_symbol, ink,
+            m_textSize);
         painter.setFont(font);
         painter.setPen(ink);
-        painter.drawText(QRectF(left + m_textSize + symbolGap, rect.top(), textWidth + 1,
-                             rect.height()),
+        painter.drawText(
+            QRectF(left + m_textSize + symbolGap, rect.top(), textWidth + 1, rect.height()),
             Qt::AlignLeft | Qt::AlignVCenter, m_text);
     }
 
@@ -273,8 +273,8 @@ QWidget *ProfileHeader::buildTexts()
     }
     m_bio = nullptr;
     if (const std::optional<QString> bio = core::ProfileLook::cleanBio(m_content.look.bio)) {
-        m_bio = centredLabel(*bio, TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft),
-            QMargins(18, 2, 18, 0));
+        m_bio = centredLabel(
+            *bio, TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft), QMargins(18, 2, 18, 0));
         column->addWidget(m_bio);
     }
     m_subtitle = nullptr;
@@ -382,8 +382,8 @@ void ProfileHeader::setCopied(bool copied)
     if (!m_copy || !m_content.copyableHandle)
         return;
     if (copied)
-        m_copy->setLabel(QStringLiteral("checkmark"), QStringLiteral("Copied"),
-            &ui::Palette::accent, changed);
+        m_copy->setLabel(
+            QStringLiteral("checkmark"), QStringLiteral("Copied"), &ui::Palette::accent, changed);
     else
         m_copy->setLabel(QStringLiteral("doc.on.doc"),
             QStringLiteral("@") + withoutAt(*m_content.copyableHandle), &ui::Palette::inkSoft,

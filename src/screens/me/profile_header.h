@@ -39,7 +39,8 @@ public:
         core::ProfileLook look;
         QString name; // shown as it stands
         std::optional<QString> username; // lets the avatar fetch an uploaded photo
-        std::optional<QByteArray> localAvatarData; // the avatar's photo bytes, when the caller has them
+        std::optional<QByteArray>
+            localAvatarData; // the avatar's photo bytes, when the caller has them
         std::optional<QString> subtitle;
         std::optional<QString> copyableHandle; // the username the copy chip offers
         std::function<void()> onEdit; // the edit chip exists only with it

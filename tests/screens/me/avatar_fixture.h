@@ -18,8 +18,8 @@
 namespace testing_me {
 
 // An image of size in one colour, encoded in format ("PNG", "JPEG").
-inline QByteArray encodedImage(QSize size, QColor color = QColor(40, 120, 200),
-    const char *format = "PNG")
+inline QByteArray encodedImage(
+    QSize size, QColor color = QColor(40, 120, 200), const char *format = "PNG")
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
@@ -40,10 +40,7 @@ public:
         photos.insert(QStringLiteral("users/ann/avatar"), encodedImage(QSize(64, 64)));
     }
 
-    QUrl base() const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(server.port()));
-    }
+    QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(server.port())); }
     QUrl photoURL(const QString &user, const QString &version) const
     {
         return *account.avatarURL(user, version);

@@ -2,6 +2,7 @@
 
 #include "await.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -112,7 +113,8 @@ struct BodyCase
 };
 
 class AvatarBodies : public AvatarImageCacheTest, public testing::WithParamInterface<BodyCase>
-{ };
+{
+};
 
 TEST_P(AvatarBodies, DecodeWithinTheLimits)
 {
@@ -150,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Bodies, AvatarBodies,
             [](fake::HttpServer &s) { s.inject(answer(encodedImage(QSize(3000, 1000)))); },
             std::nullopt },
         BodyCase { "TallPhotoKeepsItsShape",
-            [](fake::HttpServer &s) { s.inject(answer(encodedImage(QSize(600, 1200), Qt::red, "JPEG"), "image/jpeg")); },
+            [](fake::HttpServer &s) {
+                s.inject(answer(encodedImage(QSize(600, 1200), Qt::red, "JPEG"), "image/jpeg"));
+            },
             QSize(240, 480) },
         BodyCase { "NotAnImage",
             [](fake::HttpServer &s) { s.inject(answer("<html>hello</html>", "text/html")); },
@@ -163,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Bodies, AvatarBodies,
         BodyCase { "UndeclaredBodyOverTheCap",
             [](fake::HttpServer &s) { s.inject(fake::Fault::oversized(200 << 10, false)); },
             std::nullopt },
-        BodyCase { "ServerThatHangs",
-            [](fake::HttpServer &s) { s.inject(fake::Fault::stall()); }, std::nullopt },
+        BodyCase { "ServerThatHangs", [](fake::HttpServer &s) { s.inject(fake::Fault::stall()); },
+            std::nullopt },
         BodyCase { "ConnectionDropped",
             [](fake::HttpServer &s) { s.inject(fake::Fault::drop().times(3)); }, std::nullopt }),
     [](const auto &info) { return std::string(info.param.name); });
@@ -179,6 +183,25 @@ TEST_F(AvatarImageCacheTest, DroppingTheCacheReleasesItsWaiters)
     cache.reset();
     EXPECT_TRUE(pending->done);
     EXPECT_EQ(pending->result, std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+// The editor's crop step stretches whatever it is given over the whole square.
+TEST(DrawSquareImage, FillsTheSquareFromTheOrigin)
+{
+    QImage source(200, 100, QImage::Format_RGB32);
+    source.fill(Qt::red);
+    QImage target(60, 60, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    me::drawSquareImage(painter, source, 50);
+    painter.end();
+    EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(49, 49), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(55, 25).alpha(), 0);
 }
 
 } // namespace

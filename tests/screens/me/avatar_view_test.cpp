@@ -115,8 +115,8 @@ TEST(AvatarLook, RemoteAvatarBecomesALook)
 class AvatarViewTest : public testing::Test, public testing_me::AvatarServerFixture
 {
 protected:
-    core::ProfileLook look(const std::optional<QString> &version,
-        AvatarFrame frame = AvatarFrame::none) const
+    core::ProfileLook look(
+        const std::optional<QString> &version, AvatarFrame frame = AvatarFrame::none) const
     {
         core::ProfileLook look;
         look.avatarFrame = frame;

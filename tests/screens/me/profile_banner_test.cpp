@@ -67,8 +67,8 @@ TEST(BannerFill, TonesChangeOpacityAndAccentButNotTheFixedColours)
     EXPECT_EQ(wash.stops[1], base);
     EXPECT_FALSE(wash.diagonal);
     EXPECT_NEAR(
-        bannerGradient(core::ProfileBanner::wash, darkAccent, base, false).stops[0].alphaF(),
-        0.24, 0.005);
+        bannerGradient(core::ProfileBanner::wash, darkAccent, base, false).stops[0].alphaF(), 0.24,
+        0.005);
     EXPECT_TRUE(bannerGradient(core::ProfileBanner::dots, lightAccent, base, true).diagonal);
 
     const BannerGradient sunsetLight
@@ -81,7 +81,8 @@ TEST(BannerFill, TonesChangeOpacityAndAccentButNotTheFixedColours)
     EXPECT_EQ(sunsetDark.stops[0].rgb(), QColor(255, 139, 61).rgb());
     EXPECT_NEAR(sunsetLight.stops[0].alphaF(), 0.24, 0.005);
     EXPECT_NEAR(sunsetDark.stops[0].alphaF(), 0.34, 0.005);
-    const BannerGradient aurora = bannerGradient(core::ProfileBanner::aurora, lightAccent, base, false);
+    const BannerGradient aurora
+        = bannerGradient(core::ProfileBanner::aurora, lightAccent, base, false);
     EXPECT_EQ(aurora.stops[1].rgb(), QColor(14, 156, 120).rgb());
     EXPECT_NEAR(aurora.stops[1].alphaF(), 0.26, 0.005);
 }

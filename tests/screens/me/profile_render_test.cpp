@@ -79,7 +79,8 @@ protected:
         const QImage image = scope.grab().toImage();
         ASSERT_FALSE(image.isNull());
         QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
-        EXPECT_TRUE(image.save(QStringLiteral(TAVO_RENDER_DIR "/") + name + QStringLiteral(".png")));
+        EXPECT_TRUE(
+            image.save(QStringLiteral(TAVO_RENDER_DIR "/") + name + QStringLiteral(".png")));
     }
 
     QWidget *page(QLayout *content)
@@ -103,15 +104,15 @@ TEST_F(ProfileRender, SixFramesAt96And24)
             avatarLook.avatarFrame = frame;
             avatarLook.avatarColor = core::Tint::profileColors()[column];
             avatarLook.avatarSticker = core::StickerCatalog::all()[column * 5].id;
-            grid->addWidget(new ui::ThemedLabel(frame.rawValue(), ui::TextStyle::ui(12)), 0,
-                column, Qt::AlignCenter);
-            grid->addWidget(new me::AvatarView(avatarLook, 96, account, *cache), 1, column,
+            grid->addWidget(new ui::ThemedLabel(frame.rawValue(), ui::TextStyle::ui(12)), 0, column,
                 Qt::AlignCenter);
+            grid->addWidget(
+                new me::AvatarView(avatarLook, 96, account, *cache), 1, column, Qt::AlignCenter);
             auto *withPhoto = new me::AvatarView(avatarLook, 96, account, *cache);
             withPhoto->setLocalData(photo());
             grid->addWidget(withPhoto, 2, column, Qt::AlignCenter);
-            grid->addWidget(new me::AvatarView(avatarLook, 24, account, *cache), 3, column,
-                Qt::AlignCenter);
+            grid->addWidget(
+                new me::AvatarView(avatarLook, 24, account, *cache), 3, column, Qt::AlignCenter);
             auto *small = new me::AvatarView(avatarLook, 24, account, *cache);
             small->setLocalData(photo());
             grid->addWidget(small, 4, column, Qt::AlignCenter);
@@ -157,13 +158,14 @@ me::ProfileHeader::Content signedIn()
     content.look.avatarSticker = QStringLiteral("spark");
     content.look.banner = ProfileBanner::dots;
     content.look.title = core::TitleCatalog::all()[2].id;
-    content.look.bio = QStringLiteral("Pencil marks first, coffee second. Hard dailies on Sundays.");
+    content.look.bio
+        = QStringLiteral("Pencil marks first, coffee second. Hard dailies on Sundays.");
     content.look.showcase
         = { QStringLiteral("pencil"), QStringLiteral("solver-holo"), QStringLiteral("grid") };
     content.username = QStringLiteral("annika.k");
     content.copyableHandle = QStringLiteral("annika.k");
-    content.onEdit = [] { };
-    content.onSelectSticker = [](const core::Sticker &) { };
+    content.onEdit = [] {};
+    content.onSelectSticker = [](const core::Sticker &) {};
     return content;
 }
 
@@ -171,9 +173,9 @@ me::ProfileHeader::Content signedOut()
 {
     me::ProfileHeader::Content content;
     content.name = QStringLiteral("Player");
-    content.subtitle
-        = QStringLiteral("Sign in to share your card with friends and compare times on the leaderboards.");
-    content.onEdit = [] { };
+    content.subtitle = QStringLiteral(
+        "Sign in to share your card with friends and compare times on the leaderboards.");
+    content.onEdit = [] {};
     return content;
 }
 

@@ -238,8 +238,13 @@ void ProfileHeader::rebuild()
     m_avatar->setLook(m_content.look);
     m_avatar->setUsername(m_content.username);
     m_avatar->setLocalData(m_content.localAvatarData);
+    // The old rows go later: the click that led here may still be running in one of them.
     for (QPointer<QWidget> *part : { &m_texts, &m_showcase, &m_actions }) {
-        delete part->data();
+        if (QWidget *old = part->data()) {
+            old->hide();
+            m_layout->removeWidget(old);
+            old->deleteLater();
+        }
         *part = nullptr;
     }
     m_texts = buildTexts();
@@ -300,10 +305,12 @@ QWidget *ProfileHeader::buildShowcase()
             continue;
         auto *cell = new ShowcaseCell(*sticker, selectable);
         connect(cell, &QAbstractButton::clicked, this, [this, sticker = *sticker] {
-            if (!m_content.onSelectSticker)
+            // A copy: the action may replace the content, and with it the stored function.
+            const auto select = m_content.onSelectSticker;
+            if (!select)
                 return;
             core::Haptics::shared().play(core::Haptics::Event::tick);
-            m_content.onSelectSticker(sticker);
+            select(sticker);
         });
         layout->addWidget(cell);
     }
@@ -326,8 +333,8 @@ QWidget *ProfileHeader::buildActions()
             &ui::Palette::ink);
         m_edit->setAccessibleName(QStringLiteral("Edit profile"));
         connect(m_edit, &QAbstractButton::clicked, this, [this] {
-            if (m_content.onEdit)
-                m_content.onEdit();
+            if (const auto edit = m_content.onEdit)
+                edit();
         });
         layout->addWidget(m_edit);
     }

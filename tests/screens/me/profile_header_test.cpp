@@ -128,6 +128,19 @@ TEST_F(ProfileHeaderTest, ChipsAppearOnlyForTheirActions)
 
     content.copyableHandle = QStringLiteral("ann");
     EXPECT_TRUE(header(content)->copyChip());
+
+    // A caller may show new content from inside the chip's own action.
+    std::unique_ptr<ProfileHeader> card;
+    content.onEdit = [&card] {
+        ProfileHeader::Content next = ann();
+        next.name = QStringLiteral("ann b");
+        card->setContent(next);
+    };
+    card = header(content);
+    card->editChip()->click();
+    EXPECT_EQ(card->nameLabel()->text(), QStringLiteral("ann b"));
+    EXPECT_EQ(card->actionRow(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ProfileHeaderTest, ShowcaseKeepsTheKnownStickersInOrder)

@@ -30,16 +30,22 @@ bool RemoteProfile::operator==(const RemoteProfile &other) const
         && canonicallyEqual(joined, other.joined);
 }
 
+ProfileLook RemoteProfile::Avatar::look() const
+{
+    ProfileLook look;
+    if (StickerCatalog::sticker(sticker))
+        look.avatarSticker = sticker;
+    look.avatarColor = Tint::fromRawValue(color).value_or(Tint::tangerine);
+    if (frame)
+        look.avatarFrame = AvatarFrame::fromRawValue(*frame).value_or(AvatarFrame::none);
+    look.avatarImageVersion = imageVersion;
+    return look;
+}
+
 ProfileLook RemoteProfile::look() const
 {
     const auto known = [](const QString &id) { return StickerCatalog::sticker(id).has_value(); };
-    ProfileLook look;
-    if (known(avatar.sticker))
-        look.avatarSticker = avatar.sticker;
-    look.avatarColor = Tint::fromRawValue(avatar.color).value_or(Tint::tangerine);
-    if (avatar.frame)
-        look.avatarFrame = AvatarFrame::fromRawValue(*avatar.frame).value_or(AvatarFrame::none);
-    look.avatarImageVersion = avatar.imageVersion;
+    ProfileLook look = avatar.look();
     look.title = title;
     for (const QString &id : showcase)
         if (known(id))

@@ -21,6 +21,11 @@ struct RemoteProfile
         std::optional<QString> frame; // an avatar frame raw value
         std::optional<QString> imageVersion; // version of the uploaded photo; absent for none
 
+        // The look of this avatar alone: an unknown sticker becomes "pencil", an unknown colour
+        // tangerine, an unknown or absent frame none (raw values match exactly); the version
+        // is kept; every other field is the default look's.
+        core::ProfileLook look() const;
+
         bool operator==(const Avatar &other) const;
     };
 

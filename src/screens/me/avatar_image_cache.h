@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <coroutine>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+class QNetworkReply;
+class QPainter;
+
+namespace me {
+
+struct AvatarCacheLimits
+{
+    // The whole download, from the request to the last byte.
+    std::chrono::milliseconds timeout { 15'000 };
+    // The largest body read; a larger one is cut off and gives nothing.
+    qint64 maxBodyBytes = qint64(4) << 20;
+    // Photos with a side above sourceLimit are refused; the rest come out at most
+    // maxPixelSize on their long side.
+    int maxPixelSize = 480;
+    int sourceLimit = 2048;
+    // Decoded photos kept in memory, and answers kept on disk, in bytes.
+    qint64 memoryBytes = qint64(48) << 20;
+    qint64 diskBytes = qint64(32) << 20;
+};
+
+// The players' uploaded avatar photos, fetched with a plain GET (no token, "Accept: image/*"),
+// decoded to at most 480 pixels on the long side and kept for the rest of the process. The
+// photo's version is part of its address, so nothing is ever invalidated: a new upload is a new
+// address. Simultaneous requests for one address share one download; a failed download is not
+// remembered, so the next request tries again. Answers are also kept on disk, so a photo seen in
+// an earlier run needs no network. Main thread only.
+class AvatarImageCache : public QObject
+{
+    Q_OBJECT
+public:
+    using Limits = AvatarCacheLimits;
+
+    // diskFolder: where answers are kept between runs; empty keeps nothing on disk.
+    explicit AvatarImageCache(
+        const QString &diskFolder, Limits limits = {}, QObject *parent = nullptr);
+    // Every caller still waiting gets no photo.
+    ~AvatarImageCache() override;
+
+    // The application's cache, keeping answers under the desktop's cache folder
+    // ("Tavo/avatars"). Made on first use; lives as long as the process.
+    static AvatarImageCache &shared();
+
+    // The photo at url; absent when none could be had this time (no connection, timeout, an
+    // answer outside 2xx, a body too large or no image, a photo over the source limit, an address
+    // that is neither https nor http to this machine). Never throws.
+    QCoro::Task<std::optional<QImage>> image(QUrl url);
+    // The photo at url when it is already in memory; never downloads.
+    std::optional<QImage> cached(const QUrl &url) const;
+    // Whether a download for url is running.
+    bool isLoading(const QUrl &url) const { return m_inFlight.contains(key(url)); }
+
+    const Limits &limits() const { return m_limits; }
+
+private:
+    // One running download and the callers waiting for it.
+    struct Download
+    {
+        std::optional<QImage> result;
+        bool done = false;
+        std::vector<std::coroutine_handle<>> waiters;
+    };
+    struct Wait;
+
+    static QString key(const QUrl &url) { return url.toString(QUrl::FullyEncoded); }
+    std::shared_ptr<Download> start(const QUrl &url);
+    // The photo kept on disk for url; a kept answer that no longer decodes is forgotten.
+    std::optional<QImage> fromDisk(const QUrl &url);
+    // The body of a successful answer; absent for a failure or an answer over the cap.
+    std::optional<QByteArray> body(QNetworkReply &reply) const;
+    std::optional<QImage> decode(const QByteArray &body) const;
+    void keep(const QUrl &url, const QImage &image);
+    void store(const QUrl &url, const QByteArray &body);
+    void finish(const QUrl &url, std::optional<QImage> result);
+
+    Limits m_limits;
+    QNetworkAccessManager *m_network;
+    QNetworkDiskCache *m_disk = nullptr;
+    QCache<QString, QImage> m_memory; // cost in KiB
+    QHash<QString, std::shared_ptr<Download>> m_inFlight;
+};
+
+// Draws image stretched over the square of side points at the painter's origin; the profile
+// editor crops its photos with it.
+void drawSquareImage(QPainter &painter, const QImage &image, double side);
+
+} // namespace me

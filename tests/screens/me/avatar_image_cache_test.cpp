@@ -1,0 +1,207 @@
+#include "avatar_fixture.h"
+
+#include "await.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_me::encodedImage;
+
+// A request running in the background: its answer lands in `result` when it arrives.
+struct Pending
+{
+    bool done = false;
+    std::optional<QImage> result;
+};
+
+QCoro::Task<> collect(QCoro::Task<std::optional<QImage>> task, std::shared_ptr<Pending> pending)
+{
+    pending->result = co_await std::move(task);
+    pending->done = true;
+}
+
+std::shared_ptr<Pending> request(me::AvatarImageCache &cache, const QUrl &url)
+{
+    auto pending = std::make_shared<Pending>();
+    collect(cache.image(url), pending);
+    return pending;
+}
+
+class AvatarImageCacheTest : public testing::Test, public testing_me::AvatarServerFixture
+{
+protected:
+    std::optional<QImage> fetch(const QUrl &url) { return fake::await(cache->image(url)); }
+    const QString annPath = QStringLiteral("users/ann/avatar");
+};
+
+TEST_F(AvatarImageCacheTest, SimultaneousRequestsShareOneDownloadAndTheCacheAnswersAtOnce)
+{
+    const QUrl url = photoURL(QStringLiteral("ann"), QStringLiteral("3"));
+    server.inject(fake::Fault::hold());
+    const auto first = request(*cache, url);
+    const auto second = request(*cache, url);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 1, 10'000);
+    EXPECT_TRUE(cache->isLoading(url));
+    server.releaseHeld();
+    QTRY_VERIFY_WITH_TIMEOUT(first->done && second->done, 10'000);
+
+    ASSERT_TRUE(first->result && second->result);
+    EXPECT_EQ(first->result->size(), QSize(64, 64));
+    EXPECT_EQ(first->result->cacheKey(), second->result->cacheKey()); // one decoded image
+    EXPECT_FALSE(cache->isLoading(url));
+    const fake::RecordedRequest &sent = server.requests().constFirst();
+    EXPECT_EQ(sent.method, "GET");
+    EXPECT_EQ(sent.query, QStringLiteral("v=3"));
+    EXPECT_EQ(sent.header("Accept"), "image/*");
+    EXPECT_FALSE(sent.hasHeader("Authorization"));
+
+    QCoro::Task<std::optional<QImage>> again = cache->image(url);
+    EXPECT_TRUE(again.isReady()); // no network, no waiting
+    EXPECT_EQ(server.requests().size(), 1);
+    ASSERT_TRUE(cache->cached(url));
+
+    // A new version is a new address, fetched although the old one is held.
+    EXPECT_TRUE(fetch(photoURL(QStringLiteral("ann"), QStringLiteral("4"))));
+    EXPECT_EQ(requestsFor(annPath), 2);
+}
+
+TEST_F(AvatarImageCacheTest, RefusedAnswersGiveNothingAndAreTriedAgain)
+{
+    for (const int status : { 404, 500, 302 }) {
+        SCOPED_TRACE(status);
+        server.clearRequests();
+        const QUrl url = photoURL(QStringLiteral("ann"), QString::number(status));
+        server.inject(fake::Fault::respond({ status, encodedImage(QSize(8, 8)), "image/png", {} }));
+        EXPECT_EQ(fetch(url), std::nullopt);
+        EXPECT_FALSE(cache->cached(url));
+        EXPECT_TRUE(fetch(url)); // the next request downloads again, and this time it works
+        EXPECT_EQ(requestsFor(annPath), 2);
+    }
+}
+
+TEST_F(AvatarImageCacheTest, ForeignAddressesAreNotRequested)
+{
+    for (const char *address : { "http://example.com/v1/users/ann/avatar?v=1",
+             "ftp://127.0.0.1/users/ann/avatar?v=1", "not an address" }) {
+        EXPECT_EQ(fetch(QUrl(QString::fromLatin1(address))), std::nullopt) << address;
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(AvatarImageCacheTest, AnEarlierRunsPhotoIsServedFromDisk)
+{
+    const QUrl url = photoURL(QStringLiteral("ann"), QStringLiteral("9"));
+    ASSERT_TRUE(fetch(url));
+    cache = std::make_unique<me::AvatarImageCache>(dir.filePath(QStringLiteral("avatars")));
+    photos.clear(); // the service would now say 404
+    const std::optional<QImage> image = fetch(url);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(64, 64));
+    EXPECT_EQ(requestsFor(annPath), 1);
+}
+
+// What the server sends for ann's photo, and whether a photo of what size comes out.
+struct BodyCase
+{
+    const char *name;
+    std::function<void(fake::HttpServer &)> serve;
+    std::optional<QSize> expected;
+};
+
+class AvatarBodies : public AvatarImageCacheTest, public testing::WithParamInterface<BodyCase>
+{
+};
+
+TEST_P(AvatarBodies, DecodeWithinTheLimits)
+{
+    GetParam().serve(server);
+    const QUrl url = photoURL(QStringLiteral("ann"), QStringLiteral("1"));
+    const std::optional<QImage> image = fetch(url);
+    EXPECT_EQ(image ? std::optional(image->size()) : std::nullopt, GetParam().expected);
+    EXPECT_FALSE(cache->isLoading(url));
+}
+
+fake::Fault answer(const QByteArray &body, const QByteArray &type = "image/png")
+{
+    return fake::Fault::respond({ 200, body, type, {} });
+}
+
+QByteArray truncatedPhoto()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.left(bytes.size() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, AvatarBodies,
+    testing::Values(
+        BodyCase { "Square2048IsScaledTo480",
+            [](fake::HttpServer &s) { s.inject(answer(encodedImage(QSize(2048, 2048)))); },
+            QSize(480, 480) },
+        BodyCase { "Wide3000IsRefused",
+            [](fake::HttpServer &s) { s.inject(answer(encodedImage(QSize(3000, 1000)))); },
+            std::nullopt },
+        BodyCase { "TallPhotoKeepsItsShape",
+            [](fake::HttpServer &s) {
+                s.inject(answer(encodedImage(QSize(600, 1200), Qt::red, "JPEG"), "image/jpeg"));
+            },
+            QSize(240, 480) },
+        BodyCase { "NotAnImage",
+            [](fake::HttpServer &s) { s.inject(answer("<html>hello</html>", "text/html")); },
+            std::nullopt },
+        BodyCase { "TruncatedImage",
+            [](fake::HttpServer &s) { s.inject(answer(truncatedPhoto())); }, std::nullopt },
+        BodyCase { "DeclaredBodyOverTheCap",
+            [](fake::HttpServer &s) { s.inject(fake::Fault::oversized(200 << 10)); },
+            std::nullopt },
+        BodyCase { "UndeclaredBodyOverTheCap",
+            [](fake::HttpServer &s) { s.inject(fake::Fault::oversized(200 << 10, false)); },
+            std::nullopt },
+        BodyCase { "ServerThatHangs", [](fake::HttpServer &s) { s.inject(fake::Fault::stall()); },
+            std::nullopt },
+        BodyCase { "ConnectionDropped",
+            [](fake::HttpServer &s) { s.inject(fake::Fault::drop().times(3)); }, std::nullopt }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AvatarImageCacheTest, DroppingTheCacheReleasesItsWaiters)
+{
+    server.inject(fake::Fault::stall());
+    cache = std::make_unique<me::AvatarImageCache>(QString()); // the standard 15 s timeout
+    const auto pending = request(*cache, photoURL(QStringLiteral("ann"), QStringLiteral("1")));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 1, 10'000);
+    EXPECT_FALSE(pending->done);
+    cache.reset();
+    EXPECT_TRUE(pending->done);
+    EXPECT_EQ(pending->result, std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+// The editor's crop step stretches whatever it is given over the whole square.
+TEST(DrawSquareImage, FillsTheSquareFromTheOrigin)
+{
+    QImage source(200, 100, QImage::Format_RGB32);
+    source.fill(Qt::red);
+    QImage target(60, 60, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    me::drawSquareImage(painter, source, 50);
+    painter.end();
+    EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(49, 49), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(55, 25).alpha(), 0);
+}
+
+} // namespace

@@ -70,7 +70,8 @@ public:
     {
         const QFontMetricsF metrics(font(ui::themeOf(this)));
         const double text = metrics.horizontalAdvance(tierLabel(m_tier));
-        return QSize(int(std::ceil(text + 6 + 13)), int(std::ceil(std::max(metrics.height(), 15.0))));
+        return QSize(
+            int(std::ceil(text + 6 + 13)), int(std::ceil(std::max(metrics.height(), 15.0))));
     }
 
 protected:
@@ -137,8 +138,8 @@ void TitleBadge::paintEvent(QPaintEvent *)
         m_reached ? u"text.badge.star" : u"lock.fill", ink, 18);
     painter.setFont(caption);
     painter.setPen(ink);
-    painter.drawText(QRectF(0, top + 20, width(), captionHeight), Qt::AlignCenter,
-        QStringLiteral("TITLE"));
+    painter.drawText(
+        QRectF(0, top + 20, width(), captionHeight), Qt::AlignCenter, QStringLiteral("TITLE"));
 }
 
 TierRow::TierRow(
@@ -169,10 +170,10 @@ TierRow::TierRow(
     texts->setSpacing(3);
     texts->addWidget(new TierLabelLine(tier, reached));
     const int threshold = accomplishment.tiers.value(tier - 1);
-    texts->addWidget(label(accomplishment.detail(threshold), TextStyle::ui(15, QFont::DemiBold),
-        Qt::AlignLeft));
-    texts->addWidget(label(m_rewardLine,
-        TextStyle::ui(12, QFont::Medium, &ui::Palette::inkSoft), Qt::AlignLeft));
+    texts->addWidget(
+        label(accomplishment.detail(threshold), TextStyle::ui(15, QFont::DemiBold), Qt::AlignLeft));
+    texts->addWidget(label(
+        m_rewardLine, TextStyle::ui(12, QFont::Medium, &ui::Palette::inkSoft), Qt::AlignLeft));
     row->addLayout(texts, 1);
 }
 
@@ -194,8 +195,8 @@ AccomplishmentDetailSheet::AccomplishmentDetailSheet(
     auto *names = new QVBoxLayout;
     names->setSpacing(4);
     names->addWidget(label(accomplishment.name, TextStyle::ui(22, QFont::Bold), Qt::AlignHCenter));
-    m_subtitle = label(QString(), TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft),
-        Qt::AlignHCenter);
+    m_subtitle = label(
+        QString(), TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft), Qt::AlignHCenter);
     names->addWidget(m_subtitle);
     column->addLayout(names);
 

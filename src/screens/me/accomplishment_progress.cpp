@@ -11,8 +11,8 @@ namespace {
 
 using Measure = game::Accomplishment::Measure;
 
-double fractionOf(const game::Accomplishment &accomplishment, std::optional<int> value, int tier,
-    int next)
+double fractionOf(
+    const game::Accomplishment &accomplishment, std::optional<int> value, int tier, int next)
 {
     if (!value)
         return 0;

@@ -121,8 +121,8 @@ AccomplishmentRow::Geometry AccomplishmentRow::geometry(double width, const ui::
         detailWidth = std::max(0.0, column - textWidth - 6 - 4 - 6);
         g.progressText = QRectF(right - textWidth, 0, textWidth, progressMetrics.height());
     }
-    const QRectF wrapped = detailMetrics.boundingRect(QRectF(0, 0, detailWidth, 1e6),
-        Qt::TextWordWrap, g.progress.detail);
+    const QRectF wrapped = detailMetrics.boundingRect(
+        QRectF(0, 0, detailWidth, 1e6), Qt::TextWordWrap, g.progress.detail);
     const double lineHeight = detailMetrics.lineSpacing();
     const int lines = std::clamp(int(std::lround(wrapped.height() / lineHeight)), 1, 2);
     const double detailHeight = lines == 1 ? detailMetrics.height() : lines * lineHeight;
@@ -185,17 +185,19 @@ void AccomplishmentRow::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(reached ? disc : palette.background);
     painter.drawEllipse(g.medal);
-    ui::Symbols::paint(painter, g.medal, m_accomplishment.symbol,
-        reached ? palette.accent : palette.inkFaint, 18);
+    ui::Symbols::paint(
+        painter, g.medal, m_accomplishment.symbol, reached ? palette.accent : palette.inkFaint, 18);
 
     painter.setFont(g.fonts.name);
     painter.setPen(palette.ink);
     painter.drawText(g.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetricsF(g.fonts.name).elidedText(m_accomplishment.name, Qt::ElideRight, g.name.width()));
+        QFontMetricsF(g.fonts.name)
+            .elidedText(m_accomplishment.name, Qt::ElideRight, g.name.width()));
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < 3; ++i) {
         painter.setBrush(isPipLit(i, g.progress.tier) ? medalColor(i) : palette.hairline);
-        const QRectF pip(g.pips.left() + i * (pipWidth + pipSpacing), g.pips.top(), pipWidth, pipHeight);
+        const QRectF pip(
+            g.pips.left() + i * (pipWidth + pipSpacing), g.pips.top(), pipWidth, pipHeight);
         painter.drawRoundedRect(pip, pipHeight / 2, pipHeight / 2);
     }
 
@@ -203,13 +205,14 @@ void AccomplishmentRow::paintEvent(QPaintEvent *)
     painter.setPen(g.progress.complete ? palette.accent : palette.inkSoft);
     painter.save();
     painter.setClipRect(g.detail.adjusted(0, 0, 0, 1));
-    painter.drawText(g.detail, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, g.progress.detail);
+    painter.drawText(
+        g.detail, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, g.progress.detail);
     painter.restore();
     if (g.progress.progressText) {
         painter.setFont(g.fonts.progress);
         painter.setPen(palette.inkSoft);
-        ui::TabularText::draw(painter, g.progressText, Qt::AlignRight | Qt::AlignVCenter,
-            *g.progress.progressText);
+        ui::TabularText::draw(
+            painter, g.progressText, Qt::AlignRight | Qt::AlignVCenter, *g.progress.progressText);
     }
     if (!g.progress.complete)
         paintProgressBar(painter, g.bar, g.progress.fraction, theme);

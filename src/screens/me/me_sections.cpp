@@ -48,7 +48,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(QRectF(m_lead, 0.25, width() - m_lead, 0.5), ui::themeOf(this).palette.hairline);
+        painter.fillRect(
+            QRectF(m_lead, 0.25, width() - m_lead, 0.5), ui::themeOf(this).palette.hairline);
     }
 
 private:
@@ -117,8 +118,8 @@ AccomplishmentsSection::AccomplishmentsSection(game::SudokuStore &store, QWidget
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_count = new ui::ThemedLabel(QString(),
-        ui::TextStyle::clock(13, QFont::Medium, &ui::Palette::inkSoft));
+    m_count = new ui::ThemedLabel(
+        QString(), ui::TextStyle::clock(13, QFont::Medium, &ui::Palette::inkSoft));
     column->addLayout(headingRow(QStringLiteral("Accomplishments"), m_count));
 
     auto *card = new ui::Card(14);
@@ -227,7 +228,8 @@ StickersSection::StickersSection(
         const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
         painter.setFont(font);
         painter.setPen(theme.palette.accent);
-        painter.drawText(QRectF(rect.right() - textWidth - 4 - 11, rect.top(), textWidth, rect.height()),
+        painter.drawText(
+            QRectF(rect.right() - textWidth - 4 - 11, rect.top(), textWidth, rect.height()),
             Qt::AlignLeft | Qt::AlignVCenter, text);
         ui::Symbols::paint(painter, QRectF(rect.right() - 11, rect.center().y() - 5.5, 11, 11),
             u"chevron.right", theme.palette.accent, 11);

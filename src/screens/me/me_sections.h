@@ -26,7 +26,7 @@ class SudokuStore;
 namespace ui {
 class PressButton;
 class Sheet;
-}
+} // namespace ui
 
 namespace me {
 
@@ -93,8 +93,8 @@ class StickersSection : public QWidget
     Q_OBJECT
 public:
     // profile outlives the section; openBook runs when the link is followed.
-    StickersSection(core::ProfileStore &profile, std::function<void()> openBook,
-        QWidget *parent = nullptr);
+    StickersSection(
+        core::ProfileStore &profile, std::function<void()> openBook, QWidget *parent = nullptr);
 
     // "3 of 32": owned ids (known or not) of the catalogue.
     QString countText() const;

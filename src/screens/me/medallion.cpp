@@ -92,8 +92,8 @@ void paintMedallion(QPainter &painter, const QRectF &rect, const MedallionLook &
         const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         const QImage shadow = shadowImage(rect.width(), look.square, look.shadow, scale);
         const double margin = (shadow.width() / scale - rect.width()) / 2;
-        painter.drawImage(QPointF(rect.left() - margin, rect.top() - margin + medallionShadowOffset),
-            shadow);
+        painter.drawImage(
+            QPointF(rect.left() - margin, rect.top() - margin + medallionShadowOffset), shadow);
     }
 
     QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
@@ -115,7 +115,8 @@ void paintMedallion(QPainter &painter, const QRectF &rect, const MedallionLook &
     else
         painter.drawEllipse(ring);
 
-    ui::Symbols::paint(painter, rect, look.symbol, look.symbolColor, rect.width() * look.symbolScale);
+    ui::Symbols::paint(
+        painter, rect, look.symbol, look.symbolColor, rect.width() * look.symbolScale);
     painter.restore();
 }
 

@@ -12,10 +12,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QResizeEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,10 +58,11 @@ protected:
             painter, QPointF(0, top + (height - dotsHeight) / 2), m_difficulty, theme);
         painter.setFont(font);
         painter.setPen(theme.palette.ink);
-        const QRectF title(dotsWidth + titleSpacing, top, width() - dotsWidth - titleSpacing, height);
+        const QRectF title(
+            dotsWidth + titleSpacing, top, width() - dotsWidth - titleSpacing, height);
         painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QFontMetricsF(font).elidedText(today::difficultyTitle(m_difficulty), Qt::ElideRight,
-                title.width()));
+            QFontMetricsF(font).elidedText(
+                today::difficultyTitle(m_difficulty), Qt::ElideRight, title.width()));
         return height;
     }
 
@@ -108,7 +109,8 @@ public:
         double figuresWidth = 0;
         for (const auto &[name, text] : rows(f))
             figuresWidth = std::max(figuresWidth,
-                QFontMetricsF(label).horizontalAdvance(name) + 8 + ui::TabularText::width(value, text));
+                QFontMetricsF(label).horizontalAdvance(name) + 8
+                    + ui::TabularText::width(value, text));
         const double w = std::max({ titleWidth(theme, difficulty()),
             ui::TabularText::width(best, f.best), figuresWidth });
         const double h = titleHeight(theme) + 10 + QFontMetricsF(best).height() + 10
@@ -146,8 +148,8 @@ protected:
         const double bestHeight = QFontMetricsF(theme.clockFont(26, QFont::DemiBold)).height();
         painter.setFont(best);
         painter.setPen(palette.ink);
-        ui::TabularText::draw(painter, QRectF(0, y, width(), bestHeight),
-            Qt::AlignLeft | Qt::AlignVCenter, f.best);
+        ui::TabularText::draw(
+            painter, QRectF(0, y, width(), bestHeight), Qt::AlignLeft | Qt::AlignVCenter, f.best);
         y += bestHeight + 10;
 
         const double line = lineHeight(theme);
@@ -157,8 +159,8 @@ protected:
             painter.drawText(QRectF(0, y, width(), line), Qt::AlignLeft | Qt::AlignVCenter, name);
             painter.setFont(theme.clockFont(12, QFont::Medium));
             painter.setPen(palette.ink);
-            ui::TabularText::draw(painter, QRectF(0, y, width(), line),
-                Qt::AlignRight | Qt::AlignVCenter, text);
+            ui::TabularText::draw(
+                painter, QRectF(0, y, width(), line), Qt::AlignRight | Qt::AlignVCenter, text);
             y += line + 3;
         }
     }
@@ -175,8 +177,8 @@ public:
     QSize sizeHint() const override
     {
         const ui::Theme &theme = ui::themeOf(this);
-        const double left = titleHeight(theme) + 4
-            + QFontMetricsF(theme.uiFont(12, QFont::Medium)).height();
+        const double left
+            = titleHeight(theme) + 4 + QFontMetricsF(theme.uiFont(12, QFont::Medium)).height();
         const double right = QFontMetricsF(theme.clockFont(24, QFont::DemiBold)).height();
         return QSize(240, int(std::ceil(std::max(left, right))));
     }

@@ -17,7 +17,8 @@ std::optional<QRectF> progressFill(const QRectF &track, double fraction)
     return QRectF(track.left(), track.top(), width, track.height());
 }
 
-void paintProgressBar(QPainter &painter, const QRectF &track, double fraction, const ui::Theme &theme)
+void paintProgressBar(
+    QPainter &painter, const QRectF &track, double fraction, const ui::Theme &theme)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -18,7 +18,8 @@ namespace me {
 std::optional<QRectF> progressFill(const QRectF &track, double fraction);
 
 // Draws the capsule track in hairline and the accent fill over it.
-void paintProgressBar(QPainter &painter, const QRectF &track, double fraction, const ui::Theme &theme);
+void paintProgressBar(
+    QPainter &painter, const QRectF &track, double fraction, const ui::Theme &theme);
 
 // A full-width capsule track with an accent capsule filling a fraction of it.
 class ProgressBar : public QWidget

@@ -190,7 +190,8 @@ StreakCard::StreakCard(game::SudokuStore &store, QWidget *parent)
     contentLayout()->setSpacing(18);
     auto *header = new StreakHeader(*this);
     auto *strip = new StreakStrip(*this);
-    auto *note = new ui::ThemedLabel(QStringLiteral("Solve any daily on its own day to keep the flame lit."),
+    auto *note = new ui::ThemedLabel(
+        QStringLiteral("Solve any daily on its own day to keep the flame lit."),
         ui::TextStyle::ui(12, QFont::Medium, &ui::Palette::inkSoft));
     note->setWordWrap(true);
     contentLayout()->addWidget(header);
@@ -198,7 +199,8 @@ StreakCard::StreakCard(game::SudokuStore &store, QWidget *parent)
     contentLayout()->addWidget(note);
     for (QWidget *part : { static_cast<QWidget *>(header), static_cast<QWidget *>(strip) }) {
         connect(&store, &game::SudokuStore::recordsChanged, part, qOverload<>(&QWidget::update));
-        connect(&store, &game::SudokuStore::dayRevisionChanged, part, qOverload<>(&QWidget::update));
+        connect(
+            &store, &game::SudokuStore::dayRevisionChanged, part, qOverload<>(&QWidget::update));
     }
 }
 

@@ -30,7 +30,8 @@ QList<StripDay> streakStrip(const core::Day &today, const QSet<core::Day> &strea
     const core::Calendar &calendar = core::Calendar::current());
 
 // The day's weekday in its narrow form ("T").
-QString weekdayLetter(const core::Day &day, const core::Calendar &calendar = core::Calendar::current());
+QString weekdayLetter(
+    const core::Day &day, const core::Calendar &calendar = core::Calendar::current());
 
 // The daily streak: the current streak by a flame, the longest one, the last fourteen days with
 // the streak's days filled, and how to keep it. Follows the store's records and day.

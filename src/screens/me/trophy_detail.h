@@ -28,8 +28,8 @@ class TrophyDetail : public ui::ThemedBackground
 {
     Q_OBJECT
 public:
-    TrophyDetail(const game::Trophy &trophy, std::optional<QDateTime> earned,
-        QWidget *parent = nullptr);
+    TrophyDetail(
+        const game::Trophy &trophy, std::optional<QDateTime> earned, QWidget *parent = nullptr);
 
     const game::Trophy &trophy() const { return m_trophy; }
     void setEarned(std::optional<QDateTime> earned);

@@ -35,7 +35,8 @@ QFont nameFont(const ui::Theme &theme)
 
 double tileHeight(const ui::Theme &theme)
 {
-    return std::ceil(2 * paddingY + medal + spacing + 2 * QFontMetricsF(nameFont(theme)).lineSpacing());
+    return std::ceil(
+        2 * paddingY + medal + spacing + 2 * QFontMetricsF(nameFont(theme)).lineSpacing());
 }
 
 // The name on up to two lines, cut after the second.
@@ -144,8 +145,8 @@ TrophyGrid::TrophyGrid(game::SudokuStore &store, QWidget *parent)
     column->setSpacing(12);
     auto *heading = new QHBoxLayout;
     heading->addWidget(new ui::SectionLabel(QStringLiteral("Trophies")), 1);
-    m_count = new ui::ThemedLabel(QString(),
-        ui::TextStyle::clock(13, QFont::Medium, &ui::Palette::inkSoft));
+    m_count = new ui::ThemedLabel(
+        QString(), ui::TextStyle::clock(13, QFont::Medium, &ui::Palette::inkSoft));
     heading->addWidget(m_count);
     column->addLayout(heading);
 

@@ -33,8 +33,8 @@ class TrophyTile : public ui::PressButton
     Q_OBJECT
 public:
     // earned: when the trophy was earned; absent while locked.
-    TrophyTile(const game::Trophy &trophy, std::optional<QDateTime> earned,
-        QWidget *parent = nullptr);
+    TrophyTile(
+        const game::Trophy &trophy, std::optional<QDateTime> earned, QWidget *parent = nullptr);
 
     const game::Trophy &trophy() const { return m_trophy; }
     bool isEarned() const { return m_earned.has_value(); }

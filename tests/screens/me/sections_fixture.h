@@ -48,7 +48,8 @@ protected:
     {
         game::SudokuMeta meta;
         meta.trophies = trophies;
-        core::JSONStore<game::SudokuMeta>(QStringLiteral("sudoku"), QStringLiteral("meta"), dir.path())
+        core::JSONStore<game::SudokuMeta>(
+            QStringLiteral("sudoku"), QStringLiteral("meta"), dir.path())
             .save(meta);
     }
 

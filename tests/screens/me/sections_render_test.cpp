@@ -33,10 +33,7 @@ struct RenderCase
 {
     Look look;
     bool rich;
-    std::string name() const
-    {
-        return std::string(look.name) + (rich ? "_rich" : "_fresh");
-    }
+    std::string name() const { return std::string(look.name) + (rich ? "_rich" : "_fresh"); }
 };
 
 class MeSectionsRender : public SectionsTest, public testing::WithParamInterface<RenderCase>
@@ -76,7 +73,7 @@ protected:
         column->setContentsMargins(20, 20, 20, 32);
         column->setSpacing(28);
         column->addWidget(new me::AccomplishmentsSection(store()));
-        column->addWidget(new me::StickersSection(profile(), [] { }));
+        column->addWidget(new me::StickersSection(profile(), [] {}));
         column->addWidget(new me::StreakCard(store()));
         column->addWidget(new me::PersonalBests(store()));
         column->addWidget(new me::TrophyGrid(store()));

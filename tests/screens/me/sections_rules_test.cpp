@@ -202,11 +202,11 @@ TEST_P(MeMedallionLook, FollowsStyleAndState)
 INSTANTIATE_TEST_SUITE_P(Me, MeMedallionLook,
     testing::Values(
         MedalCase { "pixelEarned", core::BoardStyle::pixel, true, true, 3, 0, "hare", false, true },
-        MedalCase { "pixelLocked", core::BoardStyle::pixel, false, true, 3, 0, "lock.fill", false,
-            false },
+        MedalCase {
+            "pixelLocked", core::BoardStyle::pixel, false, true, 3, 0, "lock.fill", false, false },
         MedalCase { "cleanEarned", core::BoardStyle::clean, true, false, 2, 3, "hare", true, true },
-        MedalCase { "bookLocked", core::BoardStyle::book, false, false, 1, 0, "lock.fill", false,
-            false }),
+        MedalCase {
+            "bookLocked", core::BoardStyle::book, false, false, 1, 0, "lock.fill", false, false }),
     [](const auto &info) { return std::string(info.param.name); });
 
 const game::Accomplishment &accomplishment(const char *id)
@@ -253,9 +253,8 @@ TEST_P(MeAccomplishmentProgress, TierFractionAndTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Me, MeAccomplishmentProgress,
-    testing::Values(
-        ProgressCase { "countWithoutValue", "solver", std::nullopt, 0, 0, "0/10",
-            "Solve 10 puzzles", "Current: 0 · Tier 0 of 3" },
+    testing::Values(ProgressCase { "countWithoutValue", "solver", std::nullopt, 0, 0, "0/10",
+                        "Solve 10 puzzles", "Current: 0 · Tier 0 of 3" },
         ProgressCase { "timeWithoutValue", "quick", std::nullopt, 0, 0, std::nullopt,
             "Easy in under 5:00", "No unassisted Easy solve yet" },
         ProgressCase { "countOnAThreshold", "solver", 10, 1, 0.2, "10/50", "Solve 50 puzzles",
@@ -270,8 +269,8 @@ INSTANTIATE_TEST_SUITE_P(Me, MeAccomplishmentProgress,
             "Easy in under 5:00", "Best Easy: 10:00 · Tier 0 of 3" },
         ProgressCase { "timeSlowerStillIsEmpty", "quick", 900, 0, 0, "Best 15:00",
             "Easy in under 5:00", "Best Easy: 15:00 · Tier 0 of 3" },
-        ProgressCase { "timeBetweenTiers", "quick", 240, 1, 0.5, "Best 4:00",
-            "Easy in under 3:00", "Best Easy: 4:00 · Tier 1 of 3" },
+        ProgressCase { "timeBetweenTiers", "quick", 240, 1, 0.5, "Best 4:00", "Easy in under 3:00",
+            "Best Easy: 4:00 · Tier 1 of 3" },
         ProgressCase { "countComplete", "solver", 300, 3, 0, std::nullopt, "All 3 tiers complete",
             "Current: 300 · Tier 3 of 3" },
         ProgressCase { "timeComplete", "quick", 90, 3, 0, std::nullopt, "All 3 tiers complete",
@@ -344,9 +343,8 @@ TEST(MeSectionRules, StripIsNewestFirstWithUndatedLastInCatalogueOrder)
 {
     const auto sticker
         = [](const char *id) { return *core::StickerCatalog::sticker(QString::fromLatin1(id)); };
-    const QList<core::Sticker> owned
-        = { sticker("pencil"), sticker("grid"), sticker("spark"), sticker("solver"), sticker("deep"),
-              sticker("star") };
+    const QList<core::Sticker> owned = { sticker("pencil"), sticker("grid"), sticker("spark"),
+        sticker("solver"), sticker("deep"), sticker("star") };
     const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     const QDateTime later = QDateTime::fromSecsSinceEpoch(1'772'000'000);
     const QMap<QString, QDateTime> dates { { QStringLiteral("pencil"), epoch },

@@ -25,6 +25,7 @@
 namespace {
 
 using namespace testing_me;
+using core::Day;
 
 const ui::Theme lightTheme(core::BoardStyle::clean, ui::Tone::light, core::Tint::ocean);
 
@@ -117,7 +118,8 @@ TEST_F(SectionsTest, ASolveChangesTheStreakBestsTrophiesAccomplishmentsAndSticke
     EXPECT_EQ(column.streak->currentStreak(), 1);
     EXPECT_EQ(column.streak->longestStreak(), 1);
     EXPECT_EQ(column.todayTile(), accent);
-    EXPECT_EQ(column.best("best.card.hard"), QStringLiteral("Hard, best 20:34, Average 20:34 · Solved 1"));
+    EXPECT_EQ(column.best("best.card.hard"),
+        QStringLiteral("Hard, best 20:34, Average 20:34 · Solved 1"));
     EXPECT_EQ(column.best("best.row.hard"), column.best("best.card.hard"));
     EXPECT_EQ(first->accessibleName(), QStringLiteral("First grid, earned"));
     EXPECT_EQ(column.trophies->countText(), me::countOfText(store().trophies().size(), 24));
@@ -136,6 +138,21 @@ TEST_F(SectionsTest, ASolveChangesTheStreakBestsTrophiesAccomplishmentsAndSticke
     EXPECT_FALSE(me::StickersSection::hasDot(tiles.last()));
     EXPECT_EQ(column.stripIds().mid(column.stripIds().size() - 3),
         QStringList({ QStringLiteral("pencil"), QStringLiteral("grid"), QStringLiteral("spark") }));
+}
+
+TEST_F(SectionsTest, ANewDayShiftsTheStripAndKeepsYesterdaysStreak)
+{
+    finish(PuzzleKind::daily(marchFifth), Difficulty::easy, 300);
+    Column column(store(), profile());
+    const QColor accent = lightTheme.palette.accent;
+    EXPECT_EQ(column.todayTile(), accent);
+
+    day = Day(2026, 3, 6);
+    ASSERT_TRUE(store().refreshDay());
+    EXPECT_EQ(column.streak->strip().last().day, day);
+    EXPECT_TRUE(column.streak->strip().at(12).solved);
+    EXPECT_EQ(column.streak->currentStreak(), 1);
+    EXPECT_NE(column.todayTile(), accent);
 }
 
 TEST_F(SectionsTest, PressingATrophyOpensItsSheetAndClosingClearsTheSelection)
@@ -172,8 +189,8 @@ TEST_F(SectionsTest, AnAccomplishmentSheetMeasuresTheRecordsAndFollowsThem)
     Column column(store(), profile());
     QTest::mouseClick(column.row("deep"), Qt::LeftButton);
     ASSERT_TRUE(column.accomplishments->selectedAccomplishment());
-    auto *sheet = qobject_cast<me::AccomplishmentDetailSheet *>(
-        column.accomplishments->sheet()->content());
+    auto *sheet
+        = qobject_cast<me::AccomplishmentDetailSheet *>(column.accomplishments->sheet()->content());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->subtitle(), QStringLiteral("Current: 0 · Tier 0 of 3"));
     ASSERT_EQ(sheet->tierRows().size(), 3);
@@ -248,7 +265,8 @@ TEST_F(SectionsTest, AnOwnedIdTheCatalogueLacksCountsButShowsNoTile)
 {
     core::ProfileSaved saved;
     saved.stickers.insert(QStringLiteral("retired"), QDateTime::fromSecsSinceEpoch(1'772'000'000));
-    core::JSONStore<core::ProfileSaved>(QStringLiteral("tavo"), QStringLiteral("profile"), dir.path())
+    core::JSONStore<core::ProfileSaved>(
+        QStringLiteral("tavo"), QStringLiteral("profile"), dir.path())
         .save(saved);
     Column column(store(), profile());
     EXPECT_EQ(column.stickers->countText(), QStringLiteral("4 of 32"));

@@ -163,8 +163,7 @@ void AccomplishmentsSection::refresh()
 void AccomplishmentsSection::setSelectedAccomplishment(
     const std::optional<game::Accomplishment> &accomplishment)
 {
-    if (accomplishment.has_value() == m_selected.has_value()
-        && (!accomplishment || accomplishment->id == m_selected->id))
+    if (accomplishment == m_selected) // the same id, or none
         return;
     m_selected = accomplishment;
     if (accomplishment) {
@@ -271,16 +270,26 @@ bool StickersSection::hasDot(const ui::PressButton *tile)
     return tile->findChild<QWidget *>(QStringLiteral("unseenDot")) != nullptr;
 }
 
-void StickersSection::rebuildStrip()
+void StickersSection::refreshLink()
 {
-    // The link's count and width follow the stickers owned.
     const QFont font = linkFont(ui::themeOf(this));
     m_link->setAccessibleName(QStringLiteral("Stickers, ") + countText());
     m_link->setPreferredSize(
         QSize(int(std::ceil(QFontMetricsF(font).horizontalAdvance(countText()) + 4 + 11 + 4)),
             int(std::ceil(QFontMetricsF(font).height() + 8))));
     m_link->update();
+}
 
+bool StickersSection::event(QEvent *event)
+{
+    if (event->type() == ui::ThemeScope::themeChangeEvent())
+        refreshLink();
+    return QWidget::event(event);
+}
+
+void StickersSection::rebuildStrip()
+{
+    refreshLink();
     qDeleteAll(m_tiles);
     m_tiles.clear();
     while (QLayoutItem *item = m_strip->takeAt(0))

@@ -108,7 +108,11 @@ public:
 Q_SIGNALS:
     void stickerSelected(const core::Sticker &sticker);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    void refreshLink();
     void rebuildStrip();
 
     core::ProfileStore &m_profile;

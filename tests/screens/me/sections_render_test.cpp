@@ -34,6 +34,7 @@ struct RenderCase
     Look look;
     bool rich;
     std::string name() const { return std::string(look.name) + (rich ? "_rich" : "_fresh"); }
+    friend void PrintTo(const RenderCase &c, std::ostream *out) { *out << c.name(); }
 };
 
 class MeSectionsRender : public SectionsTest, public testing::WithParamInterface<RenderCase>

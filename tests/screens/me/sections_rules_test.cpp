@@ -46,6 +46,8 @@ struct TileCase
     int index; // in the strip ending 2026-03-05
     bool solved;
     bool outlined;
+
+    friend void PrintTo(const TileCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class MeStreakTiles : public testing::TestWithParam<TileCase>
@@ -87,6 +89,8 @@ struct BestCase
     const char *best;
     const char *average;
     const char *solved;
+
+    friend void PrintTo(const BestCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class MeBestTexts : public SectionsTest, public testing::WithParamInterface<BestCase>
@@ -171,6 +175,8 @@ struct MedalCase
     const char *symbol;
     bool gradient;
     bool shadow;
+
+    friend void PrintTo(const MedalCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class MeMedallionLook : public testing::TestWithParam<MedalCase>
@@ -227,6 +233,8 @@ struct ProgressCase
     std::optional<const char *> progressText;
     const char *detail;
     const char *subtitle;
+
+    friend void PrintTo(const ProgressCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class MeAccomplishmentProgress : public testing::TestWithParam<ProgressCase>

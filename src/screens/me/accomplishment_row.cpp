@@ -1,6 +1,7 @@
 #include "screens/me/accomplishment_row.h"
 
 #include "screens/me/progress_bar.h"
+#include "screens/me/themed_part.h"
 #include "ui/press_style.h"
 #include "ui/symbols.h"
 #include "ui/tabular_text.h"
@@ -165,7 +166,7 @@ QSize AccomplishmentRow::minimumSizeHint() const
 
 bool AccomplishmentRow::event(QEvent *event)
 {
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
+    if (changesMeasure(event))
         updateGeometry();
     return QAbstractButton::event(event);
 }

@@ -7,6 +7,7 @@
 #include "screens/me/accomplishment_row.h"
 #include "screens/me/me_texts.h"
 #include "screens/me/selection_sheet.h"
+#include "screens/me/themed_part.h"
 #include "ui/controls.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/themed_label.h"
@@ -282,7 +283,7 @@ void StickersSection::refreshLink()
 
 bool StickersSection::event(QEvent *event)
 {
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
+    if (changesMeasure(event))
         refreshLink();
     return QWidget::event(event);
 }

@@ -247,6 +247,7 @@ WidthFits::WidthFits(QWidget *parent)
 void WidthFits::addCandidate(QWidget *candidate)
 {
     m_candidates.append(candidate);
+    candidate->installEventFilter(this);
     ui::Fits::addCandidate(candidate);
 }
 
@@ -274,15 +275,23 @@ QSize WidthFits::sizeHint() const
     return ui::Fits::sizeHint();
 }
 
-bool WidthFits::event(QEvent *event)
+bool WidthFits::eventFilter(QObject *watched, QEvent *event)
 {
-    // A candidate that measures anew (new figures, another look) may change which one fits.
-    if (event->type() == QEvent::LayoutRequest) {
-        QResizeEvent same(size(), size());
-        QCoreApplication::sendEvent(this, &same);
-        updateGeometry();
+    // A candidate's layout measures anew (new figures, another look): once it has, choose again
+    // and have the section around ask for the new height.
+    if (event->type() == QEvent::LayoutRequest && !m_remeasuring) {
+        m_remeasuring = true;
+        QMetaObject::invokeMethod(this, &WidthFits::remeasure, Qt::QueuedConnection);
     }
-    return ui::Fits::event(event);
+    return ui::Fits::eventFilter(watched, event);
+}
+
+void WidthFits::remeasure()
+{
+    m_remeasuring = false;
+    QResizeEvent same(size(), size());
+    QCoreApplication::sendEvent(this, &same);
+    updateGeometry();
 }
 
 PersonalBests::PersonalBests(game::SudokuStore &store, QWidget *parent)

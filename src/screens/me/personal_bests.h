@@ -43,10 +43,13 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void remeasure();
+
     QList<QWidget *> m_candidates;
+    bool m_remeasuring = false;
 };
 
 // The personal bests section: per difficulty the best, the average and the number of solves, as

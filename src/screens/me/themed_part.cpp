@@ -6,6 +6,12 @@
 
 namespace me {
 
+bool changesMeasure(const QEvent *event)
+{
+    return event->type() == ui::ThemeScope::themeChangeEvent()
+        || event->type() == QEvent::ParentChange || event->type() == QEvent::Show;
+}
+
 ThemedPart::ThemedPart(QWidget *parent)
     : QWidget(parent)
 {
@@ -14,7 +20,7 @@ ThemedPart::ThemedPart(QWidget *parent)
 
 bool ThemedPart::event(QEvent *event)
 {
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
+    if (changesMeasure(event))
         updateGeometry();
     return QWidget::event(event);
 }

@@ -4,6 +4,7 @@
 #include "screens/me/me_texts.h"
 #include "screens/me/medallion.h"
 #include "screens/me/selection_sheet.h"
+#include "screens/me/themed_part.h"
 #include "screens/me/trophy_detail.h"
 #include "ui/controls.h"
 #include "ui/kit/sheet.h"
@@ -103,7 +104,7 @@ QSize TrophyTile::minimumSizeHint() const
 
 bool TrophyTile::event(QEvent *event)
 {
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
+    if (changesMeasure(event))
         updateGeometry();
     return ui::PressButton::event(event);
 }

@@ -46,6 +46,13 @@ protected:
             playRichHistory();
     }
 
+    // Lets the layouts take the theme's fonts: each pass may post the next measure.
+    static void settle()
+    {
+        for (int i = 0; i < 6; ++i)
+            QApplication::processEvents();
+    }
+
     QString fileName(const QString &what) const
     {
         return QStringLiteral(TAVO_RENDER_DIR "/me-") + what + u'-'
@@ -66,9 +73,9 @@ protected:
     }
 
     // The five sections in a column on the page background at a width, as tall as they need.
-    void renderColumn(int width)
+    void renderColumn(int width, ui::TextSize textSize = ui::TextSize::large)
     {
-        ui::ThemeScope scope(theme());
+        ui::ThemeScope scope(theme().scaled(textSize));
         auto *page = new ui::ThemedBackground;
         auto *column = new QVBoxLayout(page);
         column->setContentsMargins(20, 20, 20, 32);
@@ -82,12 +89,15 @@ protected:
         scope.setContent(page);
         scope.resize(width, 2000);
         scope.show();
-        QApplication::processEvents();
+        settle();
         const int height = column->hasHeightForWidth() ? column->totalHeightForWidth(width)
                                                        : column->totalSizeHint().height();
         scope.resize(width, height);
-        QApplication::processEvents();
-        EXPECT_TRUE(save(scope, fileName(QStringLiteral("sections-") + QString::number(width))));
+        settle();
+        const QString large
+            = textSize == ui::TextSize::large ? QString() : QStringLiteral("-large");
+        EXPECT_TRUE(
+            save(scope, fileName(QStringLiteral("sections-") + QString::number(width) + large)));
     }
 
     // A window-sized page with a sheet over it.
@@ -98,7 +108,7 @@ protected:
         scope.resize(880, 620);
         scope.show();
         present(&scope);
-        QApplication::processEvents();
+        settle();
         EXPECT_TRUE(save(scope, fileName(what)));
     }
 };
@@ -107,6 +117,12 @@ TEST_P(MeSectionsRender, DrawsTheSectionsAtTwoWidths)
 {
     renderColumn(700);
     renderColumn(1100);
+}
+
+// The desktop's largest text before the accessibility sizes, at the narrower width.
+TEST_P(MeSectionsRender, DrawsTheSectionsWithLargeText)
+{
+    renderColumn(700, ui::TextSize::extraExtraExtraLarge);
 }
 
 TEST_P(MeSectionsRender, DrawsTheBestsAsRowsWhenNarrow)
@@ -120,9 +136,9 @@ TEST_P(MeSectionsRender, DrawsTheBestsAsRowsWhenNarrow)
     scope.setContent(page);
     scope.resize(360, 600);
     scope.show();
-    QApplication::processEvents();
+    settle();
     scope.resize(360, column->totalHeightForWidth(360));
-    QApplication::processEvents();
+    settle();
     EXPECT_EQ(bests->layoutChoice(), 1);
     EXPECT_TRUE(save(scope, fileName(QStringLiteral("bests-narrow"))));
 }

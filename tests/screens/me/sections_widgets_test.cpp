@@ -293,3 +293,37 @@ TEST_F(SectionsTest, BestsShowCardsWhenTheyFitAndRowsOtherwise)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SectionsTest, BestsMeasureAgainWhenTheLookChanges)
+{
+    finish(PuzzleKind::daily(marchFifth), Difficulty::hard, 3725);
+    // Built outside any scope, the parts first measure in the fallback look.
+    ui::ThemeScope scope(ui::Theme(core::BoardStyle::pixel, ui::Tone::night, core::Tint::rose)
+                             .scaled(ui::TextSize::extraExtraExtraLarge));
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    auto *bests = new me::PersonalBests(store());
+    column->addWidget(bests);
+    column->addStretch(1);
+    scope.setContent(page);
+    scope.resize(700, 800);
+    scope.show();
+    auto *content = bests->findChild<QWidget *>(QStringLiteral("best.card.hard"));
+    // Every pass of the event loop may post the next measure; wait until the card stands tall
+    // enough for its figures.
+    const auto fitsItsFigures = [content] {
+        for (int i = 0; i < 50 && content->height() != content->sizeHint().height(); ++i)
+            QApplication::processEvents();
+        return content->height() == content->sizeHint().height();
+    };
+    ASSERT_TRUE(fitsItsFigures());
+    const int before = content->height();
+
+    scope.setTheme(lightTheme);
+    EXPECT_TRUE(fitsItsFigures());
+    EXPECT_LT(content->height(), before);
+}
+
+} // namespace

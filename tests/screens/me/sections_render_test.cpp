@@ -101,9 +101,11 @@ protected:
     }
 
     // A window-sized page with a sheet over it.
-    template <typename Present> void renderSheet(const QString &what, Present present)
+    template <typename Present>
+    void renderSheet(
+        const QString &what, Present present, ui::TextSize textSize = ui::TextSize::large)
     {
-        ui::ThemeScope scope(theme());
+        ui::ThemeScope scope(theme().scaled(textSize));
         scope.setContent(new ui::ThemedBackground);
         scope.resize(880, 620);
         scope.show();
@@ -149,6 +151,10 @@ TEST_P(MeSectionsRender, DrawsTheSheets)
     renderSheet(QStringLiteral("trophy"),
         [&](QWidget *host) { me::presentTrophyDetail(host, store(), trophy); });
     const game::Trophy locked = *game::Trophies::trophy(QStringLiteral("streak100"));
+    renderSheet(
+        QStringLiteral("trophy-large"),
+        [&](QWidget *host) { me::presentTrophyDetail(host, store(), trophy); },
+        ui::TextSize::extraExtraExtraLarge);
     renderSheet(QStringLiteral("trophy-locked"),
         [&](QWidget *host) { me::presentTrophyDetail(host, store(), locked); });
     for (const char *id : { "deep", "quick", "habit" }) {

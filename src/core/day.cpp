@@ -201,6 +201,11 @@ QString Day::shortTitle(const QLocale &locale) const
     return title(*this, locale, { Field::day, Field::month }, true);
 }
 
+QString Day::abbreviatedTitle(const QLocale &locale) const
+{
+    return title(*this, locale, { Field::day, Field::month, Field::year }, true);
+}
+
 std::strong_ordering Day::operator<=>(const Day &other) const
 {
     return text().compare(other.text()) <=> 0;

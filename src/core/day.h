@@ -55,6 +55,8 @@ struct Day
     QString longTitle(const QLocale &locale = QLocale()) const;
     // Day and abbreviated month ("Jan 5").
     QString shortTitle(const QLocale &locale = QLocale()) const;
+    // Day, abbreviated month and year ("Jan 5, 2026").
+    QString abbreviatedTitle(const QLocale &locale = QLocale()) const;
 
     bool operator==(const Day &) const = default;
     // Ordered by text form, which is calendar order for years of four digits.

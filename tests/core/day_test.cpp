@@ -130,6 +130,7 @@ TEST(Day, TitlesFollowTheLocale)
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(day("2026-01-05").longTitle(us), QStringLiteral("Monday, January 5"));
     EXPECT_EQ(day("2026-01-05").shortTitle(us), QStringLiteral("Jan 5"));
+    EXPECT_EQ(day("2026-03-05").abbreviatedTitle(us), QStringLiteral("Mar 5, 2026"));
     EXPECT_EQ(Month(2026, 1).title(us), QStringLiteral("January 2026"));
     const QLocale german(QLocale::German, QLocale::Germany);
     EXPECT_EQ(day("2026-01-05").longTitle(german), QStringLiteral("Montag, 5. Januar"));

@@ -1,0 +1,323 @@
+#include "screens/me/me_sections.h"
+
+#include "core/profile_store.h"
+#include "game/sudoku_store.h"
+#include "screens/me/accomplishment_detail_sheet.h"
+#include "screens/me/accomplishment_progress.h"
+#include "screens/me/accomplishment_row.h"
+#include "screens/me/me_texts.h"
+#include "screens/me/selection_sheet.h"
+#include "screens/me/themed_part.h"
+#include "ui/controls.h"
+#include "ui/kit/press_button.h"
+#include "ui/kit/themed_label.h"
+#include "ui/sticker_view.h"
+#include "ui/symbols.h"
+#include "ui/theme_scope.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace me {
+
+namespace {
+
+constexpr double stickerSize = 58;
+constexpr double dotSize = 10;
+
+// A hairline across the list, starting under the rows' text.
+class ListRule : public QWidget
+{
+public:
+    explicit ListRule(double lead)
+        : m_lead(lead)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(
+            QRectF(m_lead, 0.25, width() - m_lead, 0.5), ui::themeOf(this).palette.hairline);
+    }
+
+private:
+    double m_lead;
+};
+
+// The accent dot on a sticker not yet seen in the book.
+class UnseenDot : public QWidget
+{
+public:
+    explicit UnseenDot(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("unseenDot"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(int(dotSize), int(dotSize));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::themeOf(this).palette.accent);
+        painter.drawEllipse(QRectF(rect()));
+    }
+};
+
+QFont linkFont(const ui::Theme &theme)
+{
+    return theme.uiFont(13, QFont::DemiBold);
+}
+
+// The heading row: the section's label, and whatever trails it at the other edge.
+QHBoxLayout *headingRow(const QString &title, QWidget *trailing)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(new ui::SectionLabel(title), 1);
+    row->addWidget(trailing);
+    return row;
+}
+
+} // namespace
+
+QList<core::Sticker> newestFirst(
+    const QList<core::Sticker> &owned, const QMap<QString, QDateTime> &dates)
+{
+    const auto stamp = [&dates](const core::Sticker &sticker) {
+        const QDateTime date = dates.value(sticker.id);
+        return date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    };
+    QList<core::Sticker> sorted = owned;
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [&stamp](const core::Sticker &a, const core::Sticker &b) { return stamp(a) > stamp(b); });
+    return sorted;
+}
+
+AccomplishmentsSection::AccomplishmentsSection(game::SudokuStore &store, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_sheet(new SelectionSheet(this))
+{
+    setObjectName(QStringLiteral("me.accomplishments"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_count = new ui::ThemedLabel(
+        QString(), ui::TextStyle::clock(13, QFont::Medium, &ui::Palette::inkSoft));
+    column->addLayout(headingRow(QStringLiteral("Accomplishments"), m_count));
+
+    auto *card = new ui::Card(14);
+    card->contentLayout()->setSpacing(4);
+    const QList<game::Accomplishment> &all = game::Accomplishments::all();
+    const game::SolveSummary summary = store.summary();
+    for (const game::Accomplishment &accomplishment : all) {
+        auto *row = new AccomplishmentRow(accomplishment,
+            game::Accomplishments::value(accomplishment, summary),
+            [this, accomplishment] { setSelectedAccomplishment(accomplishment); });
+        card->contentLayout()->addWidget(row);
+        m_rows.append(row);
+        if (accomplishment.id != all.last().id) {
+            card->contentLayout()->addWidget(new ListRule(58));
+            ++m_rules;
+        }
+    }
+    column->addWidget(card);
+
+    connect(&store, &game::SudokuStore::recordsChanged, this, &AccomplishmentsSection::refresh);
+    connect(m_sheet, &SelectionSheet::dismissed, this, [this] {
+        m_selected.reset();
+        Q_EMIT selectedAccomplishmentChanged();
+    });
+    refresh();
+}
+
+QString AccomplishmentsSection::countText() const
+{
+    return countOfText(reachedTiers(m_store.summary()), totalTiers());
+}
+
+void AccomplishmentsSection::refresh()
+{
+    const game::SolveSummary summary = m_store.summary();
+    m_count->setText(countOfText(reachedTiers(summary), totalTiers()));
+    for (AccomplishmentRow *row : std::as_const(m_rows))
+        row->setValue(game::Accomplishments::value(row->accomplishment(), summary));
+}
+
+void AccomplishmentsSection::setSelectedAccomplishment(
+    const std::optional<game::Accomplishment> &accomplishment)
+{
+    if (accomplishment == m_selected) // the same id, or none
+        return;
+    m_selected = accomplishment;
+    if (accomplishment) {
+        m_sheet->show([this, &accomplishment] {
+            return presentAccomplishmentDetail(this, m_store, *accomplishment);
+        });
+    } else {
+        m_sheet->close();
+    }
+    Q_EMIT selectedAccomplishmentChanged();
+}
+
+ui::Sheet *AccomplishmentsSection::sheet() const
+{
+    return m_sheet->sheet();
+}
+
+SideScroller::SideScroller(QWidget *parent)
+    : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+}
+
+void SideScroller::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    const bool sideways = std::abs(delta.x()) > std::abs(delta.y());
+    const bool shifted = event->modifiers() & Qt::ShiftModifier;
+    if (!sideways && !shifted) {
+        event->ignore(); // the page scrolls
+        return;
+    }
+    const int steps = sideways ? delta.x() : delta.y();
+    QScrollBar *bar = horizontalScrollBar();
+    bar->setValue(bar->value() - steps * bar->singleStep() * 3 / 120);
+    event->accept();
+}
+
+StickersSection::StickersSection(
+    core::ProfileStore &profile, std::function<void()> openBook, QWidget *parent)
+    : QWidget(parent)
+    , m_profile(profile)
+    , m_openBook(std::move(openBook))
+    , m_link(new ui::PressButton(ui::PressStyle::press(0.95)))
+{
+    setObjectName(QStringLiteral("me.stickers"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    m_link->setObjectName(QStringLiteral("me.stickers.book"));
+    m_link->setPainter([this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+        const QFont font = linkFont(theme);
+        const QString text = countText();
+        const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
+        painter.setFont(font);
+        painter.setPen(theme.palette.accent);
+        painter.drawText(
+            QRectF(rect.right() - textWidth - 4 - 11, rect.top(), textWidth, rect.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, text);
+        ui::Symbols::paint(painter, QRectF(rect.right() - 11, rect.center().y() - 5.5, 11, 11),
+            u"chevron.right", theme.palette.accent, 11);
+    });
+    connect(m_link, &QAbstractButton::clicked, this, [this] {
+        if (m_openBook)
+            m_openBook();
+    });
+    column->addLayout(headingRow(QStringLiteral("Stickers"), m_link));
+
+    auto *strip = new QWidget;
+    strip->setAttribute(Qt::WA_TranslucentBackground);
+    m_strip = new QHBoxLayout(strip);
+    m_strip->setContentsMargins(4, 10, 4, 10);
+    m_strip->setSpacing(16);
+    auto *scroller = new SideScroller;
+    scroller->setWidget(strip);
+    strip->setAutoFillBackground(false);
+    scroller->setFixedHeight(int(stickerSize) + 20);
+    column->addWidget(scroller);
+
+    connect(&profile, &core::ProfileStore::stickersChanged, this, &StickersSection::rebuildStrip);
+    connect(&profile, &core::ProfileStore::unseenChanged, this, &StickersSection::rebuildStrip);
+    rebuildStrip();
+}
+
+QString StickersSection::countText() const
+{
+    return countOfText(m_profile.stickers().size(), core::StickerCatalog::all().size());
+}
+
+QList<core::Sticker> StickersSection::stripStickers() const
+{
+    return newestFirst(m_profile.unlockedStickers(), m_profile.stickers());
+}
+
+bool StickersSection::hasDot(const ui::PressButton *tile)
+{
+    return tile->findChild<QWidget *>(QStringLiteral("unseenDot")) != nullptr;
+}
+
+void StickersSection::refreshLink()
+{
+    const QFont font = linkFont(ui::themeOf(this));
+    m_link->setAccessibleName(QStringLiteral("Stickers, ") + countText());
+    m_link->setPreferredSize(
+        QSize(int(std::ceil(QFontMetricsF(font).horizontalAdvance(countText()) + 4 + 11 + 4)),
+            int(std::ceil(QFontMetricsF(font).height() + 8))));
+    m_link->update();
+}
+
+bool StickersSection::event(QEvent *event)
+{
+    if (changesMeasure(event))
+        refreshLink();
+    return QWidget::event(event);
+}
+
+void StickersSection::rebuildStrip()
+{
+    refreshLink();
+    qDeleteAll(m_tiles);
+    m_tiles.clear();
+    while (QLayoutItem *item = m_strip->takeAt(0))
+        delete item;
+    for (const core::Sticker &sticker : stripStickers()) {
+        auto *tile = new ui::PressButton(ui::PressStyle::press(0.94));
+        tile->setObjectName(QStringLiteral("sticker.") + sticker.id);
+        tile->setPreferredSize(QSize(int(stickerSize), int(stickerSize)));
+        tile->setFixedSize(int(stickerSize), int(stickerSize));
+        auto *view = new ui::StickerView(sticker, stickerSize, false, true, tile);
+        view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        view->setGeometry(0, 0, int(stickerSize), int(stickerSize));
+        tile->setAccessibleName(view->accessibleName());
+        if (m_profile.unseen().contains(sticker.id)) {
+            auto *dot = new UnseenDot(tile);
+            dot->move(int(stickerSize - dotSize), 0);
+            dot->raise();
+            tile->setAccessibleDescription(QStringLiteral("New"));
+        }
+        connect(tile, &QAbstractButton::clicked, this, [this, sticker] {
+            core::Haptics::shared().play(core::Haptics::Event::tick);
+            Q_EMIT stickerSelected(sticker);
+        });
+        m_strip->addWidget(tile);
+        m_tiles.append(tile);
+    }
+    m_strip->addStretch(1);
+}
+
+} // namespace me

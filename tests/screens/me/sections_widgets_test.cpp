@@ -1,0 +1,329 @@
+// The Me screen's sections as widgets: they follow the store when a solve lands, open their
+// sheets, switch layouts by width and report stickers and the sticker book.
+
+#include "sections_fixture.h"
+
+#include "screens/me/accomplishment_detail_sheet.h"
+#include "screens/me/accomplishment_progress.h"
+#include "screens/me/accomplishment_row.h"
+#include "screens/me/me_sections.h"
+#include "screens/me/me_texts.h"
+#include "screens/me/personal_bests.h"
+#include "screens/me/streak_card.h"
+#include "screens/me/trophy_detail.h"
+#include "screens/me/trophy_grid.h"
+#include "ui/controls.h"
+#include "ui/kit/press_button.h"
+#include "ui/sticker_view.h"
+#include "ui/theme_scope.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace testing_me;
+using core::Day;
+
+const ui::Theme lightTheme(core::BoardStyle::clean, ui::Tone::light, core::Tint::ocean);
+
+// The five sections in a column inside a shown window.
+struct Column
+{
+    Column(game::SudokuStore &store, core::ProfileStore &profile)
+        : scope(lightTheme)
+    {
+        auto *page = new ui::ThemedBackground;
+        auto *column = new QVBoxLayout(page);
+        accomplishments = new me::AccomplishmentsSection(store);
+        stickers = new me::StickersSection(profile, [this] { ++bookOpened; });
+        streak = new me::StreakCard(store);
+        bests = new me::PersonalBests(store);
+        trophies = new me::TrophyGrid(store);
+        for (QWidget *section : { static_cast<QWidget *>(accomplishments),
+                 static_cast<QWidget *>(stickers), static_cast<QWidget *>(streak),
+                 static_cast<QWidget *>(bests), static_cast<QWidget *>(trophies) })
+            column->addWidget(section);
+        scope.setContent(page);
+        scope.resize(700, 2600);
+        scope.show();
+        QApplication::processEvents();
+    }
+
+    QColor todayTile()
+    {
+        auto *strip = streak->findChild<QWidget *>(QStringLiteral("streak.strip"));
+        const QImage image = strip->grab().toImage();
+        const double column = (strip->width() - 5.0 * 13) / 14;
+        return image.pixelColor(int(strip->width() - column / 2), 13);
+    }
+    QString best(const char *name) const
+    {
+        return bests->findChild<QWidget *>(QString::fromLatin1(name))->accessibleName();
+    }
+    me::AccomplishmentRow *row(const char *id) const
+    {
+        for (me::AccomplishmentRow *row : accomplishments->rows())
+            if (row->accomplishment().id == QLatin1String(id))
+                return row;
+        return nullptr;
+    }
+    QStringList stripIds() const
+    {
+        QStringList ids;
+        for (const core::Sticker &sticker : stickers->stripStickers())
+            ids.append(sticker.id);
+        return ids;
+    }
+
+    ui::ThemeScope scope;
+    me::AccomplishmentsSection *accomplishments;
+    me::StickersSection *stickers;
+    me::StreakCard *streak;
+    me::PersonalBests *bests;
+    me::TrophyGrid *trophies;
+    int bookOpened = 0;
+};
+
+TEST_F(SectionsTest, FreshProfileShowsStartersAndNothingReached)
+{
+    Column column(store(), profile());
+    EXPECT_EQ(column.stickers->countText(), QStringLiteral("3 of 32"));
+    EXPECT_EQ(column.stripIds(),
+        QStringList({ QStringLiteral("pencil"), QStringLiteral("grid"), QStringLiteral("spark") }));
+    for (const ui::PressButton *tile : column.stickers->tiles())
+        EXPECT_FALSE(me::StickersSection::hasDot(tile));
+    EXPECT_EQ(column.accomplishments->countText(), QStringLiteral("0 of 30"));
+    EXPECT_EQ(column.accomplishments->rows().size(), 10);
+    EXPECT_EQ(column.accomplishments->ruleCount(), 9);
+    EXPECT_EQ(column.trophies->countText(), QStringLiteral("0 of 24"));
+    EXPECT_EQ(column.streak->currentStreak(), 0);
+    EXPECT_EQ(column.streak->longestStreak(), 0);
+    EXPECT_EQ(column.best("best.card.easy"), QStringLiteral("Easy, best —, Average — · Solved 0"));
+}
+
+TEST_F(SectionsTest, ASolveChangesTheStreakBestsTrophiesAccomplishmentsAndStickers)
+{
+    Column column(store(), profile());
+    const QColor accent = lightTheme.palette.accent;
+    EXPECT_NE(column.todayTile(), accent);
+    EXPECT_EQ(column.row("deep")->accessibleDescription(), QStringLiteral("Tier 0 of 3"));
+    me::TrophyTile *first = column.trophies->tiles().first();
+    EXPECT_EQ(first->accessibleName(), QStringLiteral("First grid, locked"));
+
+    finish(PuzzleKind::daily(marchFifth), Difficulty::hard, 1234);
+
+    EXPECT_EQ(column.streak->currentStreak(), 1);
+    EXPECT_EQ(column.streak->longestStreak(), 1);
+    EXPECT_EQ(column.todayTile(), accent);
+    EXPECT_EQ(column.best("best.card.hard"),
+        QStringLiteral("Hard, best 20:34, Average 20:34 · Solved 1"));
+    EXPECT_EQ(column.best("best.row.hard"), column.best("best.card.hard"));
+    EXPECT_EQ(first->accessibleName(), QStringLiteral("First grid, earned"));
+    EXPECT_EQ(column.trophies->countText(), me::countOfText(store().trophies().size(), 24));
+    EXPECT_EQ(column.row("deep")->accessibleDescription(), QStringLiteral("Tier 1 of 3"));
+    EXPECT_EQ(column.row("deep")->progress().progressText, QStringLiteral("1/10"));
+    const int reached = me::reachedTiers(store().summary());
+    EXPECT_GE(reached, 1);
+    EXPECT_EQ(column.accomplishments->countText(), me::countOfText(reached, 30));
+
+    // The stickers just granted lead the strip, each with its dot; the starters come last.
+    EXPECT_EQ(column.stickers->countText(), me::countOfText(profile().stickers().size(), 32));
+    const QList<ui::PressButton *> tiles = column.stickers->tiles();
+    ASSERT_GT(tiles.size(), 3);
+    EXPECT_TRUE(column.stripIds().contains(QStringLiteral("deep")));
+    EXPECT_TRUE(me::StickersSection::hasDot(tiles.first()));
+    EXPECT_FALSE(me::StickersSection::hasDot(tiles.last()));
+    EXPECT_EQ(column.stripIds().mid(column.stripIds().size() - 3),
+        QStringList({ QStringLiteral("pencil"), QStringLiteral("grid"), QStringLiteral("spark") }));
+}
+
+TEST_F(SectionsTest, ANewDayShiftsTheStripAndKeepsYesterdaysStreak)
+{
+    finish(PuzzleKind::daily(marchFifth), Difficulty::easy, 300);
+    Column column(store(), profile());
+    const QColor accent = lightTheme.palette.accent;
+    EXPECT_EQ(column.todayTile(), accent);
+
+    day = Day(2026, 3, 6);
+    ASSERT_TRUE(store().refreshDay());
+    EXPECT_EQ(column.streak->strip().last().day, day);
+    EXPECT_TRUE(column.streak->strip().at(12).solved);
+    EXPECT_EQ(column.streak->currentStreak(), 1);
+    EXPECT_NE(column.todayTile(), accent);
+}
+
+TEST_F(SectionsTest, PressingATrophyOpensItsSheetAndClosingClearsTheSelection)
+{
+    finish(PuzzleKind::practice(1), Difficulty::easy, 100);
+    Column column(store(), profile());
+    QSignalSpy changes(column.trophies, &me::TrophyGrid::selectedTrophyChanged);
+
+    me::TrophyTile *first = column.trophies->tiles().first();
+    QTest::mouseClick(first, Qt::LeftButton);
+    ASSERT_TRUE(column.trophies->selectedTrophy());
+    EXPECT_EQ(column.trophies->selectedTrophy()->id, QStringLiteral("first"));
+    ASSERT_NE(column.trophies->sheet(), nullptr);
+    auto *detail = qobject_cast<me::TrophyDetail *>(column.trophies->sheet()->content());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->earnedLine().startsWith(QStringLiteral("Earned ")));
+
+    // Another trophy replaces the sheet; a locked one has no date line.
+    me::TrophyTile *hundred = column.trophies->tiles().last();
+    column.trophies->setSelectedTrophy(hundred->trophy());
+    detail = qobject_cast<me::TrophyDetail *>(column.trophies->sheet()->content());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->trophy().id, hundred->trophy().id);
+    EXPECT_EQ(detail->earnedLine(), QString());
+
+    QTest::keyClick(column.trophies->sheet(), Qt::Key_Escape);
+    EXPECT_FALSE(column.trophies->selectedTrophy());
+    EXPECT_EQ(column.trophies->sheet(), nullptr);
+    EXPECT_EQ(changes.count(), 3);
+}
+
+TEST_F(SectionsTest, AnAccomplishmentSheetMeasuresTheRecordsAndFollowsThem)
+{
+    Column column(store(), profile());
+    QTest::mouseClick(column.row("deep"), Qt::LeftButton);
+    ASSERT_TRUE(column.accomplishments->selectedAccomplishment());
+    auto *sheet
+        = qobject_cast<me::AccomplishmentDetailSheet *>(column.accomplishments->sheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->subtitle(), QStringLiteral("Current: 0 · Tier 0 of 3"));
+    ASSERT_EQ(sheet->tierRows().size(), 3);
+
+    finish(PuzzleKind::daily(marchFifth), Difficulty::hard, 600);
+    EXPECT_EQ(sheet->subtitle(), QStringLiteral("Current: 1 · Tier 1 of 3"));
+    const auto rows = sheet->tierRows();
+    auto *bronze = static_cast<me::TierRow *>(rows[0]);
+    EXPECT_TRUE(bronze->isReached());
+    EXPECT_EQ(bronze->rewardLine(), QStringLiteral("Unlocks “Swordfish” sticker"));
+    auto *sticker = qobject_cast<ui::StickerView *>(bronze->badge());
+    ASSERT_NE(sticker, nullptr);
+    EXPECT_FALSE(sticker->isLocked());
+    auto *silver = static_cast<me::TierRow *>(rows[1]);
+    EXPECT_FALSE(silver->isReached());
+    ASSERT_NE(qobject_cast<me::TitleBadge *>(silver->badge()), nullptr);
+    EXPECT_EQ(silver->badge()->accessibleName(), QStringLiteral("Title Deep Diver"));
+    auto *gold = static_cast<me::TierRow *>(rows[2]);
+    ASSERT_NE(qobject_cast<ui::StickerView *>(gold->badge()), nullptr);
+    EXPECT_TRUE(qobject_cast<ui::StickerView *>(gold->badge())->isLocked());
+
+    auto *done = column.accomplishments->sheet()->findChild<QAbstractButton *>();
+    ASSERT_NE(done, nullptr);
+    done->click();
+    EXPECT_FALSE(column.accomplishments->selectedAccomplishment());
+}
+
+TEST(MeAccomplishmentRow, WithoutAnActionItTakesNoPressesButKeepsItsValue)
+{
+    ui::ThemeScope scope(lightTheme);
+    const game::Accomplishment &solver = game::Accomplishments::all().first();
+    int taps = 0;
+    auto *quiet = new me::AccomplishmentRow(solver, 30);
+    auto *pressable = new me::AccomplishmentRow(solver, 30, [&taps] { ++taps; });
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->addWidget(quiet);
+    column->addWidget(pressable);
+    scope.setContent(page);
+    scope.resize(500, 300);
+    scope.show();
+    QApplication::processEvents();
+
+    EXPECT_FALSE(quiet->hasAction());
+    EXPECT_TRUE(quiet->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(quiet->accessibleDescription(), QStringLiteral("Tier 1 of 3"));
+    QTest::mouseClick(pressable, Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+    // The detail wraps rather than being cut: a narrow row grows.
+    EXPECT_GT(pressable->heightForWidth(120), pressable->heightForWidth(480));
+}
+
+TEST_F(SectionsTest, StickerTilesReportTheirStickerAndTheLinkOpensTheBook)
+{
+    profile().unlock({ QStringLiteral("deep") }, {});
+    Column column(store(), profile());
+    QSignalSpy selected(column.stickers, &me::StickersSection::stickerSelected);
+    ui::PressButton *newest = column.stickers->tiles().first();
+    QTest::mouseClick(newest, Qt::LeftButton);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.first().first().value<core::Sticker>().id, QStringLiteral("deep"));
+    // Opening a sticker leaves its dot; only the book marks stickers seen.
+    EXPECT_TRUE(me::StickersSection::hasDot(column.stickers->tiles().first()));
+
+    QTest::mouseClick(column.stickers->bookLink(), Qt::LeftButton);
+    EXPECT_EQ(column.bookOpened, 1);
+    profile().markSeen();
+    EXPECT_FALSE(me::StickersSection::hasDot(column.stickers->tiles().first()));
+}
+
+TEST_F(SectionsTest, AnOwnedIdTheCatalogueLacksCountsButShowsNoTile)
+{
+    core::ProfileSaved saved;
+    saved.stickers.insert(QStringLiteral("retired"), QDateTime::fromSecsSinceEpoch(1'772'000'000));
+    core::JSONStore<core::ProfileSaved>(
+        QStringLiteral("tavo"), QStringLiteral("profile"), dir.path())
+        .save(saved);
+    Column column(store(), profile());
+    EXPECT_EQ(column.stickers->countText(), QStringLiteral("4 of 32"));
+    EXPECT_EQ(column.stickers->tiles().size(), 3);
+}
+
+TEST_F(SectionsTest, BestsShowCardsWhenTheyFitAndRowsOtherwise)
+{
+    ui::ThemeScope scope(lightTheme);
+    auto *bests = new me::PersonalBests(store());
+    scope.setContent(bests);
+    scope.resize(640, 400);
+    scope.show();
+    QApplication::processEvents();
+    EXPECT_EQ(bests->layoutChoice(), 0);
+    scope.resize(300, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(bests->layoutChoice(), 1);
+    // Rows stand taller than the cards' line.
+    EXPECT_GT(bests->fits()->heightForWidth(300), bests->fits()->heightForWidth(640));
+    scope.resize(640, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(bests->layoutChoice(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SectionsTest, BestsMeasureAgainWhenTheLookChanges)
+{
+    finish(PuzzleKind::daily(marchFifth), Difficulty::hard, 3725);
+    // Built outside any scope, the parts first measure in the fallback look.
+    ui::ThemeScope scope(ui::Theme(core::BoardStyle::pixel, ui::Tone::night, core::Tint::rose)
+                             .scaled(ui::TextSize::extraExtraExtraLarge));
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    auto *bests = new me::PersonalBests(store());
+    column->addWidget(bests);
+    column->addStretch(1);
+    scope.setContent(page);
+    scope.resize(700, 800);
+    scope.show();
+    auto *content = bests->findChild<QWidget *>(QStringLiteral("best.card.hard"));
+    // Every pass of the event loop may post the next measure; wait until the card stands tall
+    // enough for its figures.
+    const auto fitsItsFigures = [content] {
+        for (int i = 0; i < 50 && content->height() != content->sizeHint().height(); ++i)
+            QApplication::processEvents();
+        return content->height() == content->sizeHint().height();
+    };
+    ASSERT_TRUE(fitsItsFigures());
+    const int before = content->height();
+
+    scope.setTheme(lightTheme);
+    EXPECT_TRUE(fitsItsFigures());
+    EXPECT_LT(content->height(), before);
+}
+
+} // namespace

@@ -196,46 +196,48 @@ ThemedBackground::ThemedBackground(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QPixmap ThemedBackground::texture(const Theme &theme)
+QPixmap PagePainter::grain(const QSizeF &size, double ratio, const Theme &theme)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(int(theme.texture))
+    const QString key = QStringLiteral("%1|%2|%3|%4")
                             .arg(theme.isDark())
-                            .arg(width())
-                            .arg(height())
-                            .arg(devicePixelRatioF());
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio);
     if (key == m_cacheKey)
         return m_cache;
-    QPixmap pixmap(size() * devicePixelRatioF());
-    pixmap.setDevicePixelRatio(devicePixelRatioF());
+    QPixmap pixmap((size * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    if (theme.texture == Texture::paper)
-        PaperGrain::make(QSizeF(size()), theme.isDark()).paint(painter);
+    PaperGrain::make(size, theme.isDark()).paint(painter);
     painter.end();
     m_cache = pixmap;
     m_cacheKey = key;
     return m_cache;
 }
 
-void ThemedBackground::paintEvent(QPaintEvent *)
+void PagePainter::paint(QPainter &painter, const QSizeF &size, double ratio, const Theme &theme)
 {
-    const Theme &theme = themeOf(this);
-    QPainter painter(this);
-    painter.fillRect(rect(), theme.palette.background);
+    painter.fillRect(QRectF(QPointF(0, 0), size), theme.palette.background);
     switch (theme.texture) {
     case Texture::none:
         break;
     case Texture::paper:
-        painter.drawPixmap(0, 0, texture(theme));
+        painter.drawPixmap(0, 0, grain(size, ratio, theme));
         break;
     case Texture::graph: {
         QColor line = theme.palette.hairline;
         line.setAlphaF(line.alphaF() * 0.45f);
-        paintGraphPaper(painter, QSizeF(size()), line);
+        paintGraphPaper(painter, size, line);
         break;
     }
     }
+}
+
+void ThemedBackground::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    m_page.paint(painter, QSizeF(size()), devicePixelRatioF(), themeOf(this));
 }
 
 SettingToggle::SettingToggle(

@@ -87,6 +87,21 @@ private:
 
 // The page background: the theme's background colour with its texture (paper grain or graph
 // paper). Screens put their content inside it.
+// Paints a theme's page over a size: its background colour and its texture. Keeps the paper's
+// grain for one size and darkness at a time, so repaints cost a pixmap copy.
+class PagePainter
+{
+public:
+    // size in points; ratio: the device pixel ratio the grain is drawn at.
+    void paint(QPainter &painter, const QSizeF &size, double ratio, const Theme &theme);
+
+private:
+    QPixmap grain(const QSizeF &size, double ratio, const Theme &theme);
+
+    QPixmap m_cache;
+    QString m_cacheKey;
+};
+
 class ThemedBackground : public QWidget
 {
     Q_OBJECT
@@ -97,10 +112,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap texture(const Theme &theme);
-
-    QPixmap m_cache;
-    QString m_cacheKey;
+    PagePainter m_page;
 };
 
 // A settings row: a title (16 points) with an optional detail line (13 points) beside a switch.

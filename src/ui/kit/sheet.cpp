@@ -35,13 +35,18 @@ protected:
         const double radius = theme.isPixel() ? Card::cornerRadius(theme) : m_radius;
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), radius, radius);
-        painter.fillPath(shape, theme.palette.background);
+        // The page's texture reaches under the Done bar too, inside the rounded corners.
+        painter.save();
+        painter.setClipPath(shape);
+        m_page.paint(painter, QSizeF(size()), devicePixelRatioF(), theme);
+        painter.restore();
         painter.setPen(QPen(theme.palette.hairline, 0.5));
         painter.drawPath(shape);
     }
 
 private:
     double m_radius;
+    PagePainter m_page;
 };
 
 PressButton *doneButton()

@@ -7,6 +7,8 @@
 #include "ui/kit/press_button.h"
 #include "ui/theme_scope.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,32 @@ TEST_F(HintBannerTest, AMistakeNamesTheCellAndClearsIt)
 
     QTest::mouseClick(banner->primaryButton(), Qt::LeftButton);
     EXPECT_EQ(session().game().values[36], 0);
+}
+
+// In the side column's 320 points the sentence would wrap beside the buttons every few words: the
+// buttons go under it there, and stay beside it in a banner with room.
+TEST_F(HintBannerTest, ANarrowBannerPutsItsButtonsUnderTheSentence)
+{
+    startWithout({ 36, 37, 38 });
+    session().select(36);
+    session().enter(testing_play::PlayTest::wrongDigit(36));
+    session().requestHint();
+    show(*session().hint());
+    const int wide = banner->heightForWidth(520);
+    EXPECT_FALSE(banner->isButtonRowUnderText());
+    const int narrow = banner->heightForWidth(320);
+    EXPECT_TRUE(banner->isButtonRowUnderText());
+    scope.resize(320, narrow);
+    QApplication::processEvents();
+    QRect sentence;
+    for (const QLabel *label : banner->findChildren<QLabel *>())
+        if (label->text() == banner->sentence())
+            sentence = label->geometry();
+    ASSERT_FALSE(sentence.isNull());
+    const QRect button = banner->primaryButton()->geometry();
+    EXPECT_GE(button.top(), sentence.bottom());
+    EXPECT_EQ(button.right(), banner->width() - 15);
+    EXPECT_GT(narrow, wide);
 }
 
 engine::Step eliminationStep(int cell, int digit)

@@ -3,7 +3,9 @@
 #include "../screens/play/play_fixture.h"
 
 #include "screens/play/play_view.h"
+#include "screens/play/solved_view.h"
 #include "screens/shell/deep_link_router.h"
+#include "screens/shell/play_host.h"
 #include "screens/shell/play_stack.h"
 #include "screens/shell/sudoku_root_view.h"
 #include "screens/shell/sudoku_router.h"
@@ -21,6 +23,7 @@
 #include "ui/theme_scope.h"
 
 #include <QApplication>
+#include <QCoroTask>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -71,7 +74,13 @@ protected:
             shell::PlayHostContext play = shell::PlayHostContext::over(*store, prefs);
             play.makeView = [this](game::GameSession &session, shell::SudokuRouter &router) {
                 auto *view = new screens::play::PlayView(session, *store, prefs, settings, router);
-                view->setSettingsFactory([this] { return new today::SudokuSettingsView(settings, prefs); });
+                view->setSettingsFactory(
+                    [this] { return new today::SudokuSettingsView(settings, prefs); });
+                view->setSubmit([](game::SavedGame, game::SolveRecord)
+                                    -> QCoro::Task<std::optional<online::ScoreResult>> {
+                    co_return online::ScoreResult { true, 3, 41, {} };
+                });
+                view->setWait([](double) -> QCoro::Task<> { co_return; });
                 return view;
             };
             return new shell::PlayStack(new QWidget, router, play);
@@ -150,6 +159,11 @@ struct LookCase
     Appearance appearance;
 };
 
+void PrintTo(const LookCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class WindowChromeLooks : public WindowChrome, public testing::WithParamInterface<LookCase>
 {
 };
@@ -212,6 +226,23 @@ TEST_P(WindowChromeLooks, BarsMenusSheetsAndDialogsTakeTheTheme)
     EXPECT_TRUE(cardRect.contains(centre));
     dialog->cancel();
     save(grab(window.get()), QStringLiteral("window-play-") + name);
+
+    // Solved: the card and its actions in the window.
+    game::GameSession *session = window->findChild<shell::PlayHost *>()->session();
+    const engine::Grid solution = engine::Generator::baseGrid();
+    for (int cell : { 0, 1, 2, 40, 80 }) {
+        session->select(cell);
+        session->enter(solution[cell]);
+    }
+    QTRY_VERIFY(playView()->solvedView() && playView()->solvedView()->isRevealed());
+    screens::play::SolvedView *solved = playView()->solvedView();
+    QTest::qWait(800); // the card's springs settle for the picture
+    save(grab(window.get()), QStringLiteral("window-solved-") + name);
+    for (QWidget *action : std::initializer_list<QWidget *> {
+             solved->shareButton(), solved->doneButton(), solved->nextButton() }) {
+        const QRect place(action->mapTo(window.get(), QPoint(0, 0)), action->size());
+        EXPECT_TRUE(window->rect().contains(place)) << action->accessibleName().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, WindowChromeLooks,

@@ -4,7 +4,9 @@
 #include "ui/kit/navigation_stack.h"
 #include "ui/kit/sheet.h"
 #include "ui/kit/swipe.h"
+#include "ui/kit/segmented_control.h"
 #include "ui/kit/tab_view.h"
+#include "ui/kit/window_chrome.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -187,6 +189,66 @@ TEST(Fits, ChoosesTheFirstThatFits)
     EXPECT_EQ(ui::firstFitting(candidates, QSize(100, 50), Qt::Horizontal), 2);
     EXPECT_EQ(ui::firstFitting(candidates, QSize(1000, 50), Qt::Horizontal | Qt::Vertical), 2);
     EXPECT_EQ(ui::firstFitting({}, QSize(10, 10), Qt::Horizontal), -1);
+}
+
+} // namespace
+
+namespace {
+
+struct PopupCase
+{
+    const char *name;
+    QSize popup;
+    QRect anchor;
+    QPoint expected;
+};
+
+void PrintTo(const PopupCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class PopupPlacement : public testing::TestWithParam<PopupCase>
+{
+};
+
+// A window at (100, 50) of 880 × 620; the anchors are buttons in it.
+TEST_P(PopupPlacement, StaysInsideTheWindow)
+{
+    const PopupCase &row = GetParam();
+    const QRect window(100, 50, 880, 620);
+    const QPoint at = ui::popupPosition(row.popup, row.anchor, window);
+    EXPECT_EQ(at, row.expected);
+    if (row.popup.height() < window.height() / 2)
+        EXPECT_TRUE(window.contains(QRect(at, row.popup)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, PopupPlacement,
+    testing::Values(PopupCase { "BelowWithRoom", { 160, 120 }, { 200, 80, 40, 36 }, { 200, 116 } },
+        PopupCase { "PulledInFromTheRightEdge", { 160, 120 }, { 930, 52, 40, 36 }, { 820, 88 } },
+        PopupCase { "AboveWhenNoRoomBelow", { 160, 120 }, { 400, 620, 40, 36 }, { 400, 500 } },
+        PopupCase { "PinnedToTheLeftWhenTooBig", { 900, 700 }, { 120, 60, 40, 36 },
+            { 100, 96 } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A click picks a segment without taking focus; the keyboard's Tab gives it focus (and its ring).
+TEST(SegmentedControl, FocusComesFromTheKeyboardOnly)
+{
+    QWidget window;
+    auto *before = new QWidget(&window);
+    before->setFocusPolicy(Qt::StrongFocus);
+    before->setGeometry(0, 0, 20, 20);
+    auto *control = new ui::SegmentedControl({ QStringLiteral("A"), QStringLiteral("B") }, &window);
+    control->setGeometry(0, 40, 200, 32);
+    window.resize(220, 90);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    before->setFocus();
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(150, 16));
+    EXPECT_EQ(control->currentIndex(), 1);
+    EXPECT_FALSE(control->hasFocus());
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(control->hasFocus());
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QLinearGradient>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -68,6 +69,59 @@ class ScrolledContent : public QWidget
 {
 public:
     QSize minimumSizeHint() const override { return { 0, layout()->totalSizeHint().height() }; }
+};
+
+// Over the edges of the card's scrolling content: the card's surface fading in where more content
+// lies beyond the edge, so text leaves softly instead of being cut.
+class EdgeFade : public QWidget
+{
+public:
+    explicit EdgeFade(QScrollArea *scroller)
+        : QWidget(scroller)
+        , m_scroller(scroller)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        scroller->viewport()->installEventFilter(this);
+        connect(scroller->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            qOverload<>(&QWidget::update));
+        connect(scroller->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            qOverload<>(&QWidget::update));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+            setGeometry(m_scroller->viewport()->geometry());
+            raise();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        const QScrollBar *bar = m_scroller->verticalScrollBar();
+        const QColor surface = ui::themeOf(this).palette.surface;
+        QColor clear = surface;
+        clear.setAlpha(0);
+        QPainter painter(this);
+        const double depth = std::min(22.0, height() / 4.0);
+        if (bar->value() > bar->minimum()) {
+            QLinearGradient top(0, 0, 0, depth);
+            top.setColorAt(0, surface);
+            top.setColorAt(1, clear);
+            painter.fillRect(QRectF(0, 0, width(), depth), top);
+        }
+        if (bar->value() < bar->maximum()) {
+            QLinearGradient bottom(0, height() - depth, 0, height());
+            bottom.setColorAt(0, clear);
+            bottom.setColorAt(1, surface);
+            painter.fillRect(QRectF(0, height() - depth, width(), depth), bottom);
+        }
+    }
+
+private:
+    QScrollArea *m_scroller;
 };
 
 } // namespace
@@ -148,6 +202,7 @@ void SolvedView::build()
     content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     card->addWidget(m_scroll, 1);
+    new EdgeFade(m_scroll);
     card->addWidget(buildButtons());
 
     m_holder = new SolvedCard(body, m_scroll, m_buttons);

@@ -1,8 +1,12 @@
 #include "ui/theme_host.h"
 
 #include "ui/kit/transitions.h"
+#include "ui/kit/window_chrome.h"
 #include "ui/system_color_scheme.h"
 #include "ui/tavo_settings.h"
+
+#include <QCoreApplication>
+#include <QMenu>
 
 namespace ui {
 
@@ -19,6 +23,21 @@ ThemeHost::ThemeHost(TavoSettings &settings, SystemColorScheme &scheme, QWidget 
     connect(&m_settings, &TavoSettings::appearanceChanged, this, animatedRefresh);
     connect(&m_settings, &TavoSettings::tintChanged, this, animatedRefresh);
     connect(&m_scheme, &SystemColorScheme::schemeChanged, this, [this] { refresh(false); });
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool ThemeHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        auto *menu = qobject_cast<QMenu *>(watched);
+        QWidget *opener = menu ? menu->parentWidget() : nullptr;
+        while (qobject_cast<QMenu *>(opener)) // a submenu opens from its menu
+            opener = opener->parentWidget();
+        if (opener && opener->window() == window())
+            applyChrome(menu, theme());
+    }
+    return ThemeScope::eventFilter(watched, event);
 }
 
 void ThemeHost::setTextSize(TextSize size)

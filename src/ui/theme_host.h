@@ -24,6 +24,11 @@ public:
     // The theme for the current settings, scheme and text size.
     Theme resolvedTheme() const;
 
+protected:
+    // Menus that open from this host's window (context menus of text fields, the menu bar's
+    // menus) are windows of their own: each takes the theme as it shows.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void refresh(bool animated);
 

@@ -7,9 +7,15 @@
 #include "ui/kit/segmented_control.h"
 #include "ui/kit/tab_view.h"
 #include "ui/kit/window_chrome.h"
+#include "core/preferences.h"
+#include "ui/system_color_scheme.h"
+#include "ui/tavo_settings.h"
+#include "ui/theme_host.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -249,6 +255,33 @@ TEST(SegmentedControl, FocusComesFromTheKeyboardOnly)
     EXPECT_FALSE(control->hasFocus());
     QTest::keyClick(before, Qt::Key_Tab);
     EXPECT_TRUE(control->hasFocus());
+}
+
+} // namespace
+
+namespace {
+
+// A context menu (a window of its own) opened from a field in the host takes the host's theme.
+TEST(ThemeHostMenus, AMenuOpenedInTheWindowTakesItsTheme)
+{
+    QTemporaryDir folder;
+    ui::TavoSettings settings(core::openPreferences(folder.filePath(QStringLiteral("p.json"))));
+    settings.setAppearance(core::Appearance::night);
+    settings.setTint(core::Tint::mint);
+    ui::SystemColorScheme scheme(nullptr, QStringLiteral("org.tavo.test.NoPortal"));
+    ui::ThemeHost host(settings, scheme);
+    auto *field = new QWidget;
+    host.setContent(field);
+    host.show();
+    auto *menu = new QMenu(field);
+    auto *submenu = menu->addMenu(QStringLiteral("More"));
+    menu->popup(QPoint(10, 10));
+    EXPECT_EQ(menu->palette().color(QPalette::Highlight), host.theme().palette.accent);
+    EXPECT_EQ(menu->palette().color(QPalette::Window), host.theme().palette.surface);
+    submenu->popup(QPoint(40, 40));
+    EXPECT_EQ(submenu->palette().color(QPalette::Highlight), host.theme().palette.accent);
+    submenu->close();
+    menu->close();
 }
 
 } // namespace

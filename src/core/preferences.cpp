@@ -43,8 +43,9 @@ QSettings::Format jsonFormat()
 {
     static QSettings::Format format;
     static std::once_flag once;
-    std::call_once(once,
-        [] { format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson); });
+    std::call_once(once, [] {
+        format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
+    });
     return format;
 }
 

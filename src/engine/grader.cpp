@@ -42,8 +42,8 @@ std::optional<State> makeState(const Grid &grid)
     for (int cell = 0; cell < 81; ++cell) {
         if (state.values[cell] != 0)
             continue;
-        const Mask seen
-            = rowSeen[Board::row(cell)] | colSeen[Board::col(cell)] | boxSeen[Board::box(cell)];
+        const Mask seen = rowSeen[Board::row(cell)] | colSeen[Board::col(cell)]
+            | boxSeen[Board::box(cell)];
         state.candidates[cell] = Board::all & ~seen;
         if (state.candidates[cell] == 0)
             return std::nullopt;
@@ -135,8 +135,7 @@ Grade grade(const Grid &grid, Technique upTo)
     for (int applied = 0; applied < stepBound; ++applied) {
         if (isComplete(*state)) {
             Grid values(state->values.begin(), state->values.end());
-            const Difficulty difficulty
-                = hardest ? hardest->difficulty() : Difficulty(Difficulty::easy);
+            const Difficulty difficulty = hardest ? hardest->difficulty() : Difficulty(Difficulty::easy);
             return { true, difficulty, hardest, std::move(values) };
         }
         const auto step = firstStep(*state, upTo, false);

@@ -14,8 +14,7 @@
 namespace engine::Grader {
 
 // A solving state: the values of the 81 cells and their candidate masks (0 for a filled cell).
-struct State
-{
+struct State {
     std::array<std::uint8_t, 81> values {};
     std::array<Mask, 81> candidates {};
 
@@ -24,8 +23,7 @@ struct State
 
 // The result of one technique finder. A step is already applied to the state the finder was
 // handed; after a contradiction the state may be partly changed; after none it is unchanged.
-struct Outcome
-{
+struct Outcome {
     enum class Kind : std::uint8_t { none, contradiction, step };
 
     Kind kind = Kind::none;
@@ -54,8 +52,7 @@ std::optional<Step> apply(Technique technique, Grid &values, std::vector<Mask> &
 
 // Writes digit into an empty cell whose mask holds it and removes it from the peers. False, and
 // nothing changed, for a cell outside 0-80, a digit outside 1-9, a filled cell or a digit the
-// mask lacks; false, partly changed, when a peer
-// loses its last candidate.
+// mask lacks; false, partly changed, when a peer loses its last candidate.
 bool placeAndPropagate(State &state, int cell, int digit);
 // The first step of the techniques up to upTo in rank order, applied to state; absent, state
 // unchanged, when none applies.
@@ -64,7 +61,8 @@ std::optional<Step> firstStep(State &state, Technique upTo, bool explain);
 Outcome runFinder(Technique technique, State &state, bool explain);
 
 // Every k-element selection of list keeping its order, in lexicographic order of positions.
-template <typename T> std::vector<std::vector<T>> combinations(std::span<const T> list, int k)
+template <typename T>
+std::vector<std::vector<T>> combinations(std::span<const T> list, int k)
 {
     std::vector<std::vector<T>> result;
     const int n = int(list.size());
@@ -100,10 +98,10 @@ Outcome nakedSingle(State &state, bool explain);
 Step nakedSingleStep(int cell, int digit, const State &before, bool explain);
 std::vector<int> nakedSinglePattern(int cell, int digit, const State &state);
 Outcome hiddenSingle(State &state, bool explain);
-Step hiddenSingleStep(
-    int cell, int digit, std::span<const int> unit, const State &before, bool explain);
-std::vector<int> hiddenSinglePattern(
-    int digit, std::span<const int> unit, int target, const State &state);
+Step hiddenSingleStep(int cell, int digit, std::span<const int> unit, const State &before,
+    bool explain);
+std::vector<int> hiddenSinglePattern(int digit, std::span<const int> unit, int target,
+    const State &state);
 
 // Naked and hidden pairs (size 2) and triples (size 3).
 Outcome nakedSubset(State &state, int size, bool explain);

@@ -89,8 +89,8 @@ TEST(Grader, SinglesSolveAnEasyPuzzle)
 TEST(Grader, StuckGradeKeepsHardestReached)
 {
     // Needs far more than singles.
-    const Grid hard
-        = grid("4.....8.5.3..........7......2.....6.....8.4......1.......6.3.7.5..2.....1.4......");
+    const Grid hard = grid(
+        "4.....8.5.3..........7......2.....6.....8.4......1.......6.3.7.5..2.....1.4......");
     const Grade grade = Grader::grade(hard, Technique::hiddenSingle);
     EXPECT_FALSE(grade.solved);
     EXPECT_FALSE(grade.difficulty);
@@ -112,8 +112,9 @@ TEST(Grader, PlaceAndPropagate)
     EXPECT_FALSE(Grader::placeAndPropagate(state, 1, 5)); // not a candidate
     EXPECT_EQ(state, lacking);
     // Refused in every build, never written outside the state.
-    for (const auto &[cell, digit] :
-        { std::pair { 81, 2 }, { -1, 2 }, { 1000, 2 }, { 1, 0 }, { 1, 10 }, { 1, -3 } }) {
+    const std::pair<int, int> outOfRange[] = { { 81, 2 }, { -1, 2 }, { 1000, 2 }, { 1, 0 },
+        { 1, 10 }, { 1, -3 } };
+    for (const auto &[cell, digit] : outOfRange) {
         EXPECT_FALSE(Grader::placeAndPropagate(state, cell, digit)) << cell << " " << digit;
         EXPECT_EQ(state, lacking);
     }
@@ -210,8 +211,7 @@ TEST(Grader, Combinations)
     const std::vector<char> items { 'a', 'b', 'c', 'd' };
     const std::span<const char> list(items);
     EXPECT_EQ(Grader::combinations(list, 2),
-        (Picks {
-            { 'a', 'b' }, { 'a', 'c' }, { 'a', 'd' }, { 'b', 'c' }, { 'b', 'd' }, { 'c', 'd' } }));
+        (Picks { { 'a', 'b' }, { 'a', 'c' }, { 'a', 'd' }, { 'b', 'c' }, { 'b', 'd' }, { 'c', 'd' } }));
     EXPECT_EQ(Grader::combinations(list, 3),
         (Picks { { 'a', 'b', 'c' }, { 'a', 'b', 'd' }, { 'a', 'c', 'd' }, { 'b', 'c', 'd' } }));
     EXPECT_EQ(Grader::combinations(list, 4), (Picks { items }));

@@ -75,8 +75,10 @@ void JsonFileStore::quarantine(Quarantine mode) const
     QString candidate = base + QStringLiteral(".json");
     for (int n = 2; taken(candidate); ++n)
         candidate = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".json");
-    // A link is set aside as it is: copying would read whatever it points at.
-    if (mode == Quarantine::move || isLink(m_url))
+    // A link or anything else that is no plain file is set aside as it is: copying would read
+    // whatever a link points at, and a pipe would block.
+    const QFileInfo info(m_url);
+    if (mode == Quarantine::move || info.isSymLink() || !info.isFile())
         moveEntry(m_url, candidate);
     else if (!QFile::copy(m_url, candidate))
         moveEntry(m_url, candidate); // what cannot be copied is kept by moving it instead

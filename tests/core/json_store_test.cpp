@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace core;
 
 namespace {
@@ -300,4 +302,19 @@ TEST_F(JsonStoreTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextLoad)
     expected << QStringLiteral("games.json");
     expected.sort();
     EXPECT_EQ(filesIn(QStringLiteral("sudoku")), expected);
+}
+
+// A pipe where the file should be would block any reader; it is moved aside unread.
+TEST_F(JsonStoreTest, APipeInPlaceOfTheFileIsMovedAsideUnread)
+{
+    QDir().mkpath(path(QStringLiteral("online")));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(path(QStringLiteral("online/pending-scores.json"))).constData(),
+            0600),
+        0);
+    const auto pending = store<Entries>(QStringLiteral("online"), QStringLiteral("pending-scores"));
+    EXPECT_FALSE(pending.loadLossy().has_value());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("online/pending-scores.json"))));
+    pending.save({ { QStringLiteral("fresh"), 1, {} } });
+    EXPECT_EQ(pending.load()->size(), 1);
 }

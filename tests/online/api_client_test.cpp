@@ -58,8 +58,9 @@ namespace {
 APIClient::Limits quickLimits()
 {
     APIClient::Limits limits;
-    limits.jsonTimeout = 300ms;
-    limits.binaryTimeout = 300ms;
+    // Long enough for a loaded machine; the tests of silence shorten it for themselves.
+    limits.jsonTimeout = 30s;
+    limits.binaryTimeout = 30s;
     limits.maxResponseBytes = 4096;
     return limits;
 }
@@ -178,6 +179,8 @@ TEST(APIClientAddress, DefaultsAndLimits)
     EXPECT_TRUE(APIClient::isAllowedBase(APIClient::defaultBase()));
     EXPECT_EQ(APIClient::Limits().jsonTimeout, 20s);
     EXPECT_EQ(APIClient::Limits().binaryTimeout, 30s);
+    EXPECT_EQ(APIClient::Limits().jsonDeadline, 60s);
+    EXPECT_EQ(APIClient::Limits().binaryDeadline, 120s);
 }
 
 TEST_F(ClientTest, HeadersFollowTokenAndBody)
@@ -338,14 +341,18 @@ INSTANTIATE_TEST_SUITE_P(Statuses, StatusMapping,
 
 TEST_F(ClientTest, SilenceBeyondTheTimeoutIsOffline)
 {
+    APIClient::Limits limits = quickLimits();
+    limits.jsonTimeout = 300ms;
+    const APIClient impatient = clientFor(service.baseUrl(), limits);
     service.inject(fake::Fault::stall());
-    EXPECT_EQ(
-        apiErrorOf([&] { fake::await(client.send(QStringLiteral("GET"), QStringLiteral("me"))); }),
+    EXPECT_EQ(apiErrorOf([&] {
+        fake::await(impatient.send(QStringLiteral("GET"), QStringLiteral("me")));
+    }),
         APIError::offline());
 
     // The upload waits for its own, separate timeout.
-    APIClient::Limits limits = quickLimits();
     limits.jsonTimeout = 60s;
+    limits.binaryTimeout = 300ms;
     const APIClient uploads = clientFor(service.baseUrl(), limits);
     service.inject(fake::Fault::stall());
     EXPECT_EQ(apiErrorOf([&] {

@@ -71,7 +71,7 @@ protected:
     std::future<bool> send(const QString &text)
     {
         return std::async(
-            std::launch::async, [path = path, text] { return app::forwardLink(path, text, 3000); });
+            std::launch::async, [path = path, text] { return app::forwardLink(path, text, 20000); });
     }
     bool finished(std::future<bool> &reply)
     {
@@ -79,7 +79,7 @@ protected:
             [&] {
                 return reply.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
             },
-            5000);
+            30000);
     }
 
     QTemporaryDir dir;

@@ -70,8 +70,8 @@ class LinkChannelTest : public testing::Test
 protected:
     std::future<bool> send(const QString &text)
     {
-        return std::async(
-            std::launch::async, [path = path, text] { return app::forwardLink(path, text, 20000); });
+        return std::async(std::launch::async,
+            [path = path, text] { return app::forwardLink(path, text, 20000); });
     }
     bool finished(std::future<bool> &reply)
     {

@@ -23,6 +23,11 @@ struct LinkCase
     std::optional<DeepLink> expected;
 };
 
+void PrintTo(const LinkCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class DeepLinkTable : public testing::TestWithParam<LinkCase>
 {
 };

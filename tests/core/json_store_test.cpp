@@ -221,6 +221,11 @@ struct LinkCase
     bool dangling; // the link points at nothing
 };
 
+void PrintTo(const LinkCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class JsonStoreLink : public JsonStoreTest, public ::testing::WithParamInterface<LinkCase>
 {
 };

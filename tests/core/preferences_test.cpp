@@ -45,6 +45,11 @@ struct DamageCase
     qint64 size = 0; // else: a file of this many zero bytes
 };
 
+void PrintTo(const DamageCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class DamagedPreferences : public ::testing::TestWithParam<DamageCase>
 {
 };

@@ -21,6 +21,11 @@ struct ZoneCase
     const char *expected; // the zone id chosen when the system zone is not valid
 };
 
+void PrintTo(const ZoneCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class UsableTimeZone : public ::testing::TestWithParam<ZoneCase>
 {
 };

@@ -41,6 +41,11 @@ struct RoundingCase
     bool isNewBest;
 };
 
+void PrintTo(const RoundingCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class FinishRounding : public FinishTest, public ::testing::WithParamInterface<RoundingCase>
 {
 };

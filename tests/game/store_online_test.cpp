@@ -193,6 +193,11 @@ struct SubmissionCase
     bool submitted;
 };
 
+void PrintTo(const SubmissionCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class ScoreSubmissionRule : public StoreTest, public ::testing::WithParamInterface<SubmissionCase>
 {
 };

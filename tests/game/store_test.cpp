@@ -112,6 +112,11 @@ struct StatusCase
     PuzzleStatus expected;
 };
 
+void PrintTo(const StatusCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class StatusThreshold : public StoreTest, public ::testing::WithParamInterface<StatusCase>
 {
 };

@@ -36,6 +36,8 @@ QString shownServiceText(QStringView text, qsizetype maxLength)
 {
     QList<char32_t> kept;
     for (const char32_t c : text.toUcs4()) {
+        if (kept.size() > maxLength)
+            break; // enough to know it is cut
         if (c == u'\n' || c == u'\r' || c == u'\t')
             kept.append(u' ');
         else if (QChar::category(c) != QChar::Other_Control && !isDirectionMark(c)

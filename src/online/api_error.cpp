@@ -35,9 +35,13 @@ bool isDirectionMark(char32_t c)
 QString shownServiceText(QStringView text, qsizetype maxLength)
 {
     QList<char32_t> kept;
-    for (const char32_t c : text.toUcs4()) {
-        if (kept.size() > maxLength)
-            break; // enough to know it is cut
+    // Character by character, and no further than needed to know whether the text is cut.
+    for (qsizetype i = 0; i < text.size() && kept.size() <= maxLength; ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
         if (c == u'\n' || c == u'\r' || c == u'\t')
             kept.append(u' ');
         else if (QChar::category(c) != QChar::Other_Control && !isDirectionMark(c)

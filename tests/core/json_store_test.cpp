@@ -243,8 +243,9 @@ TEST_P(JsonStoreLink, IsMovedAsideAndNeverWrittenThrough)
     ASSERT_TRUE(QFile::link(target, path(QStringLiteral("sudoku/meta.json"))));
 
     const auto meta = store<Entry>(QStringLiteral("sudoku"), QStringLiteral("meta"));
-    if (GetParam().loadFirst)
+    if (GetParam().loadFirst) {
         EXPECT_FALSE(meta.load().has_value()); // not even a link to a valid file is read
+    }
     meta.save({ QStringLiteral("mine"), 1, {} });
 
     EXPECT_EQ(contents(QStringLiteral("decoy.json")), precious);

@@ -43,6 +43,18 @@ bool isSaveLeftover(const QString &entry, const QString &fileName)
 
 } // namespace
 
+void removeSaveLeftovers(const QString &path)
+{
+    const QFileInfo file(path);
+    const QDir folder = file.absoluteDir();
+    const QString name = file.fileName();
+    const QStringList entries = folder.entryList(
+        { name + QStringLiteral(".*") }, QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString &entry : entries)
+        if (isSaveLeftover(entry, name))
+            QFile::remove(folder.filePath(entry));
+}
+
 QString defaultStorageRoot()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
@@ -84,22 +96,10 @@ void JsonFileStore::quarantine(Quarantine mode) const
         moveEntry(m_url, candidate); // what cannot be copied is kept by moving it instead
 }
 
-void JsonFileStore::removeLeftovers() const
-{
-    const QFileInfo file(m_url);
-    const QDir folder = file.absoluteDir();
-    const QString name = file.fileName();
-    // Every save of this file runs to its end on one thread, so none is under way here.
-    const QStringList entries = folder.entryList(
-        { name + QStringLiteral(".*") }, QDir::Files | QDir::System | QDir::Hidden);
-    for (const QString &entry : entries)
-        if (isSaveLeftover(entry, name))
-            QFile::remove(folder.filePath(entry));
-}
-
 std::optional<QByteArray> JsonFileStore::read(Quarantine unreadable) const
 {
-    removeLeftovers();
+    // Every save of this file runs to its end on one thread, so none is under way here.
+    removeSaveLeftovers(m_url);
     const QFileInfo info(m_url);
     if (info.isSymLink()) {
         quarantine(Quarantine::move);

@@ -15,6 +15,10 @@ namespace core {
 // the user's data folder followed by "Tavo" (~/.local/share/Tavo).
 QString defaultStorageRoot();
 
+// Removes the temporary files that saves of path (through QSaveFile) cut short by a crash left
+// beside it: "<name>.XXXXXX", six letters or digits. Only while no save of path is under way.
+void removeSaveLeftovers(const QString &path);
+
 // The untyped file work of JSONStore: one file "<root>/<namespace>/<name>.json", read whole,
 // written atomically, set aside under a dated name when it cannot be used. Nothing here reports a
 // failure: a load gives nothing and a save is skipped.
@@ -55,8 +59,6 @@ private:
     {
     };
     JsonFileStore(OnFile, QString path);
-
-    void removeLeftovers() const;
 
     QString m_url;
     std::function<QDateTime()> m_now;

@@ -44,6 +44,7 @@ ProfileStore::ProfileStore(const std::optional<QString> &root, QObject *parent)
 {
     if (auto saved = m_file.load())
         m_saved = std::move(*saved);
+    removeSaveLeftovers(m_avatarPath);
     m_localAvatarData = readAvatar(m_avatarPath);
     const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     for (const QString &id : StickerCatalog::starters()) {

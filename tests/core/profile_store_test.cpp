@@ -234,6 +234,19 @@ TEST_F(ProfileStoreTest, AnAvatarLinkIsNeitherReadNorWrittenThrough)
     EXPECT_EQ(ProfileStore(m_dir.path()).localAvatarData(), QByteArray("jpeg bytes"));
 }
 
+// A photo save cut short by a crash leaves its temporary file; the next start removes it.
+TEST_F(ProfileStoreTest, ALeftoverOfAnInterruptedPhotoSaveIsRemoved)
+{
+    QDir().mkpath(m_dir.filePath(QStringLiteral("tavo")));
+    const QString leftover = m_dir.filePath(QStringLiteral("tavo/avatar.jpg.Ab12Cd"));
+    QFile file(leftover);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("half a photo");
+    file.close();
+    ProfileStore store(m_dir.path());
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+}
+
 TEST_F(ProfileStoreTest, MarkSeenEmptiesTheUnseenSet)
 {
     ProfileStore store(m_dir.path());

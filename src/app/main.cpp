@@ -2,6 +2,7 @@
 #include "app/first_launch.h"
 #include "app/link_channel.h"
 #include "app/main_window.h"
+#include "app/quit_signals.h"
 #include "app/sudoku_context.h"
 
 #include "core/haptics.h"
@@ -109,6 +110,8 @@ int main(int argc, char **argv)
     QObject::connect(
         &links, &app::LinkServer::activationRequested, &window, &app::MainWindow::activate);
 
+    // A logout or kill ends the loop below like a normal quit, so the window frame is kept.
+    const app::QuitSignals quitSignals;
     if (qEnvironmentVariableIsSet("TAVO_TRACE_STARTUP"))
         new FirstFrameTrace(&window);
     window.show();

@@ -134,7 +134,7 @@ QString title(const Day &day, const QLocale &locale, const QList<Field> &keep, b
 
 Day::Day(const QDateTime &instant, const Calendar &calendar)
 {
-    const QDate date = instant.toTimeZone(calendar.timeZone).date();
+    const QDate date = instant.toTimeZone(calendar.zone()).date();
     if (!date.isValid())
         return;
     year = date.year();
@@ -167,11 +167,11 @@ QString Day::text() const
 QDateTime Day::date(const Calendar &calendar) const
 {
     if (const auto date = lenientDate(year, month, day)) {
-        const QDateTime noon(*date, QTime(12, 0), calendar.timeZone);
+        const QDateTime noon(*date, QTime(12, 0), calendar.zone());
         if (noon.isValid())
             return noon;
     }
-    return QDateTime::currentDateTimeUtc().toTimeZone(calendar.timeZone);
+    return QDateTime::currentDateTimeUtc().toTimeZone(calendar.zone());
 }
 
 Day Day::adding(qint64 days, const Calendar &calendar) const
@@ -184,8 +184,8 @@ Day Day::adding(qint64 days, const Calendar &calendar) const
 
 qint64 Day::days(const Day &until, const Calendar &calendar) const
 {
-    const QDate from = date(calendar).toTimeZone(calendar.timeZone).date();
-    const QDate to = until.date(calendar).toTimeZone(calendar.timeZone).date();
+    const QDate from = date(calendar).toTimeZone(calendar.zone()).date();
+    const QDate to = until.date(calendar).toTimeZone(calendar.zone()).date();
     if (!from.isValid() || !to.isValid())
         return 0;
     return from.daysTo(to);
@@ -224,7 +224,7 @@ QString Month::title(const QLocale &locale) const
 
 QList<QList<std::optional<Day>>> Month::weeks(const Calendar &calendar) const
 {
-    const QDate firstDate = first().date(calendar).toTimeZone(calendar.timeZone).date();
+    const QDate firstDate = first().date(calendar).toTimeZone(calendar.zone()).date();
     const int firstWeekday = Calendar::weekdayNumber(firstDate.dayOfWeek());
     const int leading = (firstWeekday - calendar.firstWeekday + 7) % 7;
     const int dayCount = firstDate.isValid() ? firstDate.daysInMonth() : 30;

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 namespace core {
 
 namespace {
@@ -16,7 +18,42 @@ bool taken(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+bool isLink(const QString &path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
+// Renames the entry itself, also a link whose target is missing (which QFile would refuse).
+bool moveEntry(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The name QSaveFile gives its temporary file: the file's name, "." and six letters or digits.
+bool isSaveLeftover(const QString &entry, const QString &fileName)
+{
+    if (entry.size() != fileName.size() + 7 || !entry.startsWith(fileName)
+        || entry.at(fileName.size()) != QLatin1Char('.'))
+        return false;
+    for (const QChar c : QStringView(entry).sliced(fileName.size() + 1))
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
 } // namespace
+
+void removeSaveLeftovers(const QString &path)
+{
+    const QFileInfo file(path);
+    const QDir folder = file.absoluteDir();
+    const QString name = file.fileName();
+    const QStringList entries = folder.entryList(
+        { name + QStringLiteral(".*") }, QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString &entry : entries)
+        if (isSaveLeftover(entry, name))
+            QFile::remove(folder.filePath(entry));
+}
 
 QString defaultStorageRoot()
 {
@@ -31,23 +68,43 @@ JsonFileStore::JsonFileStore(
     , m_now([] { return QDateTime::currentDateTimeUtc(); })
 { }
 
+JsonFileStore::JsonFileStore(OnFile, QString path)
+    : m_url(std::move(path))
+    , m_now([] { return QDateTime::currentDateTimeUtc(); })
+{ }
+
+JsonFileStore JsonFileStore::onFile(const QString &path)
+{
+    return JsonFileStore(OnFile {}, path);
+}
+
 void JsonFileStore::quarantine(Quarantine mode) const
 {
     const QString stamp
         = m_now().toUTC().toString(Qt::ISODate).replace(QLatin1Char(':'), QLatin1Char('-'));
-    const QString base = m_url.chopped(5) + QStringLiteral(".unreadable-") + stamp;
+    const QString stem = m_url.endsWith(QLatin1String(".json")) ? m_url.chopped(5) : m_url;
+    const QString base = stem + QStringLiteral(".unreadable-") + stamp;
     QString candidate = base + QStringLiteral(".json");
     for (int n = 2; taken(candidate); ++n)
         candidate = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".json");
-    if (mode == Quarantine::move)
-        QFile::rename(m_url, candidate);
+    // A link or anything else that is no plain file is set aside as it is: copying would read
+    // whatever a link points at, and a pipe would block.
+    const QFileInfo info(m_url);
+    if (mode == Quarantine::move || info.isSymLink() || !info.isFile())
+        moveEntry(m_url, candidate);
     else if (!QFile::copy(m_url, candidate))
-        QFile::rename(m_url, candidate); // what cannot be copied is kept by moving it instead
+        moveEntry(m_url, candidate); // what cannot be copied is kept by moving it instead
 }
 
-std::optional<QByteArray> JsonFileStore::read() const
+std::optional<QByteArray> JsonFileStore::read(Quarantine unreadable) const
 {
+    // Every save of this file runs to its end on one thread, so none is under way here.
+    removeSaveLeftovers(m_url);
     const QFileInfo info(m_url);
+    if (info.isSymLink()) {
+        quarantine(Quarantine::move);
+        return std::nullopt;
+    }
     if (!info.exists())
         return std::nullopt;
     QFile file(m_url);
@@ -60,13 +117,18 @@ std::optional<QByteArray> JsonFileStore::read() const
             return bytes;
         file.close();
     }
-    quarantine(Quarantine::copy);
+    quarantine(unreadable);
     return std::nullopt;
 }
 
 void JsonFileStore::write(const QJsonValue &value) const
 {
     if (!QDir().mkpath(QFileInfo(m_url).absolutePath()))
+        return;
+    // QSaveFile would replace the link's target, which may be any file of the player's.
+    if (isLink(m_url))
+        quarantine(Quarantine::move);
+    if (isLink(m_url))
         return;
     QSaveFile file(m_url);
     if (!file.open(QIODevice::WriteOnly))

@@ -15,6 +15,10 @@ namespace core {
 // the user's data folder followed by "Tavo" (~/.local/share/Tavo).
 QString defaultStorageRoot();
 
+// Removes the temporary files that saves of path (through QSaveFile) cut short by a crash left
+// beside it: "<name>.XXXXXX", six letters or digits. Only while no save of path is under way.
+void removeSaveLeftovers(const QString &path);
+
 // The untyped file work of JSONStore: one file "<root>/<namespace>/<name>.json", read whole,
 // written atomically, set aside under a dated name when it cannot be used. Nothing here reports a
 // failure: a load gives nothing and a save is skipped.
@@ -24,6 +28,8 @@ public:
     // root: the storage root; absent for defaultStorageRoot(). Touches no file.
     JsonFileStore(
         const QString &nameSpace, const QString &name, const std::optional<QString> &root = {});
+    // The store of the file at path, which should end in ".json".
+    static JsonFileStore onFile(const QString &path);
 
     // The file's full path.
     const QString &url() const { return m_url; }
@@ -33,18 +39,27 @@ public:
 
     enum class Quarantine { move, copy };
     // Sets the file aside as "<name>.unreadable-<stamp>.json" (stamp 2026-03-01T08-15-30Z), or
-    // "...-2.json", "-3" ... when that name is taken. Failures are ignored.
+    // "...-2.json", "-3" ... when that name is taken. A symbolic link, or anything else that is
+    // no plain file, is always moved itself, never copied. Failures are ignored.
     void quarantine(Quarantine mode) const;
 
-protected:
     // The whole file. Nothing when there is no file; a file that exists but cannot be read (no
-    // permission, a folder, larger than maxFileBytes) is set aside first, so a later save cannot
-    // overwrite what it held.
-    std::optional<QByteArray> read() const;
+    // permission, a folder, larger than maxFileBytes) is set aside first as unreadable says, so a
+    // later save cannot overwrite what it held. A symbolic link in the file's place is moved aside
+    // unread. Temporary files that an interrupted save left beside the file are removed first.
+    std::optional<QByteArray> read(Quarantine unreadable = Quarantine::copy) const;
+
+protected:
     // Creates the folders, then replaces the file atomically with the compact, key-sorted JSON.
+    // A symbolic link in the file's place is moved aside first: the save never writes through it.
     void write(const QJsonValue &value) const;
 
 private:
+    struct OnFile
+    {
+    };
+    JsonFileStore(OnFile, QString path);
+
     QString m_url;
     std::function<QDateTime()> m_now;
 };

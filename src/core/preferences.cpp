@@ -1,5 +1,7 @@
 #include "core/preferences.h"
 
+#include "core/json_store.h"
+
 #include <QDir>
 #include <QIODevice>
 #include <QJsonDocument>
@@ -16,6 +18,8 @@ namespace {
 
 bool readJson(QIODevice &device, QSettings::SettingsMap &map)
 {
+    if (device.size() > maxFileBytes)
+        return false;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(device.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -53,19 +57,39 @@ std::optional<QVariant> stored(const QSettings &settings, const QString &key)
     return value;
 }
 
+bool isJsonObject(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    return error.error == QJsonParseError::NoError && document.isObject();
+}
+
+// QSettings treats a file it cannot parse as empty and writes its defaults over it at the next
+// change, and it follows a link when it saves. So before it opens the file, whatever is not a
+// plain, readable JSON object of a sane size goes aside under its dated name, as the stores' files
+// do, and the settings start empty.
+std::shared_ptr<QSettings> openChecked(const QString &path)
+{
+    const JsonFileStore file = JsonFileStore::onFile(path);
+    const std::optional<QByteArray> bytes = file.read(JsonFileStore::Quarantine::move);
+    if (bytes && !isJsonObject(*bytes))
+        file.quarantine(JsonFileStore::Quarantine::move);
+    return std::make_shared<QSettings>(path, jsonFormat());
+}
+
 } // namespace
 
 std::shared_ptr<QSettings> openPreferences(const QString &path)
 {
     if (!path.isEmpty())
-        return std::make_shared<QSettings>(path, jsonFormat());
+        return openChecked(path);
     // One object for the application's own file, so every owner sees every write at once.
     static const std::shared_ptr<QSettings> shared = [] {
         const QString folder
             = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
             + QStringLiteral("/Tavo");
         QDir().mkpath(folder);
-        return std::make_shared<QSettings>(folder + QStringLiteral("/preferences.json"), jsonFormat());
+        return openChecked(folder + QStringLiteral("/preferences.json"));
     }();
     return shared;
 }

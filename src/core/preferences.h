@@ -13,8 +13,9 @@ namespace core {
 // stays a boolean, a number a number) where the platform's INI files would turn all into text.
 // path: the file to use; empty for the application's own (<config>/Tavo/preferences.json), for
 // which every call returns the same object (main thread only).
-// Keys are flat dotted names ("sudoku.showTimer"); a file that cannot be read is treated as empty
-// and is replaced at the next write.
+// Keys are flat dotted names ("sudoku.showTimer"). A file that cannot be used (not a JSON object,
+// larger than the stores' limit, a symbolic link) is moved aside under a dated name first
+// ("preferences.unreadable-<stamp>.json"), and the preferences start empty.
 std::shared_ptr<QSettings> openPreferences(const QString &path = QString());
 
 // Typed reads: absent when the key is missing or holds a value of another type.

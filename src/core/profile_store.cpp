@@ -15,8 +15,11 @@ namespace {
 
 std::optional<QByteArray> readAvatar(const QString &path)
 {
+    // Only a plain file of the store's own: a link may lead anywhere, a pipe may never end.
+    const QFileInfo info(path);
     QFile file(path);
-    if (QFileInfo(path).size() > ProfileStore::maxAvatarBytes || !file.open(QIODevice::ReadOnly))
+    if (info.isSymLink() || !info.isFile() || info.size() > ProfileStore::maxAvatarBytes
+        || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.read(ProfileStore::maxAvatarBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > ProfileStore::maxAvatarBytes)
@@ -41,6 +44,7 @@ ProfileStore::ProfileStore(const std::optional<QString> &root, QObject *parent)
 {
     if (auto saved = m_file.load())
         m_saved = std::move(*saved);
+    removeSaveLeftovers(m_avatarPath);
     m_localAvatarData = readAvatar(m_avatarPath);
     const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     for (const QString &id : StickerCatalog::starters()) {
@@ -134,6 +138,9 @@ void ProfileStore::saveLocalAvatar(const std::optional<QByteArray> &data)
         return;
     }
     QDir().mkpath(QFileInfo(m_avatarPath).absolutePath());
+    // QSaveFile would write through a link into whatever it points at; the photo replaces it.
+    if (QFileInfo(m_avatarPath).isSymLink())
+        QFile::remove(m_avatarPath);
     QSaveFile file(m_avatarPath);
     if (file.open(QIODevice::WriteOnly) && file.write(*data) == data->size())
         file.commit();

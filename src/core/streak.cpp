@@ -9,10 +9,15 @@ int current(const QSet<Day> &days, const Day &today, const Calendar &calendar)
     if (days.isEmpty())
         return 0;
     Day cursor = days.contains(today) ? today : today.adding(-1, calendar);
+    // Each step must reach a new day of the set: a calendar that cannot move (or a day it cannot
+    // place) ends the count instead of spinning on one day.
     int count = 0;
-    while (days.contains(cursor)) {
+    while (days.contains(cursor) && count < days.size()) {
         ++count;
-        cursor = cursor.adding(-1, calendar);
+        const Day earlier = cursor.adding(-1, calendar);
+        if (earlier == cursor)
+            break;
+        cursor = earlier;
     }
     return count;
 }

@@ -88,7 +88,7 @@ WidgetSnapshot::Resolved WidgetSnapshot::resolved(
 {
     Resolved result;
     result.day = Day(at, calendar);
-    const int hour = at.toTimeZone(calendar.timeZone).time().hour();
+    const int hour = at.toTimeZone(calendar.zone()).time().hour();
     const Day snapshotDay = Day::fromText(dayKey).value_or(result.day);
     result.daysElapsed = std::max<qint64>(0, snapshotDay.days(result.day, calendar));
     result.effectiveWeekDone = weekOfSeven(weekDone);

@@ -1,7 +1,5 @@
 #include "engine/grader.h"
 
-#include <cassert>
-
 namespace engine::Grader {
 
 namespace {
@@ -63,7 +61,9 @@ std::optional<std::vector<Mask>> candidates(const Grid &grid)
 
 bool placeAndPropagate(State &state, int cell, int digit)
 {
-    assert(cell >= 0 && cell < 81);
+    // Checked in every build: the state's arrays hold 81 cells.
+    if (cell < 0 || cell >= 81 || digit < 1 || digit > 9)
+        return false;
     const Mask b = Board::bit(digit);
     if (state.values[cell] != 0 || !(state.candidates[cell] & b))
         return false;

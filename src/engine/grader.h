@@ -51,8 +51,8 @@ std::vector<Step> stepsToNextPlacement(const Grid &grid, int limit);
 std::optional<Step> apply(Technique technique, Grid &values, std::vector<Mask> &candidates);
 
 // Writes digit into an empty cell whose mask holds it and removes it from the peers. False, and
-// nothing changed, for a filled cell or a digit the mask lacks; false, partly changed, when a peer
-// loses its last candidate.
+// nothing changed, for a cell outside 0-80, a digit outside 1-9, a filled cell or a digit the
+// mask lacks; false, partly changed, when a peer loses its last candidate.
 bool placeAndPropagate(State &state, int cell, int digit);
 // The first step of the techniques up to upTo in rank order, applied to state; absent, state
 // unchanged, when none applies.

@@ -52,6 +52,7 @@ SudokuStore::SudokuStore(const std::optional<QString> &root, TodayFunction today
     m_records = m_recordsFile.loadLossy().value_or(QList<SolveRecord>());
     m_meta = m_metaFile.load().value_or(SudokuMeta());
     reconcilePractice();
+    finishInterrupted();
     reconcileRewards();
 }
 

@@ -89,8 +89,8 @@ public:
     // root: the storage root (absent: the default). today: the game's clock of days (empty:
     // defaultToday). profile: where stickers and titles are granted (null: a store of its own on
     // the same root). factory: the puzzle supply (null: PuzzleFactory::shared()), which must
-    // outlive the store and the tasks it starts. Reads the
-    // files, raises the practice counters over the numbers in use and grants again what the
+    // outlive the store and the tasks it starts. Reads the files, finishes the games whose finish
+    // was cut short, raises the practice counters over the numbers in use and grants again what the
     // records and trophies entitle the player to.
     explicit SudokuStore(const std::optional<QString> &root = {}, TodayFunction today = {},
         core::ProfileStore *profile = nullptr, PuzzleFactory *factory = nullptr,
@@ -191,6 +191,11 @@ Q_SIGNALS:
 
 private:
     void reconcilePractice();
+    // Finishes, once, every game saved completed whose finish never ran (the program ended
+    // between the last save and the finish): recorded as solved on the day and at the time of
+    // that save, in the default style and appearance, its daily score queued. A game saved
+    // completed that has its record already only leaves the saved games.
+    void finishInterrupted();
     void reconcileRewards();
     void setGames(QMap<QString, SavedGame> games);
     // A new game of the supplied puzzle, saved unless the store is gone by then.
@@ -201,6 +206,8 @@ private:
     std::optional<SolveRecord> firstRecord(const QString &id) const;
     Result replay(const SolveRecord &earlier, const SavedGame &game,
         std::optional<double> previousBest, int oldStreak);
+    Result finishOn(const SavedGame &game, core::BoardStyle style, core::Appearance appearance,
+        const core::Day &solvedOn, const QDateTime &finishedAt);
     Rewards rewardsFor(
         const QList<Trophy> &earned, const QList<Accomplishments::LevelUp> &levelUps) const;
     QCoro::Task<std::optional<online::ScoreResult>> send(

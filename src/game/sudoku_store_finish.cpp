@@ -2,6 +2,7 @@
 
 #include "core/streak.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -20,6 +21,34 @@ double roundedSeconds(double seconds)
 FinishResult SudokuStore::finish(
     const SavedGame &game, core::BoardStyle style, core::Appearance appearance)
 {
+    return finishOn(game, style, appearance, m_today(), QDateTime::currentDateTimeUtc());
+}
+
+void SudokuStore::finishInterrupted()
+{
+    QList<SavedGame> interrupted;
+    for (const SavedGame &game : std::as_const(m_games))
+        if (game.completed && game.isSolved())
+            interrupted.append(game);
+    const core::Day today = m_today();
+    for (const SavedGame &game : std::as_const(interrupted)) {
+        // The last save was the moment of the solve; a clock set to a later day does not count.
+        const bool stamped = game.updatedAt.isValid();
+        const core::Day savedOn
+            = stamped ? core::Day(game.updatedAt, core::Calendar::current()) : today;
+        const FinishResult result = finishOn(game, core::BoardStyle(core::BoardStyle::clean),
+            core::Appearance(core::Appearance::system), std::min(savedOn, today),
+            stamped ? game.updatedAt : QDateTime::currentDateTimeUtc());
+        if (result.isReplay)
+            continue;
+        if (const auto submission = scoreSubmission(game, result.record))
+            m_pendingScores.enqueue(*submission);
+    }
+}
+
+FinishResult SudokuStore::finishOn(const SavedGame &game, core::BoardStyle style,
+    core::Appearance appearance, const core::Day &solvedOn, const QDateTime &finishedAt)
+{
     const int oldStreak = currentStreak();
     const SolveSummary oldSummary = summary();
     const std::optional<double> previousBest = best(game.difficulty, false);
@@ -35,8 +64,8 @@ FinishResult SudokuStore::finish(
     record.mistakes = game.mistakes;
     record.hints = game.hintsUsed;
     record.usedNotes = game.usedNotes;
-    record.solvedOn = m_today();
-    record.finishedAt = QDateTime::currentDateTimeUtc();
+    record.solvedOn = solvedOn;
+    record.finishedAt = finishedAt;
     record.style = style;
     record.appearance = appearance;
 

@@ -21,40 +21,66 @@ struct DeleteLater
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-// Watches one reply: aborts it after a quiet spell or once its body outgrows the cap, and
-// remembers why, since Qt reports both as a plain cancellation. Aborts are queued so the reply
-// never finishes (and the awaiting coroutine never resumes) inside one of its own signals.
+// How much of an answer Qt may hold before this client has read it: the network thread stops
+// reading from the socket beyond it, whatever the main thread is busy with.
+constexpr qint64 readAhead = qint64(64) << 10;
+
+// Watches one reply: takes its body as it arrives, aborts it after a quiet spell, at its deadline
+// or once its body outgrows the cap, and remembers why, since Qt reports all of these as a plain
+// cancellation. Aborts are queued so the reply never finishes (and the awaiting coroutine never
+// resumes) inside one of its own signals.
 class ReplyWatch
 {
 public:
-    ReplyWatch(QNetworkReply *reply, std::chrono::milliseconds timeout, qint64 maxBytes)
+    ReplyWatch(QNetworkReply *reply, std::chrono::milliseconds timeout,
+        std::chrono::milliseconds deadline, qint64 maxBytes)
         : m_reply(reply)
         , m_maxBytes(maxBytes)
     {
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(timeout);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { stop(m_timedOut); });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_timer, [this] {
+        reply->setReadBufferSize(readAhead);
+        m_idle.setSingleShot(true);
+        m_idle.setInterval(timeout);
+        m_deadline.setSingleShot(true);
+        m_deadline.setInterval(deadline);
+        QObject::connect(&m_idle, &QTimer::timeout, &m_idle, [this] { stop(m_timedOut); });
+        QObject::connect(&m_deadline, &QTimer::timeout, &m_idle, [this] { stop(m_timedOut); });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_idle, [this] {
             const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
             check(length.isValid() ? length.toLongLong() : 0);
         });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &m_timer,
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &m_idle,
             [this](qint64 received, qint64 total) { check(std::max(received, total)); });
+        QObject::connect(reply, &QIODevice::readyRead, &m_idle, [this] { take(); });
         QObject::connect(
-            reply, &QNetworkReply::uploadProgress, &m_timer, [this] { m_timer.start(); });
-        m_timer.start();
+            reply, &QNetworkReply::uploadProgress, &m_idle, [this] { m_idle.start(); });
+        m_idle.start();
+        m_deadline.start();
     }
 
     bool timedOut() const { return m_timedOut; }
     bool tooLarge() const { return m_tooLarge; }
+    // The whole body once the reply has finished.
+    QByteArray body()
+    {
+        take();
+        return m_body;
+    }
 
 private:
+    void take()
+    {
+        if (m_timedOut || m_tooLarge)
+            return;
+        m_body += m_reply->read(m_maxBytes + 1 - m_body.size());
+        check(m_body.size() + m_reply->bytesAvailable());
+    }
+
     void check(qint64 bytes)
     {
         if (bytes > m_maxBytes)
             stop(m_tooLarge);
         else
-            m_timer.start();
+            m_idle.start();
     }
 
     void stop(bool &reason)
@@ -62,16 +88,26 @@ private:
         if (m_timedOut || m_tooLarge)
             return;
         reason = true;
-        m_timer.stop();
+        m_idle.stop();
+        m_deadline.stop();
+        m_body.clear();
         QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
     }
 
     QNetworkReply *m_reply;
     qint64 m_maxBytes;
-    QTimer m_timer;
+    QTimer m_idle;
+    QTimer m_deadline;
+    QByteArray m_body;
     bool m_timedOut = false;
     bool m_tooLarge = false;
 };
+
+TransportError oversized()
+{
+    return TransportError(QNetworkReply::UnknownContentError,
+        QStringLiteral("The answer is larger than the client accepts."));
+}
 
 // No connection, connection lost, timed out, host not found, host unreachable.
 bool meansOffline(QNetworkReply::NetworkError error)
@@ -100,8 +136,8 @@ APIError refusal(int status, const QByteArray &body)
     try {
         const QJsonObject error
             = core::requireObject(core::objectValue(core::parseJson(body)), "error");
-        return { status, core::requireString(error, "code"),
-            core::requireString(error, "message") };
+        return { status, shownServiceText(core::requireString(error, "code")),
+            shownServiceText(core::requireString(error, "message")) };
     } catch (const core::DecodeError &) {
         return { status, QStringLiteral("http_") + QString::number(status),
             httpReasonPhrase(status) };
@@ -171,8 +207,8 @@ QUrl APIClient::address(const QString &path) const
     return url;
 }
 
-APIClient::Prepared APIClient::prepare(
-    const QString &method, const QString &path, std::chrono::milliseconds timeout) const
+APIClient::Prepared APIClient::prepare(const QString &method, const QString &path,
+    std::chrono::milliseconds timeout, std::chrono::milliseconds deadline) const
 {
     QNetworkRequest request(address(path));
     request.setRawHeader("Accept", "application/json");
@@ -186,7 +222,7 @@ APIClient::Prepared APIClient::prepare(
     // The bearer token must never follow a redirect to another origin.
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    return { m_network, std::move(request), method.toUtf8(), std::nullopt, timeout,
+    return { m_network, std::move(request), method.toUtf8(), std::nullopt, timeout, deadline,
         m_limits.maxResponseBytes };
 }
 
@@ -205,15 +241,14 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared)
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(prepared.body
             ? network.sendCustomRequest(prepared.request, prepared.verb, *prepared.body)
             : network.sendCustomRequest(prepared.request, prepared.verb));
-    const ReplyWatch watch(reply.get(), prepared.timeout, prepared.maxResponseBytes);
+    ReplyWatch watch(reply.get(), prepared.timeout, prepared.deadline, prepared.maxResponseBytes);
     co_await reply.get();
 
     const QNetworkReply::NetworkError error = reply->error();
     if (watch.timedOut() && error == QNetworkReply::OperationCanceledError)
         throw APIError::offline();
     if (watch.tooLarge())
-        throw TransportError(QNetworkReply::UnknownContentError,
-            QStringLiteral("The answer is larger than the client accepts."));
+        throw oversized();
     if (meansOffline(error))
         throw APIError::offline();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -222,7 +257,9 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared)
     if (!status.isValid())
         throw APIError::badResponse();
     const int code = status.toInt();
-    const QByteArray body = reply->readAll();
+    const QByteArray body = watch.body();
+    if (watch.tooLarge())
+        throw oversized();
     if (code < 200 || code > 299)
         throw refusal(code, body);
     co_return body;

@@ -31,7 +31,12 @@ struct APIClientLimits
     // How long a request may wait for any data before it counts as offline.
     std::chrono::milliseconds jsonTimeout { 20'000 };
     std::chrono::milliseconds binaryTimeout { 30'000 };
-    // The largest answer body read, in bytes; a larger one fails as a TransportError.
+    // How long a request may take in all, however steadily data trickles in; beyond it the
+    // request counts as offline too.
+    std::chrono::milliseconds jsonDeadline { 60'000 };
+    std::chrono::milliseconds binaryDeadline { 120'000 };
+    // The largest answer body read, in bytes; a larger one fails as a TransportError. Checked as
+    // the data arrives, and Qt buffers little ahead of it, so memory stays bounded by it too.
     qint64 maxResponseBytes = qint64(8) << 20;
 };
 
@@ -73,7 +78,7 @@ public:
     template <typename Response = Empty>
     QCoro::Task<Response> send(QString method, QString path) const
     {
-        Prepared prepared = prepare(method, path, m_limits.jsonTimeout);
+        Prepared prepared = prepare(method, path, m_limits.jsonTimeout, m_limits.jsonDeadline);
         co_return decodeAs<Response>(co_await perform(std::move(prepared)));
     }
 
@@ -83,7 +88,7 @@ public:
     template <typename Response = Empty, typename Body>
     QCoro::Task<Response> send(QString method, QString path, Body body) const
     {
-        Prepared prepared = prepare(method, path, m_limits.jsonTimeout);
+        Prepared prepared = prepare(method, path, m_limits.jsonTimeout, m_limits.jsonDeadline);
         attachBody(prepared, encodeBody(body), QStringLiteral("application/json"));
         co_return decodeAs<Response>(co_await perform(std::move(prepared)));
     }
@@ -93,7 +98,7 @@ public:
     QCoro::Task<Response> sendBinary(
         QString method, QString path, QByteArray data, QString contentType) const
     {
-        Prepared prepared = prepare(method, path, m_limits.binaryTimeout);
+        Prepared prepared = prepare(method, path, m_limits.binaryTimeout, m_limits.binaryDeadline);
         attachBody(prepared, std::move(data), contentType);
         co_return decodeAs<Response>(co_await perform(std::move(prepared)));
     }
@@ -107,11 +112,12 @@ private:
         QByteArray verb;
         std::optional<QByteArray> body;
         std::chrono::milliseconds timeout;
+        std::chrono::milliseconds deadline;
         qint64 maxResponseBytes;
     };
 
-    Prepared prepare(
-        const QString &method, const QString &path, std::chrono::milliseconds timeout) const;
+    Prepared prepare(const QString &method, const QString &path, std::chrono::milliseconds timeout,
+        std::chrono::milliseconds deadline) const;
     static void attachBody(Prepared &prepared, QByteArray body, const QString &contentType);
     // The body of a 2xx answer; every other outcome throws.
     static QCoro::Task<QByteArray> perform(Prepared prepared);

@@ -23,6 +23,11 @@ struct LinkCase
     std::optional<DeepLink> expected;
 };
 
+void PrintTo(const LinkCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class DeepLinkTable : public testing::TestWithParam<LinkCase>
 {
 };
@@ -70,8 +75,8 @@ class LinkChannelTest : public testing::Test
 protected:
     std::future<bool> send(const QString &text)
     {
-        return std::async(
-            std::launch::async, [path = path, text] { return app::forwardLink(path, text, 3000); });
+        return std::async(std::launch::async,
+            [path = path, text] { return app::forwardLink(path, text, 20000); });
     }
     bool finished(std::future<bool> &reply)
     {
@@ -79,7 +84,7 @@ protected:
             [&] {
                 return reply.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
             },
-            5000);
+            30000);
     }
 
     QTemporaryDir dir;

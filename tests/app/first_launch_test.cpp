@@ -17,6 +17,11 @@ struct FrameCase
     QRect frame;
 };
 
+void PrintTo(const FrameCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class FirstLaunchFrame : public testing::TestWithParam<FrameCase>
 {
 };

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -13,6 +15,8 @@
 #include <optional>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -252,6 +256,26 @@ TEST_F(XvfbRun, ArchiveTabShowsTheMonthCalendar)
             strong += isStrong(screen.pixel(x, y)) ? 1 : 0;
     EXPECT_GT(strong, 150);
     EXPECT_LT(strong, 5000);
+}
+
+// A logout or `kill` ends the program through its normal quit: the window frame is kept.
+TEST_F(XvfbRun, TerminationKeepsTheWindowFrame)
+{
+    launch(primary, QStringLiteral("tavo://streak"));
+    ASSERT_TRUE(waitForTab(3, QStringLiteral("window-before-sigterm.png")));
+    const QString preferences = home.filePath(QStringLiteral("config/Tavo/preferences.json"));
+
+    ASSERT_EQ(::kill(pid_t(primary.processId()), SIGTERM), 0);
+    ASSERT_TRUE(primary.waitForFinished(30000)) << "SIGTERM did not end the program";
+    EXPECT_EQ(primary.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(primary.exitCode(), 0);
+
+    QFile file(preferences);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no preferences were written";
+    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_FALSE(stored.value(QStringLiteral("tavo.window.frame")).toString().isEmpty());
+    // The link socket went with the normal quit too.
+    EXPECT_FALSE(QFile::exists(runtime() + QStringLiteral("/tavo-links")));
 }
 
 } // namespace

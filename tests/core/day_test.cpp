@@ -29,6 +29,11 @@ struct ParseCase
     const char *expected; // nullptr: no day
 };
 
+void PrintTo(const ParseCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class DayParse : public ::testing::TestWithParam<ParseCase>
 {
 };

@@ -62,6 +62,11 @@ struct PuzzleBreak
     QJsonValue value; // undefined: the key is removed
 };
 
+void PrintTo(const PuzzleBreak &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class PuzzleRejects : public ::testing::TestWithParam<PuzzleBreak>
 {
 };

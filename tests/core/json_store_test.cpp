@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include "printers.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace core;
 
@@ -207,4 +210,117 @@ TEST_F(JsonStoreTest, AFileWithoutReadPermissionIsMovedAside)
     EXPECT_FALSE(pending.loadLossy().has_value());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("online/pending-scores.json"))));
     EXPECT_EQ(filesIn(QStringLiteral("online")).size(), 1);
+}
+
+namespace {
+
+struct LinkCase
+{
+    const char *name;
+    bool loadFirst; // the owner loads before it saves, as every store does at start
+    bool dangling; // the link points at nothing
+};
+
+void PrintTo(const LinkCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class JsonStoreLink : public JsonStoreTest, public ::testing::WithParamInterface<LinkCase>
+{
+};
+
+} // namespace
+
+// A link where the file should be is set aside like an unreadable file; no save writes through it.
+TEST_P(JsonStoreLink, IsMovedAsideAndNeverWrittenThrough)
+{
+    const QByteArray precious = R"({"name":"decoy","count":7})";
+    put(QStringLiteral("decoy.json"), precious);
+    QDir().mkpath(path(QStringLiteral("sudoku")));
+    const QString target = GetParam().dangling ? path(QStringLiteral("missing.json"))
+                                               : path(QStringLiteral("decoy.json"));
+    ASSERT_TRUE(QFile::link(target, path(QStringLiteral("sudoku/meta.json"))));
+
+    const auto meta = store<Entry>(QStringLiteral("sudoku"), QStringLiteral("meta"));
+    if (GetParam().loadFirst) {
+        EXPECT_FALSE(meta.load().has_value()); // not even a link to a valid file is read
+    }
+    meta.save({ QStringLiteral("mine"), 1, {} });
+
+    EXPECT_EQ(contents(QStringLiteral("decoy.json")), precious);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing.json"))));
+    const QFileInfo file(path(QStringLiteral("sudoku/meta.json")));
+    EXPECT_TRUE(file.isFile() && !file.isSymLink());
+    EXPECT_EQ(meta.load()->name, QStringLiteral("mine"));
+    const QFileInfo aside(path(QStringLiteral("sudoku/meta.unreadable-2026-03-01T08-15-30Z.json")));
+    EXPECT_TRUE(aside.isSymLink());
+    EXPECT_EQ(aside.symLinkTarget(), target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, JsonStoreLink,
+    ::testing::Values(LinkCase { "loadThenSave", true, false },
+        LinkCase { "saveOnly", false, false }, LinkCase { "danglingLoadThenSave", true, true },
+        LinkCase { "danglingSaveOnly", false, true }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(JsonStoreTest, LossyLoadNeverCopiesThroughALink)
+{
+    put(QStringLiteral("secret.txt"), "not for the store");
+    QDir().mkpath(path(QStringLiteral("sudoku")));
+    ASSERT_TRUE(
+        QFile::link(path(QStringLiteral("secret.txt")), path(QStringLiteral("sudoku/games.json"))));
+    const auto games = store<EntryMap>(QStringLiteral("sudoku"), QStringLiteral("games"));
+    EXPECT_FALSE(games.loadLossy().has_value());
+    EXPECT_EQ(filesIn(QStringLiteral("sudoku")),
+        QStringList { QStringLiteral("games.unreadable-2026-03-01T08-15-30Z.json") });
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("sudoku/games.unreadable-2026-03-01T08-15-30Z.json")))
+                    .isSymLink());
+}
+
+// A save killed before its rename leaves QSaveFile's temporary file; the next start removes it.
+TEST_F(JsonStoreTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextLoad)
+{
+    const auto games = store<EntryMap>(QStringLiteral("sudoku"), QStringLiteral("games"));
+    games.save({ { QStringLiteral("a"), { QStringLiteral("kept"), 1, {} } } });
+
+    // QSaveFile names its file as Qt's temporary files of the path are named, and on Linux links
+    // it under such a name just before the final rename: a kill at that moment leaves it.
+    QString leftover;
+    {
+        QTemporaryFile interrupted(games.url());
+        interrupted.setAutoRemove(false);
+        ASSERT_TRUE(interrupted.open());
+        interrupted.write("{\"a\":");
+        leftover = QFileInfo(interrupted.fileName()).fileName();
+    }
+    ASSERT_TRUE(leftover.startsWith(QLatin1String("games.json."))) << leftover.toStdString();
+    ASSERT_TRUE(filesIn(QStringLiteral("sudoku")).contains(leftover));
+    // Names that only look alike stay.
+    const QStringList others
+        = { QStringLiteral("games.json.bak"), QStringLiteral("games.json.old1234"),
+              QStringLiteral("records.json.Ab12Cd"), QStringLiteral("games.unreadable-x.json") };
+    for (const QString &other : others)
+        put(QStringLiteral("sudoku/") + other, "x");
+
+    EXPECT_EQ(games.loadLossy()->value(QStringLiteral("a")).name, QStringLiteral("kept"));
+    QStringList expected = others;
+    expected << QStringLiteral("games.json");
+    expected.sort();
+    EXPECT_EQ(filesIn(QStringLiteral("sudoku")), expected);
+}
+
+// A pipe where the file should be would block any reader; it is moved aside unread.
+TEST_F(JsonStoreTest, APipeInPlaceOfTheFileIsMovedAsideUnread)
+{
+    QDir().mkpath(path(QStringLiteral("online")));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(path(QStringLiteral("online/pending-scores.json"))).constData(),
+            0600),
+        0);
+    const auto pending = store<Entries>(QStringLiteral("online"), QStringLiteral("pending-scores"));
+    EXPECT_FALSE(pending.loadLossy().has_value());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("online/pending-scores.json"))));
+    pending.save({ { QStringLiteral("fresh"), 1, {} } });
+    EXPECT_EQ(pending.load()->size(), 1);
 }

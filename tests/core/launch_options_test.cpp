@@ -36,6 +36,11 @@ struct BaseCase
     bool accepted;
 };
 
+void PrintTo(const BaseCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class APIBase : public ::testing::TestWithParam<BaseCase>
 {
 };

@@ -1,5 +1,10 @@
 #include "core/preferences.h"
 
+#include "core/json_store.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,21 +36,113 @@ TEST(Preferences, ValuesKeepTheirTypesAcrossReopening)
     EXPECT_FALSE(preferenceBool(*settings, QStringLiteral("missing")));
 }
 
-TEST(Preferences, UnreadableFileReadsAsEmptyAndIsReplaced)
+namespace {
+
+struct DamageCase
+{
+    const char *name;
+    QByteArray bytes; // written as the file
+    qint64 size = 0; // else: a file of this many zero bytes
+};
+
+void PrintTo(const DamageCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class DamagedPreferences : public ::testing::TestWithParam<DamageCase>
+{
+};
+
+QStringList setAside(const QTemporaryDir &dir)
+{
+    return QDir(dir.path())
+        .entryList({ QStringLiteral("preferences.unreadable-*.json") }, QDir::Files | QDir::System);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A file that cannot be used is kept under a dated name before the defaults replace it.
+TEST_P(DamagedPreferences, AreSetAsideWithADateAndStartEmpty)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("preferences.json"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{ not json");
+    if (GetParam().size > 0)
+        ASSERT_TRUE(file.resize(GetParam().size));
+    else
+        file.write(GetParam().bytes);
     file.close();
 
     auto settings = openPreferences(path);
     EXPECT_FALSE(preferenceString(*settings, QStringLiteral("tavo.style")));
     settings->setValue(QStringLiteral("tavo.style"), QStringLiteral("pixel"));
     settings->sync();
+    EXPECT_EQ(settings->status(), QSettings::NoError);
     EXPECT_EQ(preferenceString(*openPreferences(path), QStringLiteral("tavo.style")),
         QStringLiteral("pixel"));
+
+    const QStringList aside = setAside(dir);
+    ASSERT_EQ(aside.size(), 1);
+    const QFileInfo copy(dir.filePath(aside[0]));
+    if (GetParam().size > 0)
+        EXPECT_EQ(copy.size(), GetParam().size);
+    else
+        EXPECT_EQ(bytesOf(copy.filePath()), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedPreferences,
+    ::testing::Values(DamageCase { "truncated", R"({"tavo.style":"bo)" },
+        DamageCase { "garbage", QByteArray("\x00\xff\xfe{ not json", 13) },
+        DamageCase { "notAnObject", R"(["tavo.style","book"])" },
+        DamageCase { "beyondTheLimit", {}, maxFileBytes + 1 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Preferences, AGoodFileIsNotSetAside)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"tavo.style":"book"})");
+    file.close();
+    EXPECT_EQ(preferenceString(*openPreferences(path), QStringLiteral("tavo.style")),
+        QStringLiteral("book"));
+    EXPECT_TRUE(setAside(dir).isEmpty());
+}
+
+// The preferences file as a link to some other file: the link goes aside, the other file stays.
+TEST(Preferences, ALinkIsSetAsideAndItsTargetNeverWritten)
+{
+    QTemporaryDir dir;
+    const QString decoy = dir.filePath(QStringLiteral("decoy.json"));
+    const QByteArray precious = R"({"tavo.style":"book"})";
+    QFile file(decoy);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(precious);
+    file.close();
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    ASSERT_TRUE(QFile::link(decoy, path));
+
+    auto settings = openPreferences(path);
+    EXPECT_FALSE(preferenceString(*settings, QStringLiteral("tavo.style")));
+    settings->setValue(QStringLiteral("tavo.style"), QStringLiteral("pixel"));
+    settings->sync();
+
+    EXPECT_EQ(bytesOf(decoy), precious);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(preferenceString(*openPreferences(path), QStringLiteral("tavo.style")),
+        QStringLiteral("pixel"));
+    const QStringList aside = setAside(dir);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QFileInfo(dir.filePath(aside[0])).isSymLink());
 }
 
 TEST(Preferences, WholeNumbersOnly)

@@ -20,6 +20,11 @@ struct BioCase
     const char *expected; // nullptr: absent
 };
 
+void PrintTo(const BioCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class CleanBio : public ::testing::TestWithParam<BioCase>
 {
 };

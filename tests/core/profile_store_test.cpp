@@ -213,6 +213,40 @@ TEST_F(ProfileStoreTest, TheAvatarPhotoHasItsOwnFile)
     EXPECT_EQ(avatar.count(), 2);
 }
 
+// A link in the photo's place is neither read nor written through.
+TEST_F(ProfileStoreTest, AnAvatarLinkIsNeitherReadNorWrittenThrough)
+{
+    const QString decoy = m_dir.filePath(QStringLiteral("decoy.jpg"));
+    QFile file(decoy);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("precious");
+    file.close();
+    QDir().mkpath(m_dir.filePath(QStringLiteral("tavo")));
+    const QString avatar = m_dir.filePath(QStringLiteral("tavo/avatar.jpg"));
+    ASSERT_TRUE(QFile::link(decoy, avatar));
+
+    ProfileStore store(m_dir.path());
+    EXPECT_FALSE(store.localAvatarData());
+    store.saveLocalAvatar(QByteArray("jpeg bytes"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("precious"));
+    EXPECT_FALSE(QFileInfo(avatar).isSymLink());
+    EXPECT_EQ(ProfileStore(m_dir.path()).localAvatarData(), QByteArray("jpeg bytes"));
+}
+
+// A photo save cut short by a crash leaves its temporary file; the next start removes it.
+TEST_F(ProfileStoreTest, ALeftoverOfAnInterruptedPhotoSaveIsRemoved)
+{
+    QDir().mkpath(m_dir.filePath(QStringLiteral("tavo")));
+    const QString leftover = m_dir.filePath(QStringLiteral("tavo/avatar.jpg.Ab12Cd"));
+    QFile file(leftover);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("half a photo");
+    file.close();
+    ProfileStore store(m_dir.path());
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+}
+
 TEST_F(ProfileStoreTest, MarkSeenEmptiesTheUnseenSet)
 {
     ProfileStore store(m_dir.path());

@@ -29,6 +29,11 @@ struct StreakCase
     int expected;
 };
 
+void PrintTo(const StreakCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class CurrentStreak : public ::testing::TestWithParam<StreakCase>
 {
 };
@@ -48,6 +53,11 @@ struct ClockCase
     double seconds;
     const char *text;
 };
+
+void PrintTo(const ClockCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class ClockFormat : public ::testing::TestWithParam<ClockCase>
 {

@@ -111,6 +111,13 @@ TEST(Grader, PlaceAndPropagate)
     const State lacking = state;
     EXPECT_FALSE(Grader::placeAndPropagate(state, 1, 5)); // not a candidate
     EXPECT_EQ(state, lacking);
+    // Refused in every build, never written outside the state.
+    const std::pair<int, int> outOfRange[] = { { 81, 2 }, { -1, 2 }, { 1000, 2 }, { 1, 0 },
+        { 1, 10 }, { 1, -3 } };
+    for (const auto &[cell, digit] : outOfRange) {
+        EXPECT_FALSE(Grader::placeAndPropagate(state, cell, digit)) << cell << " " << digit;
+        EXPECT_EQ(state, lacking);
+    }
 
     EXPECT_TRUE(Grader::placeAndPropagate(state, 1, 2));
     EXPECT_EQ(state.values[1], 2);

@@ -91,6 +91,11 @@ struct PreferredCase {
     std::string unit; // empty for a naked single
 };
 
+void PrintTo(const PreferredCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class PreferredSingle : public testing::TestWithParam<PreferredCase> { };
 
 TEST_P(PreferredSingle, AnswersWithTheSingleAtTheSelectedCell)
@@ -281,6 +286,11 @@ struct LongChainCase {
     std::size_t pruned; // steps the placement needs
     Step::Placement placement;
 };
+
+void PrintTo(const LongChainCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class LongChain : public testing::TestWithParam<LongChainCase> { };
 

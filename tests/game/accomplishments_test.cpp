@@ -28,6 +28,11 @@ struct TierCase
     int tier;
 };
 
+void PrintTo(const TierCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class TierRule : public ::testing::TestWithParam<TierCase>
 {
 };

@@ -41,6 +41,11 @@ struct RoundingCase
     bool isNewBest;
 };
 
+void PrintTo(const RoundingCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class FinishRounding : public FinishTest, public ::testing::WithParamInterface<RoundingCase>
 {
 };
@@ -233,6 +238,61 @@ TEST_F(FinishTest, finishedGameDoesNotComeBack)
     const SavedGame again = gameOf(dailyOf(today), Difficulty::easy);
     store->save(again);
     EXPECT_TRUE(store->games().contains(again.id));
+}
+
+// The program ended after the solved game's last save and before its finish: the next start
+// records it, once, and queues its score.
+TEST_F(FinishTest, aSolveCutShortBeforeItsFinishIsRecordedOnceAtTheNextStart)
+{
+    store = makeStore();
+    const SavedGame game = solvedGameOf(dailyOf(today), Difficulty::medium, 250.4);
+    store->save(game);
+    store.reset();
+
+    store = makeStore();
+    ASSERT_EQ(store->records().size(), 1);
+    const SolveRecord &record = store->records().constFirst();
+    EXPECT_EQ(record.id, game.id);
+    EXPECT_EQ(record.seconds, 250);
+    EXPECT_EQ(record.solvedOn, today); // the save's own date is later than the store's today
+    EXPECT_FALSE(store->games().contains(game.id));
+    EXPECT_FALSE(fileJson(QStringLiteral("games")).toObject().contains(game.id));
+    EXPECT_EQ(fileJson(QStringLiteral("records")).toArray().size(), 1);
+    EXPECT_EQ(store->currentStreak(), 1);
+    EXPECT_FALSE(store->trophies().isEmpty()); // the first solve earns
+    ASSERT_EQ(store->pendingScores().items().size(), 1);
+    EXPECT_EQ(store->pendingScores().items()[0].date, today.key());
+
+    store.reset();
+    store = makeStore();
+    EXPECT_EQ(store->records().size(), 1);
+}
+
+// Cut short between the records file and the games file: the game only leaves the saved games.
+TEST_F(FinishTest, aSolveRecordedButStillSavedOnlyLeavesTheGames)
+{
+    const SavedGame game = solvedGameOf(PuzzleKind::practice(3), Difficulty::easy, 90);
+    writeRecords({ solve(game.kind, game.difficulty, 90) });
+    writeGames({ game });
+    store = makeStore();
+    EXPECT_EQ(store->records().size(), 1);
+    EXPECT_TRUE(store->games().isEmpty());
+    EXPECT_TRUE(fileJson(QStringLiteral("games")).toObject().isEmpty());
+}
+
+// A daily solved yesterday and found at today's start still counts on the day it was solved.
+TEST_F(FinishTest, aSolveCutShortCountsOnTheDayOfItsLastSave)
+{
+    const core::Day yesterday = today.adding(-1, core::Calendar::current());
+    SavedGame game = solvedGameOf(dailyOf(yesterday), Difficulty::easy, 120);
+    game.updatedAt = yesterday.date(core::Calendar::current());
+    writeGames({ game, gameOf(dailyOf(today), Difficulty::hard) });
+    store = makeStore();
+    ASSERT_EQ(store->records().size(), 1);
+    EXPECT_EQ(store->records()[0].solvedOn, yesterday);
+    EXPECT_EQ(store->records()[0].finishedAt, game.updatedAt);
+    EXPECT_EQ(store->currentStreak(), 1);
+    EXPECT_EQ(store->games().size(), 1); // the unfinished one stays
 }
 
 } // namespace

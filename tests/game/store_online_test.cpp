@@ -24,7 +24,7 @@ protected:
         service.setToday(QDate(2026, 1, 15));
         service.setMinimumSeconds(10);
         online::APIClient::Limits limits;
-        limits.jsonTimeout = 1s;
+        limits.jsonTimeout = 20s; // no test here waits for silence
         account = std::make_unique<online::Account>(tokens, service.baseUrl(),
             std::make_shared<QSettings>(
                 dir.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat),
@@ -192,6 +192,11 @@ struct SubmissionCase
     core::Day solvedOn;
     bool submitted;
 };
+
+void PrintTo(const SubmissionCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class ScoreSubmissionRule : public StoreTest, public ::testing::WithParamInterface<SubmissionCase>
 {

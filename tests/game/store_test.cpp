@@ -2,11 +2,15 @@
 
 #include "await.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <thread>
 
 using namespace storetest;
 using game::PuzzleStatus;
@@ -108,6 +112,11 @@ struct StatusCase
     PuzzleStatus expected;
 };
 
+void PrintTo(const StatusCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class StatusThreshold : public StoreTest, public ::testing::WithParamInterface<StatusCase>
 {
 };
@@ -179,9 +188,7 @@ TEST_F(SudokuStoreTest, prefetchGeneratesTheDaysThreeDailies)
                 return false;
         return true;
     };
-    for (int spins = 0; spins < 500 && !cached(); ++spins)
-        QTest::qWait(5);
-    EXPECT_TRUE(cached());
+    EXPECT_TRUE(QTest::qWaitFor(cached, 30000));
     EXPECT_EQ(generations, 3);
     EXPECT_TRUE(store->games().isEmpty());
 }
@@ -189,10 +196,15 @@ TEST_F(SudokuStoreTest, prefetchGeneratesTheDaysThreeDailies)
 // The prefetch runs on after the store; once its supply is gone it asks nothing more of it.
 TEST_F(SudokuStoreTest, prefetchStopsWhenItsSupplyGoes)
 {
+    // The first generation waits for the test, so the prefetch is surely waiting on it (not
+    // already past it) when the store and the supply go.
     std::atomic<int> made { 0 };
+    std::atomic<bool> release { false };
     auto supply = std::make_unique<game::PuzzleFactory>(
-        [&made](std::string seed, engine::Difficulty difficulty) {
+        [&made, &release](std::string seed, engine::Difficulty difficulty) {
             ++made;
+            while (!release)
+                std::this_thread::yield();
             std::optional<engine::Puzzle> puzzle
                 = testing_game::basePuzzleWithout({ 0, 1, 2, 40, 80 }, difficulty);
             puzzle->seed = seed;
@@ -202,8 +214,11 @@ TEST_F(SudokuStoreTest, prefetchStopsWhenItsSupplyGoes)
         dir.path(), [this] { return day; }, nullptr, supply.get());
     store->prefetch(today);
     store.reset();
+    release = true;
     supply.reset(); // waits for the generation in flight
-    QTest::qWait(50);
+    // Its end reaches the prefetch through the event loop; it must stop there.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(made, 1);
 }
 
@@ -333,3 +348,35 @@ TEST(SudokuStoreDay, launchSettingOrCalendar)
 }
 
 } // namespace
+
+// Links where the game's files should be are set aside; saves never reach what they point at.
+TEST_F(SudokuStoreTest, linkedFilesAreSetAsideAndNeverWrittenThrough)
+{
+    const QString decoy = dir.filePath(QStringLiteral("decoy.txt"));
+    {
+        QFile file(decoy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    QDir().mkpath(dir.filePath(QStringLiteral("sudoku")));
+    for (const char *name : { "games", "records", "meta" })
+        ASSERT_TRUE(QFile::link(decoy, filePath(QString::fromLatin1(name))));
+
+    const auto store = makeStore();
+    store->save(gameOf(dailyOf(today), Difficulty::easy));
+    store->finish(solvedGameOf(PuzzleKind::practice(1), Difficulty::hard, 80),
+        core::BoardStyle::clean, core::Appearance::light);
+
+    QFile file(decoy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("precious"));
+    for (const char *name : { "games", "records", "meta" }) {
+        const QFileInfo info(filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(info.isFile() && !info.isSymLink()) << name;
+    }
+    EXPECT_EQ(fileJson(QStringLiteral("records")).toArray().size(), 1);
+    const QStringList aside
+        = QDir(dir.filePath(QStringLiteral("sudoku")))
+              .entryList({ QStringLiteral("*.unreadable-*.json") }, QDir::Files | QDir::System);
+    EXPECT_EQ(aside.size(), 3);
+}

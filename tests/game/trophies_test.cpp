@@ -46,6 +46,11 @@ struct ConditionCase
     Change misses; // applied to base(): just short of it; empty when nothing misses
 };
 
+void PrintTo(const ConditionCase &row, std::ostream *out)
+{
+    *out << row.id;
+}
+
 class TrophyCondition : public ::testing::TestWithParam<ConditionCase>
 {
 };

@@ -4,13 +4,17 @@
 #include "await.h"
 #include "fake_service.h"
 #include "qt_printers.h"
+#include "stream_server.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace online;
 using namespace std::chrono_literals;
@@ -54,8 +58,9 @@ namespace {
 APIClient::Limits quickLimits()
 {
     APIClient::Limits limits;
-    limits.jsonTimeout = 300ms;
-    limits.binaryTimeout = 300ms;
+    // Long enough for a loaded machine; the tests of silence shorten it for themselves.
+    limits.jsonTimeout = 30s;
+    limits.binaryTimeout = 30s;
     limits.maxResponseBytes = 4096;
     return limits;
 }
@@ -174,6 +179,8 @@ TEST(APIClientAddress, DefaultsAndLimits)
     EXPECT_TRUE(APIClient::isAllowedBase(APIClient::defaultBase()));
     EXPECT_EQ(APIClient::Limits().jsonTimeout, 20s);
     EXPECT_EQ(APIClient::Limits().binaryTimeout, 30s);
+    EXPECT_EQ(APIClient::Limits().jsonDeadline, 60s);
+    EXPECT_EQ(APIClient::Limits().binaryDeadline, 120s);
 }
 
 TEST_F(ClientTest, HeadersFollowTokenAndBody)
@@ -334,14 +341,18 @@ INSTANTIATE_TEST_SUITE_P(Statuses, StatusMapping,
 
 TEST_F(ClientTest, SilenceBeyondTheTimeoutIsOffline)
 {
+    APIClient::Limits limits = quickLimits();
+    limits.jsonTimeout = 300ms;
+    const APIClient impatient = clientFor(service.baseUrl(), limits);
     service.inject(fake::Fault::stall());
-    EXPECT_EQ(
-        apiErrorOf([&] { fake::await(client.send(QStringLiteral("GET"), QStringLiteral("me"))); }),
+    EXPECT_EQ(apiErrorOf([&] {
+        fake::await(impatient.send(QStringLiteral("GET"), QStringLiteral("me")));
+    }),
         APIError::offline());
 
     // The upload waits for its own, separate timeout.
-    APIClient::Limits limits = quickLimits();
     limits.jsonTimeout = 60s;
+    limits.binaryTimeout = 300ms;
     const APIClient uploads = clientFor(service.baseUrl(), limits);
     service.inject(fake::Fault::stall());
     EXPECT_EQ(apiErrorOf([&] {
@@ -427,4 +438,75 @@ TEST_F(ClientTest, TokenNeverFollowsARedirectToAnotherOrigin)
     EXPECT_THROW(
         fake::await(client.send(QStringLiteral("GET"), QStringLiteral("me"))), TransportError);
     EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
+namespace {
+
+QUrl localBase(quint16 port)
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(port));
+}
+
+} // namespace
+
+// Data that never stops arriving keeps the idle timeout quiet; the deadline ends the request.
+TEST_F(ClientTest, ATricklingAnswerEndsAtTheDeadlineAsOffline)
+{
+    fake::StreamServer trickle(fake::StreamServer::Mode::trickle);
+    APIClient::Limits limits = quickLimits();
+    limits.jsonTimeout = limits.binaryTimeout = 60s; // never that long between two bytes
+    limits.jsonDeadline = limits.binaryDeadline = 1s;
+    const APIClient slow = clientFor(localBase(trickle.port()), limits);
+    EXPECT_EQ(apiErrorOf([&] {
+        fake::await(slow.send<Probe>(QStringLiteral("GET"), QStringLiteral("me")), 30s);
+    }),
+        APIError::offline());
+    EXPECT_GT(trickle.sentBytes(), 0);
+    EXPECT_EQ(apiErrorOf([&] {
+        fake::await(slow.sendBinary(QStringLiteral("PUT"), QStringLiteral("me/avatar"),
+                        QByteArray("x"), QStringLiteral("image/png")),
+            30s);
+    }),
+        APIError::offline());
+}
+
+// A 1 GiB chunked answer while the main thread is busy: Qt reads only a little ahead of the
+// client, so the server cannot push much more than the cap before the request fails.
+TEST_F(ClientTest, AnEndlessChunkedAnswerFailsWithinBoundedMemory)
+{
+    constexpr qint64 cap = qint64(8) << 20;
+    fake::StreamServer flood(fake::StreamServer::Mode::flood, qint64(1) << 30);
+    APIClient::Limits limits = quickLimits();
+    limits.jsonTimeout = 60s;
+    limits.maxResponseBytes = cap;
+    const APIClient client = clientFor(localBase(flood.port()), limits);
+
+    auto request = client.send<Probe>(QStringLiteral("GET"), QStringLiteral("me"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flood.sentBytes() > 0; }, 30000));
+    // Busy: no event is handled for a while, or until far more than the cap went out.
+    const auto busyUntil = std::chrono::steady_clock::now() + 3s;
+    while (flood.sentBytes() < 8 * cap && std::chrono::steady_clock::now() < busyUntil)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_LT(flood.sentBytes(), 4 * cap) << "while the main thread was busy";
+
+    EXPECT_THROW(fake::await(std::move(request), 60s), TransportError);
+    EXPECT_LT(flood.sentBytes(), 4 * cap);
+}
+
+TEST_F(ClientTest, ServiceMessagesAreCutAndCleaned)
+{
+    const QString hostile = QStringLiteral("\u202Egnp.exe\n") + QString(1 << 20, QLatin1Char('x'));
+    service.inject(
+        fake::Fault::respond(fake::Response::error(400, QStringLiteral("no\u2066pe"), hostile)));
+    APIClient::Limits limits = quickLimits();
+    limits.maxResponseBytes = qint64(8) << 20;
+    const APIClient roomy = clientFor(service.baseUrl(), limits);
+    const APIError error
+        = apiErrorOf([&] { fake::await(roomy.send(QStringLiteral("GET"), QStringLiteral("me"))); });
+    EXPECT_EQ(error.status, 400);
+    EXPECT_EQ(error.code, QStringLiteral("nope"));
+    EXPECT_EQ(error.message.size(), maxServiceTextLength);
+    EXPECT_TRUE(error.message.startsWith(QStringLiteral("gnp.exe xxx")));
+    EXPECT_TRUE(error.message.endsWith(QChar(0x2026)));
+    EXPECT_EQ(error.friendlyMessage(), error.message);
 }

@@ -88,3 +88,45 @@ TEST(APIError, ValuesAndEquality)
     other.message = QStringLiteral("Expired");
     EXPECT_NE(other, unauthorized);
 }
+
+namespace {
+
+struct ShownCase
+{
+    const char *name;
+    QString text;
+    qsizetype limit;
+    QString expected;
+};
+
+void PrintTo(const ShownCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ShownServiceText : public ::testing::TestWithParam<ShownCase>
+{
+};
+
+} // namespace
+
+TEST_P(ShownServiceText, DropsControlsAndDirectionMarksAndCuts)
+{
+    EXPECT_EQ(online::shownServiceText(GetParam().text, GetParam().limit), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ShownServiceText,
+    ::testing::Values(ShownCase { "plain", text(u"Taken"), 300, text(u"Taken") },
+        ShownCase { "rightToLeftOverride", text(u"a\u202Egnp.exe"), 300, text(u"agnp.exe") },
+        ShownCase { "embeddingsIsolatesAndMarks",
+            text(u"\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069h\u200Ei\u200Fj\u061Ck"),
+            300, text(u"abcdefghijk") },
+        ShownCase { "controlsAndBreaks", text(u"a\nb\tc\rd\u0007e\u001Bf\u009Bg"), 300,
+            text(u"a b c defg") },
+        ShownCase { "rightToLeftScriptKept", text(u"\u05E9\u05DC\u05D5\u05DD"), 300,
+            text(u"\u05E9\u05DC\u05D5\u05DD") },
+        ShownCase { "cutWithAnEllipsis", text(u"abcdefgh"), 5, text(u"abcd\u2026") },
+        ShownCase { "exactlyTheLimit", text(u"abcde"), 5, text(u"abcde") },
+        ShownCase { "cutNeverSplitsAPair", text(u"abc\U0001F600\U0001F600d"), 5,
+            text(u"abc\U0001F600\u2026") }),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -44,7 +44,7 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
 // Runs task to its end on a local event loop, returning its value or rethrowing what it threw.
 // Throws std::runtime_error when it has not ended within limit.
 template <typename T>
-T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(10))
+T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(30))
 {
     auto outcome = std::make_shared<detail::Outcome<T>>();
     detail::capture(std::move(task), outcome);

@@ -29,7 +29,7 @@ qint64 msecsUntilNextMidnight(const QDateTime &now, const QTimeZone &zone)
 
 TimeChangeMonitor::TimeChangeMonitor(QObject *parent)
     : TimeChangeMonitor(
-        { [] { return QDateTime::currentDateTime(); }, [] { return QTimeZone::systemTimeZone(); } },
+        { [] { return QDateTime::currentDateTime(); }, [] { return core::systemTimeZone(); } },
         std::chrono::minutes(1), parent)
 { }
 

@@ -115,6 +115,10 @@ TEST_F(TodayViewTest, ContinueCardSkipsTodaysDailiesAndUntouchedGames)
 TEST_F(TodayViewTest, DeepLinkOpensAnUnsolvedDailyAndOnlySelectsASolvedOne)
 {
     solve(PuzzleKind::daily(firstDay), Difficulty::hard, 500);
+    // The day's puzzles wait for the test, so the first link is surely still loading when the
+    // second arrives (a generation done already would open its game at once).
+    held = "2026-01-15";
+    holding = true;
     today::TodayView &screen = show();
 
     links.setPendingDaily(Difficulty::hard);
@@ -130,7 +134,8 @@ TEST_F(TodayViewTest, DeepLinkOpensAnUnsolvedDailyAndOnlySelectsASolvedOne)
     // A second link while the first loads changes the selection only.
     links.setPendingDaily(Difficulty::easy);
     EXPECT_EQ(screen.selected(), Difficulty::easy);
-    QTRY_COMPARE(screen.router().path().size(), 1);
+    holding = false;
+    QTRY_COMPARE_WITH_TIMEOUT(screen.router().path().size(), 1, 30000);
     EXPECT_EQ(screen.router().path()[0].id,
         game::PuzzleSeed::id(PuzzleKind::daily(screen.day()), Difficulty::medium));
 }

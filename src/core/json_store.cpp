@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace core {
@@ -23,22 +24,33 @@ bool isLink(const QString &path)
     return QFileInfo(path).isSymLink();
 }
 
+bool isWord(QStringView text)
+{
+    const auto lower = [](QChar c) { return c.isLower(); };
+    const auto upper = [](QChar c) { return c.isUpper(); };
+    return std::all_of(text.begin(), text.end(), lower)
+        || std::all_of(text.begin(), text.end(), upper);
+}
+
 // Renames the entry itself, also a link whose target is missing (which QFile would refuse).
 bool moveEntry(const QString &from, const QString &to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// The name QSaveFile gives its temporary file: the file's name, "." and six letters or digits.
+// The name QSaveFile gives its temporary file: the file's name, "." and six random letters or
+// digits. Six letters of one case read as a word ("games.json.backup") and may be the player's
+// own copy: such a name stays (the rare leftover named so is left behind).
 bool isSaveLeftover(const QString &entry, const QString &fileName)
 {
     if (entry.size() != fileName.size() + 7 || !entry.startsWith(fileName)
         || entry.at(fileName.size()) != QLatin1Char('.'))
         return false;
-    for (const QChar c : QStringView(entry).sliced(fileName.size() + 1))
+    const QStringView random = QStringView(entry).sliced(fileName.size() + 1);
+    for (const QChar c : random)
         if (c.unicode() > 127 || !c.isLetterOrNumber())
             return false;
-    return true;
+    return !isWord(random);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 using namespace core;
@@ -286,19 +288,28 @@ TEST_F(JsonStoreTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextLoad)
 
     // QSaveFile names its file as Qt's temporary files of the path are named, and on Linux links
     // it under such a name just before the final rename: a kill at that moment leaves it.
+    // (A random part of one case reads as a word and stays; draw again then.)
     QString leftover;
-    {
+    const auto readsAsWord = [](const QString &name) {
+        const QString random = name.right(6);
+        return std::all_of(random.begin(), random.end(), [](QChar c) { return c.isLower(); })
+            || std::all_of(random.begin(), random.end(), [](QChar c) { return c.isUpper(); });
+    };
+    do {
+        if (!leftover.isEmpty())
+            QFile::remove(path(QStringLiteral("sudoku/") + leftover));
         QTemporaryFile interrupted(games.url());
         interrupted.setAutoRemove(false);
         ASSERT_TRUE(interrupted.open());
         interrupted.write("{\"a\":");
         leftover = QFileInfo(interrupted.fileName()).fileName();
-    }
+    } while (readsAsWord(leftover));
     ASSERT_TRUE(leftover.startsWith(QLatin1String("games.json."))) << leftover.toStdString();
     ASSERT_TRUE(filesIn(QStringLiteral("sudoku")).contains(leftover));
     // Names that only look alike stay.
     const QStringList others
         = { QStringLiteral("games.json.bak"), QStringLiteral("games.json.old1234"),
+              QStringLiteral("games.json.backup"),
               QStringLiteral("records.json.Ab12Cd"), QStringLiteral("games.unreadable-x.json") };
     for (const QString &other : others)
         put(QStringLiteral("sudoku/") + other, "x");

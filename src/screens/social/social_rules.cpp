@@ -1,0 +1,105 @@
+#include "screens/social/social_rules.h"
+
+#include "core/graphemes.h"
+#include "online/account.h"
+#include "online/api_error.h"
+#include "online/remote_profile.h"
+
+#include <algorithm>
+
+namespace social {
+
+namespace {
+
+bool hasMinimumPassword(const QString &password)
+{
+    return core::graphemeCount(password, SignInForm::minimumPassword)
+        >= SignInForm::minimumPassword;
+}
+
+} // namespace
+
+QString genericFailure()
+{
+    return QStringLiteral("Something went wrong.");
+}
+
+QString failureText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const online::APIError &apiError) {
+        return apiError.friendlyMessage();
+    } catch (...) {
+        return genericFailure();
+    }
+}
+
+QUrl sitePage(const QString &path)
+{
+    return QUrl(QStringLiteral("https://tavo.app") + path);
+}
+
+std::optional<QString> SignInForm::validationMessage() const
+{
+    if (!creating)
+        return std::nullopt;
+    const QString name = trimmedUsername();
+    if (!name.isEmpty()) {
+        if (std::optional<QString> problem = online::Account::usernameProblem(name))
+            return problem;
+    }
+    if (!password.isEmpty() && !hasMinimumPassword(password))
+        return QStringLiteral("Passwords need at least 8 characters");
+    return std::nullopt;
+}
+
+bool SignInForm::canSubmit() const
+{
+    const QString name = trimmedUsername();
+    if (!creating)
+        return !name.isEmpty() && !password.isEmpty();
+    return !online::Account::usernameProblem(name) && hasMinimumPassword(password);
+}
+
+bool SignInForm::showsCheckmark() const
+{
+    const QString name = trimmedUsername();
+    return creating && !name.isEmpty() && !online::Account::usernameProblem(name);
+}
+
+bool isBlankLook(const online::RemoteProfile &profile)
+{
+    const auto absent = [](const std::optional<QString> &text) { return !text || text->isEmpty(); };
+    return profile.avatar.sticker == QStringLiteral("pencil") && absent(profile.title)
+        && absent(profile.avatar.imageVersion) && profile.showcase.isEmpty()
+        && (absent(profile.banner) || *profile.banner == QStringLiteral("wash"))
+        && absent(profile.bio);
+}
+
+QString friendsSegmentTitle(qint64 incoming)
+{
+    if (incoming <= 0)
+        return QStringLiteral("Friends");
+    return QStringLiteral("Friends (%1)").arg(incoming);
+}
+
+QStringList sortedNames(const QSet<QString> &names)
+{
+    QStringList sorted(names.cbegin(), names.cend());
+    // QString's operator< compares UTF-16 units; code points order the same except across the
+    // surrogate range, so compare the UCS-4 form.
+    std::sort(sorted.begin(), sorted.end(),
+        [](const QString &a, const QString &b) { return a.toUcs4() < b.toUcs4(); });
+    return sorted;
+}
+
+bool canSubmitAccountAction(
+    AccountAction action, const QString &current, const QString &newPassword)
+{
+    if (current.isEmpty())
+        return false;
+    return action != AccountAction::password || hasMinimumPassword(newPassword);
+}
+
+} // namespace social

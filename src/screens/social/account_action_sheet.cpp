@@ -47,7 +47,7 @@ QWidget *framed(ThemedLineEdit *field)
 
 AccountActionSheet::AccountActionSheet(
     AccountAction action, online::Account &account, QWidget *parent)
-    : QWidget(parent)
+    : SheetContent(parent)
     , m_action(action)
     , m_account(account)
     , m_bar(new SheetBar(actionTitle(action), SheetBar::Button::cancel))
@@ -158,18 +158,6 @@ void AccountActionSheet::submit()
             dismiss();
         setBusy(false);
     });
-}
-
-void AccountActionSheet::dismiss()
-{
-    Q_EMIT dismissed();
-    closeEnclosingSheet(this);
-}
-
-bool AccountActionSheet::event(QEvent *event)
-{
-    remeasureOnThemeEvent(this, event);
-    return QWidget::event(event);
 }
 
 } // namespace social

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/social/social_parts.h"
+
 #include "screens/social/social_rules.h"
 
 #include "ui/kit/sheet.h"
@@ -27,7 +29,7 @@ class ThemedLineEdit;
 // The sheet of one account action: changing the password (the current and a new one of at least
 // eight characters) or deleting the account (the current password). Success closes the sheet; a
 // failure shows below the fields and keeps what was typed. The request runs on after "Cancel".
-class AccountActionSheet : public QWidget
+class AccountActionSheet : public SheetContent
 {
     Q_OBJECT
 public:
@@ -52,19 +54,13 @@ public:
     ErrorLine *errorLine() const { return m_errorLine; }
     CapsuleButton *actionButton() const { return m_button; }
 
-Q_SIGNALS:
-    // The sheet closed itself: "Cancel", or a request that succeeded.
-    void dismissed();
-
 protected:
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void refresh();
     void setBusy(bool busy);
     void setError(const std::optional<QString> &error);
-    void dismiss();
 
     AccountAction m_action;
     online::Account &m_account;

@@ -66,7 +66,7 @@ public:
 } // namespace
 
 BlockedAccountsSheet::BlockedAccountsSheet(online::Account &account, QWidget *parent)
-    : QWidget(parent)
+    : SheetContent(parent)
     , m_account(account)
     , m_bar(new SheetBar(QStringLiteral("Blocked accounts"), SheetBar::Button::done))
     , m_listSlot(new QVBoxLayout)
@@ -183,18 +183,6 @@ void BlockedAccountsSheet::setFailure(const std::optional<QString> &failure)
     m_failure = failure;
     m_failureLabel->setText(failure.value_or(QString()));
     m_failureLabel->setVisible(failure.has_value());
-}
-
-void BlockedAccountsSheet::dismiss()
-{
-    Q_EMIT dismissed();
-    closeEnclosingSheet(this);
-}
-
-bool BlockedAccountsSheet::event(QEvent *event)
-{
-    remeasureOnThemeEvent(this, event);
-    return QWidget::event(event);
 }
 
 } // namespace social

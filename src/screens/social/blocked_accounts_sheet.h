@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/social/social_parts.h"
+
 #include "ui/kit/sheet.h"
 
 #include <QList>
@@ -28,7 +30,7 @@ class SheetBar;
 // The usernames the player has blocked, in code point order, each with "Unblock". The list is
 // the account's and follows it while the sheet is open; a failed unblock shows its sentence
 // below the list until the next one succeeds.
-class BlockedAccountsSheet : public QWidget
+class BlockedAccountsSheet : public SheetContent
 {
     Q_OBJECT
 public:
@@ -55,16 +57,9 @@ public:
     int separatorCount() const;
     ui::ThemedLabel *failureLabel() const { return m_failureLabel; }
 
-Q_SIGNALS:
-    void dismissed();
-
-protected:
-    bool event(QEvent *event) override;
-
 private:
     void rebuild();
     void setFailure(const std::optional<QString> &failure);
-    void dismiss();
 
     online::Account &m_account;
     QStringList m_names;

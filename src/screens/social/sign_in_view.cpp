@@ -102,7 +102,7 @@ SignInView::SignInView(online::Account &account, core::ProfileStore &profile,
 
 SignInView::SignInView(online::Account &account, core::ProfileStore &profile,
     game::SudokuStore &store, me::AvatarImageCache &cache, QWidget *parent)
-    : QWidget(parent)
+    : SheetContent(parent)
     , m_account(account)
     , m_profile(profile)
     , m_store(store)
@@ -333,18 +333,6 @@ void SignInView::submit()
                 dismiss();
             setBusy(false);
         });
-}
-
-void SignInView::dismiss()
-{
-    Q_EMIT dismissed();
-    closeEnclosingSheet(this);
-}
-
-bool SignInView::event(QEvent *event)
-{
-    remeasureOnThemeEvent(this, event);
-    return QWidget::event(event);
 }
 
 } // namespace social

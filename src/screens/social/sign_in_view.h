@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/social/social_parts.h"
+
 #include "screens/social/social_rules.h"
 
 #include "ui/kit/sheet.h"
@@ -43,7 +45,7 @@ class ThemedLineEdit;
 // they are typed in create mode. A successful request brings the look of this device and the
 // account's together, lets the store synchronise, and closes the sheet. The request runs on
 // after the sheet closes; only its own failure shows, in the error line.
-class SignInView : public QWidget
+class SignInView : public SheetContent
 {
     Q_OBJECT
 public:
@@ -87,12 +89,9 @@ public:
     me::AvatarView *avatar() const { return m_avatar; }
 
 Q_SIGNALS:
-    // The sheet closed itself: "Cancel", or a request that succeeded.
-    void dismissed();
     void busyChanged(bool busy);
 
 protected:
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -101,7 +100,6 @@ private:
     void refresh();
     void setBusy(bool busy);
     void setError(const std::optional<QString> &error);
-    void dismiss();
 
     online::Account &m_account;
     core::ProfileStore &m_profile;

@@ -35,7 +35,7 @@ QString buttonTitle(SheetBar::Button button)
 
 QFont buttonFont(const ui::Theme &theme, SheetBar::Button button)
 {
-    return theme.uiFont(16, button == SheetBar::Button::done ? QFont::DemiBold : QFont::Normal);
+    return theme.uiFont(16, button == SheetBar::Button::cancel ? QFont::Normal : QFont::DemiBold);
 }
 
 } // namespace
@@ -44,6 +44,7 @@ SheetBar::SheetBar(const QString &title, Button button, QWidget *parent)
     : QWidget(parent)
     , m_title(title)
     , m_button(new ui::PressButton(ui::PressStyle::press(0.95)))
+    , m_trailing(new QHBoxLayout)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const QString text = buttonTitle(button);
@@ -58,11 +59,19 @@ SheetBar::SheetBar(const QString &title, Button button, QWidget *parent)
     connect(m_button, &QAbstractButton::clicked, this, &SheetBar::buttonClicked);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
+    m_trailing->setSpacing(4);
+    if (button != Button::done)
+        layout->addWidget(m_button);
+    layout->addStretch();
+    layout->addLayout(m_trailing);
     if (button == Button::done)
-        layout->addStretch();
-    layout->addWidget(m_button);
-    if (button == Button::cancel)
-        layout->addStretch();
+        layout->addWidget(m_button);
+}
+
+void SheetBar::addTrailing(QWidget *item)
+{
+    m_trailing->addWidget(item);
+    update();
 }
 
 void SheetBar::setTitle(const QString &title)
@@ -85,10 +94,15 @@ void SheetBar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(theme.uiFont(17, QFont::DemiBold));
     painter.setPen(theme.palette.ink);
-    // The title keeps as clear of both edges as the button keeps of its own.
-    const QRect button = m_button->geometry();
-    const double side
-        = button.center().x() < width() / 2 ? button.right() + 8.0 : width() - button.left() + 8.0;
+    // The title keeps as clear of both edges as the items on either side need.
+    double side = 0;
+    for (const QWidget *item : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!item->isVisible())
+            continue;
+        const QRect box = item->geometry();
+        side = std::max(
+            side, box.center().x() < width() / 2 ? box.right() + 8.0 : width() - box.left() + 8.0);
+    }
     const QRectF room(side, 0, std::max(0.0, width() - 2 * side), height());
     const QString text
         = QFontMetricsF(painter.font()).elidedText(m_title, Qt::ElideRight, room.width());
@@ -146,6 +160,13 @@ void CapsuleButton::setBusy(bool busy)
     update();
 }
 
+void CapsuleButton::setFontSize(double size)
+{
+    m_fontSize = size;
+    updateGeometry();
+    update();
+}
+
 void CapsuleButton::setDimmed(bool dimmed)
 {
     if (dimmed == m_dimmed)
@@ -156,7 +177,7 @@ void CapsuleButton::setDimmed(bool dimmed)
 
 QSize CapsuleButton::sizeHint() const
 {
-    const QFontMetricsF metrics(ui::themeOf(this).uiFont(17, QFont::DemiBold));
+    const QFontMetricsF metrics(ui::themeOf(this).uiFont(m_fontSize, QFont::DemiBold));
     const double height = std::max(m_minimumHeight, metrics.height() + 16);
     return QSize(int(std::ceil(metrics.horizontalAdvance(m_title) + 2 * capsulePadding)),
         int(std::ceil(height)));
@@ -194,7 +215,7 @@ void CapsuleButton::paintLabel(QPainter &painter, const QRectF &rect, const ui::
         ui::Spinner::paintRing(painter, ring, pen, track, ink, m_angle);
         return; // the title keeps its room but is not drawn
     }
-    painter.setFont(theme.uiFont(17, QFont::DemiBold));
+    painter.setFont(theme.uiFont(m_fontSize, QFont::DemiBold));
     painter.setPen(ink);
     const QRectF room = rect.adjusted(capsulePadding, 0, -capsulePadding, 0);
     painter.drawText(room, Qt::AlignCenter,
@@ -322,6 +343,22 @@ bool closeEnclosingSheet(QWidget *widget)
         }
     }
     return false;
+}
+
+SheetContent::SheetContent(QWidget *parent)
+    : QWidget(parent)
+{ }
+
+void SheetContent::dismiss()
+{
+    Q_EMIT dismissed();
+    closeEnclosingSheet(this);
+}
+
+bool SheetContent::event(QEvent *event)
+{
+    remeasureOnThemeEvent(this, event);
+    return QWidget::event(event);
 }
 
 } // namespace social

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QTimer;
 
 namespace ui {
@@ -24,18 +25,21 @@ class ThemedLabel;
 namespace social {
 
 // The top bar of a sheet: its title in the middle and one button, "Cancel" at the leading end or
-// "Done" at the trailing end. The button stays enabled whatever the sheet is doing.
+// "Done" at either end, and any items of the sheet's own at the trailing end. The button stays
+// enabled whatever the sheet is doing.
 class SheetBar : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Button { cancel, done };
+    enum class Button { cancel, done, doneLeading };
 
     SheetBar(const QString &title, Button button, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
     ui::PressButton *button() const { return m_button; }
+    // Puts item at the trailing end (before a trailing "Done"); the bar owns it.
+    void addTrailing(QWidget *item);
 
     QSize sizeHint() const override;
 
@@ -48,6 +52,7 @@ protected:
 private:
     QString m_title;
     ui::PressButton *m_button;
+    QHBoxLayout *m_trailing;
 };
 
 // A full-width capsule with a centred semibold title, filled with one palette colour and
@@ -65,6 +70,8 @@ public:
     void setColors(QColor ui::Palette::*fill, QColor ui::Palette::*ink);
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy);
+    // The title's size in points (17 unless set).
+    void setFontSize(double size);
     bool isDimmed() const { return m_dimmed; }
     void setDimmed(bool dimmed);
 
@@ -81,6 +88,7 @@ private:
     QColor ui::Palette::*m_fill;
     QColor ui::Palette::*m_ink;
     double m_minimumHeight;
+    double m_fontSize = 17;
     bool m_busy = false;
     bool m_dimmed = false;
     double m_angle = 0;
@@ -154,5 +162,23 @@ QCoro::Task<> finishAction(QCoro::Task<> request, QPointer<QObject> context,
 
 // Closes the sheet that holds widget; false when it lies in none.
 bool closeEnclosingSheet(QWidget *widget);
+
+// The content of a sheet that closes itself ("Cancel", "Done", or an action that ends it) and
+// measures again under the window's theme.
+class SheetContent : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SheetContent(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    // The sheet closed itself.
+    void dismissed();
+
+protected:
+    // Emits dismissed() and closes the sheet around this content, if any.
+    void dismiss();
+    bool event(QEvent *event) override;
+};
 
 } // namespace social

@@ -1,5 +1,7 @@
 #include "screens/social/social_rules.h"
 
+#include "core/clock.h"
+#include "core/day.h"
 #include "core/graphemes.h"
 #include "online/account.h"
 #include "online/api_error.h"
@@ -24,14 +26,14 @@ QString genericFailure()
     return QStringLiteral("Something went wrong.");
 }
 
-QString failureText(const std::exception_ptr &error)
+QString failureText(const std::exception_ptr &error, const QString &fallback)
 {
     try {
         std::rethrow_exception(error);
     } catch (const online::APIError &apiError) {
         return apiError.friendlyMessage();
     } catch (...) {
-        return genericFailure();
+        return fallback;
     }
 }
 
@@ -100,6 +102,46 @@ bool canSubmitAccountAction(
     if (current.isEmpty())
         return false;
     return action != AccountAction::password || hasMinimumPassword(newPassword);
+}
+
+QString playerLoadFailure()
+{
+    return QString::fromUtf16(u"Couldn\u2019t load this profile.");
+}
+
+std::optional<QString> joinedLine(const std::optional<QString> &joined, const QLocale &locale)
+{
+    if (!joined)
+        return std::nullopt;
+    const std::optional<core::Day> day = core::Day::fromText(*joined);
+    if (!day)
+        return std::nullopt;
+    return QStringLiteral("Joined ") + day->shortTitle(locale);
+}
+
+QString bestText(const std::optional<qint64> &seconds)
+{
+    return seconds ? core::Clock::format(double(*seconds)) : QString::fromUtf16(u"\u2014");
+}
+
+QList<PlayerActionButton> playerActions(online::Relation relation, const QString &username)
+{
+    switch (relation) {
+    case online::Relation::self:
+        return {};
+    case online::Relation::friends:
+        return { { PlayerAction::removeFriend, QStringLiteral("Remove friend") } };
+    case online::Relation::outgoing:
+        return { { PlayerAction::cancelRequest, QStringLiteral("Cancel friend request") } };
+    case online::Relation::incoming:
+        return { { PlayerAction::decline, QStringLiteral("Decline") },
+            { PlayerAction::accept, QStringLiteral("Accept request") } };
+    case online::Relation::blocked:
+        return { { PlayerAction::unblock, QStringLiteral("Unblock ") + username } };
+    case online::Relation::none:
+        break;
+    }
+    return { { PlayerAction::addFriend, QStringLiteral("Add friend") } };
 }
 
 } // namespace social

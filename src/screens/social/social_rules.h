@@ -1,5 +1,8 @@
 #pragma once
 
+#include "online/social_records.h"
+
+#include <QLocale>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -16,8 +19,8 @@ namespace social {
 
 // The sentence of a failed action that has none of its own: "Something went wrong."
 QString genericFailure();
-// What a failed service call shows: an APIError's friendly sentence, else the generic one.
-QString failureText(const std::exception_ptr &error);
+// What a failed service call shows: an APIError's friendly sentence, else fallback.
+QString failureText(const std::exception_ptr &error, const QString &fallback = genericFailure());
 
 // A page of the product's web site, path starting with "/" ("/privacy/", "/terms/").
 QUrl sitePage(const QString &path);
@@ -58,5 +61,28 @@ enum class AccountAction { password, deleteAccount };
 // characters (spaces count).
 bool canSubmitAccountAction(
     AccountAction action, const QString &current, const QString &newPassword);
+
+// What a failed load of a player's card shows when the error is no APIError.
+QString playerLoadFailure();
+
+// The card's subtitle: "Joined " and the day's short title ("Joined Jan 5"); absent when joined
+// is missing or names no day.
+std::optional<QString> joinedLine(
+    const std::optional<QString> &joined, const QLocale &locale = QLocale());
+
+// A best time as the clock shows it, "—" without one.
+QString bestText(const std::optional<qint64> &seconds);
+
+// What a button of the player sheet's action row does.
+enum class PlayerAction { addFriend, accept, decline, cancelRequest, removeFriend, unblock };
+
+struct PlayerActionButton
+{
+    PlayerAction action;
+    QString title;
+};
+
+// The action row for a relation, left to right; empty for one's own card.
+QList<PlayerActionButton> playerActions(online::Relation relation, const QString &username);
 
 } // namespace social

@@ -1,11 +1,13 @@
 // Renders the social screens into the build folder for a person to look at: the Friends tab
 // signed out (the invitation) and signed in, the sign-in sheet in both modes (one with its
-// validation line, one with a refused sign-in), the two account action sheets and the blocked
-// accounts sheet, in every style and tone at the window's smallest size, and some wider. The
-// tests check only that each picture was drawn and written.
+// validation line, one with a refused sign-in), the two account action sheets, the blocked
+// accounts sheet and another player's sheet (loaded, loading and failed), in every style and tone
+// at the window's smallest size, and some wider. The tests check only that each picture was drawn
+// and written.
 
 #include "screens/social/account_action_sheet.h"
 #include "screens/social/blocked_accounts_sheet.h"
+#include "screens/social/player_sheet.h"
 #include "screens/social/sign_in_view.h"
 #include "screens/social/social_parts.h"
 #include "screens/social/social_view.h"
@@ -13,6 +15,8 @@
 #include "social_fixture.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace {
 
@@ -161,6 +165,55 @@ TEST_F(SocialRender, BlockedAccountsSheet)
             social::BlockedAccountsSheet::sheetOptions());
         view->unblock(QStringLiteral("bob"));
         ASSERT_TRUE(socialtest::waitFor([&] { return view->failure().has_value(); }));
+    });
+}
+
+TEST_F(SocialRender, PlayerSheet)
+{
+    signInAnn();
+    service.addUser(QStringLiteral("bob"));
+    QJsonObject profile = service.profile(QStringLiteral("bob"));
+    profile.insert(QStringLiteral("showcase"),
+        QJsonArray { QStringLiteral("pencil"), QStringLiteral("grid"), QStringLiteral("spark") });
+    profile.insert(QStringLiteral("banner"), QStringLiteral("aurora"));
+    profile.insert(QStringLiteral("bio"), QStringLiteral("Hard dailies before breakfast."));
+    QJsonObject avatar = profile.value(u"avatar").toObject();
+    avatar.insert(QStringLiteral("color"), QStringLiteral("iris"));
+    avatar.insert(QStringLiteral("frame"), QStringLiteral("gold"));
+    profile.insert(QStringLiteral("avatar"), avatar);
+    QJsonObject stats = profile.value(u"stats").toObject();
+    stats.insert(QStringLiteral("streak"), 12);
+    stats.insert(QStringLiteral("solved"), 148);
+    stats.insert(QStringLiteral("stickers"), 17);
+    stats.insert(QStringLiteral("best"),
+        QJsonObject { { QStringLiteral("easy"), 94 }, { QStringLiteral("medium"), 245 } });
+    profile.insert(QStringLiteral("stats"), stats);
+    service.setProfile(QStringLiteral("bob"), profile);
+    service.request(QStringLiteral("bob"), QStringLiteral("ann"));
+    const auto open = [this](social::SocialView &host) {
+        return sheet(host, new social::PlayerSheet(QStringLiteral("bob"), account, store, cache),
+            social::PlayerSheet::sheetOptions());
+    };
+    renderAll(QStringLiteral("player-loaded"), [&](social::SocialView &host) {
+        social::PlayerSheet *view = open(host);
+        ASSERT_TRUE(socialtest::waitFor([&] { return view->page().has_value(); }));
+    });
+    const int loads = requestsTo("GET", QStringLiteral("users/bob")); // one a picture
+    renderAll(QStringLiteral("player-loading"), [&](social::SocialView &host) {
+        service.inject(fake::Fault::hold().on("GET", QStringLiteral("users/bob")));
+        open(host);
+    });
+    // Let every held answer go (to sheets long closed) before the next pictures ask again.
+    ASSERT_TRUE(socialtest::waitFor([&] {
+        service.server().releaseHeld();
+        return requestsTo("GET", QStringLiteral("users/bob")) == 2 * loads;
+    }));
+    service.server().clearFaults();
+    renderAll(QStringLiteral("player-error"), [&](social::SocialView &host) {
+        service.inject(fake::Fault::drop().on("GET", QStringLiteral("users/bob")).times(3));
+        social::PlayerSheet *view = open(host);
+        ASSERT_TRUE(socialtest::waitFor([&] { return view->loadError().has_value(); }));
+        service.server().clearFaults();
     });
 }
 

@@ -154,4 +154,17 @@ TEST(SitePage, OnTheProductSite)
         QUrl(QStringLiteral("https://tavo.app/privacy/")));
 }
 
+TEST(PlayerCard, JoinedLineAndBestTimes)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(social::joinedLine(QStringLiteral("2026-01-05"), english),
+        QStringLiteral("Joined Jan 5"));
+    EXPECT_EQ(social::joinedLine(QString(), english), std::nullopt);
+    EXPECT_EQ(social::joinedLine(QStringLiteral("soon"), english), std::nullopt);
+    EXPECT_EQ(social::joinedLine(std::nullopt, english), std::nullopt);
+    EXPECT_EQ(social::bestText(245), QStringLiteral("4:05"));
+    EXPECT_EQ(social::bestText(3600), QStringLiteral("1:00:00"));
+    EXPECT_EQ(social::bestText(std::nullopt), QString::fromUtf16(u"\u2014"));
+}
+
 } // namespace

@@ -9,8 +9,8 @@ namespace app {
 // preferences, on the real play screen.
 shell::PlayHostContext playHostContext();
 
-// The game's root view over the application's shared models: the Today and Archive pages, the
-// settings sheet, the refreshes and the badges. The shared models must exist already.
+// The game's root view over the application's shared models: the Today, Archive and Friends
+// pages, the settings sheet, the refreshes and the badges. The shared models must exist already.
 shell::RootContext sudokuRootContext();
 
 } // namespace app

@@ -1,8 +1,7 @@
 #include "core/profile_look.h"
 
+#include "core/graphemes.h"
 #include "core/raw_value.h"
-
-#include <QTextBoundaryFinder>
 
 namespace core {
 
@@ -27,18 +26,6 @@ bool isLineBreak(QChar ch)
     default:
         return false;
     }
-}
-
-// The first limit grapheme clusters of text, or all of it when it is shorter.
-QString firstCharacters(const QString &text, int limit)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary()) {
-        if (++count == limit)
-            return text.left(at);
-    }
-    return text;
 }
 
 } // namespace
@@ -86,7 +73,7 @@ std::optional<QString> ProfileLook::cleanBio(const std::optional<QString> &bio)
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    return firstCharacters(text, bioLimit);
+    return leadingGraphemes(text, bioLimit);
 }
 
 QJsonValue JsonCodec<ProfileLook>::encode(const ProfileLook &look)

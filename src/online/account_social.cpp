@@ -2,37 +2,11 @@
 
 #include "online/service_bodies.h"
 
-#include <QTextBoundaryFinder>
+#include "core/graphemes.h"
 
 namespace online {
 
 namespace {
-
-// The positions after each of the first `limit` user-perceived characters of text; the last one
-// is where they end.
-QList<qsizetype> graphemeEnds(const QString &text, qsizetype limit)
-{
-    QList<qsizetype> ends;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    while (ends.size() < limit) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            break;
-        ends.append(next);
-    }
-    return ends;
-}
-
-qsizetype graphemeCount(const QString &text, qsizetype limit)
-{
-    return graphemeEnds(text, limit).size();
-}
-
-QString leadingGraphemes(const QString &text, qsizetype count)
-{
-    const QList<qsizetype> ends = graphemeEnds(text, count);
-    return ends.size() < count ? text : text.left(ends.constLast());
-}
 
 bool isUsernameCharacter(QChar c)
 {
@@ -54,7 +28,7 @@ QString searchText(const QString &query)
 std::optional<QString> Account::usernameProblem(const QString &candidate)
 {
     const QString name = candidate.toLower();
-    const qsizetype length = graphemeCount(name, 21);
+    const qsizetype length = core::graphemeCount(name, 21);
     if (length < 3 || length > 20)
         return QString::fromUtf16(u"3\u201320 characters");
     if (!std::all_of(name.begin(), name.end(), isUsernameCharacter))
@@ -157,7 +131,7 @@ QCoro::Task<> Account::changeBlock(QString method, QString username)
 
 QCoro::Task<> Account::report(QString username, QString reason)
 {
-    const ReportBody body { username, leadingGraphemes(reason, 500) };
+    const ReportBody body { username, core::leadingGraphemes(reason, 500) };
     co_await m_api.send(QStringLiteral("POST"), QStringLiteral("reports"), body);
 }
 

@@ -51,6 +51,8 @@ constexpr Entry table[] = {
     { u"exclamationmark.circle", 0xE001 }, // error_outline
     { u"exclamationmark.circle.fill", 0xE000 }, // error
     { u"exclamationmark.triangle", 0xE002 }, // warning
+    { u"eye", 0xE8F4 }, // visibility
+    { u"eye.slash", 0xE8F5 }, // visibility_off
     { u"figure.walk", 0xE536 }, // directions_walk
     { u"fish", 0xEAD7 }, // phishing
     { u"fish.fill", 0xF1EA }, // set_meal

@@ -126,6 +126,16 @@ protected:
 
     static bool isStrong(QRgb pixel) { return QColor(pixel).hsvSaturation() > 140; }
 
+    // How many strongly coloured pixels area of screen holds.
+    static int strongPixels(const QImage &screen, const QRect &area)
+    {
+        int strong = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                strong += isStrong(screen.pixel(x, y)) ? 1 : 0;
+        return strong;
+    }
+
     // The left edge of the four tabs of 88 points centred at the top of the window.
     static int tabsLeft(const QRect &frame) { return frame.x() + (frame.width() - 4 * 88) / 2; }
 
@@ -249,11 +259,7 @@ TEST_F(XvfbRun, ArchiveTabShowsTheMonthCalendar)
     ASSERT_TRUE(waitForTab(1, QStringLiteral("window-archive.png"), &screen));
     // The calendar, not a placeholder: today's cell is outlined in the accent colour, a small
     // rounded box in the page below the tabs.
-    const QRect page = frame().adjusted(0, 120, 0, 0);
-    int strong = 0;
-    for (int y = page.top(); y <= page.bottom(); ++y)
-        for (int x = page.left(); x <= page.right(); ++x)
-            strong += isStrong(screen.pixel(x, y)) ? 1 : 0;
+    const int strong = strongPixels(screen, frame().adjusted(0, 120, 0, 0));
     EXPECT_GT(strong, 150);
     EXPECT_LT(strong, 5000);
 }
@@ -276,6 +282,17 @@ TEST_F(XvfbRun, TerminationKeepsTheWindowFrame)
     EXPECT_FALSE(stored.value(QStringLiteral("tavo.window.frame")).toString().isEmpty());
     // The link socket went with the normal quit too.
     EXPECT_FALSE(QFile::exists(runtime() + QStringLiteral("/tavo-links")));
+}
+
+TEST_F(XvfbRun, FriendsLinkShowsTheInvitationToSignIn)
+{
+    launch(primary, QStringLiteral("tavo://friends"));
+    QImage screen;
+    ASSERT_TRUE(waitForTab(2, QStringLiteral("window-friends.png"), &screen));
+    // The invitation, not a placeholder: its full-width accent button "Create account or sign in"
+    // and the three stickers above it fill a good part of the page below the tabs with strong
+    // colour.
+    EXPECT_GT(strongPixels(screen, frame().adjusted(0, 120, 0, 0)), 15000);
 }
 
 } // namespace

@@ -42,6 +42,8 @@ const char *const usedNames[] = {
     "exclamationmark.circle",
     "exclamationmark.circle.fill",
     "exclamationmark.triangle",
+    "eye",
+    "eye.slash",
     "figure.walk",
     "fish",
     "fish.fill",

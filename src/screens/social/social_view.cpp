@@ -1,0 +1,358 @@
+#include "screens/social/social_view.h"
+
+#include "screens/me/avatar_image_cache.h"
+#include "screens/social/sign_in_view.h"
+#include "screens/social/social_parts.h"
+#include "screens/social/social_rules.h"
+#include "screens/today/themed_scroll_page.h"
+
+#include "core/haptics.h"
+#include "core/sticker.h"
+#include "game/sudoku_store.h"
+#include "online/account.h"
+#include "ui/controls.h"
+#include "ui/kit/segmented_control.h"
+#include "ui/kit/sheet.h"
+#include "ui/kit/spinner.h"
+#include "ui/kit/themed_label.h"
+#include "ui/sticker_view.h"
+#include "ui/theme_scope.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace social {
+
+namespace {
+
+using ui::TextStyle;
+
+constexpr double stickerSize = 70;
+constexpr double stickerOverlap = 14;
+// How far the wheel must turn upwards at the top of the page to refresh: two notches.
+constexpr double pullDistance = 240;
+
+// The invitation's three stickers side by side, each overlapping the next.
+class StickerRow : public QWidget
+{
+public:
+    StickerRow()
+    {
+        int index = 0;
+        for (const char16_t *id : { u"habit", u"deep", u"star" }) {
+            const std::optional<core::Sticker> sticker
+                = core::StickerCatalog::sticker(QStringView(id));
+            if (!sticker)
+                continue; // a missing sticker only shortens the row
+            auto *view = new ui::StickerView(*sticker, stickerSize, false, true, this);
+            view->move(int(index * (stickerSize - stickerOverlap)), 0);
+            ++index;
+        }
+        const int count = std::max(index, 1);
+        setFixedSize(int(count * stickerSize - (count - 1) * stickerOverlap), int(stickerSize));
+    }
+};
+
+} // namespace
+
+SocialView::SocialView(online::Account &account, game::SudokuStore &store, QWidget *parent)
+    : SocialView(account, store, me::AvatarImageCache::shared(), parent)
+{ }
+
+SocialView::SocialView(online::Account &account, game::SudokuStore &store,
+    me::AvatarImageCache &cache, QWidget *parent)
+    : QWidget(parent)
+    , m_account(account)
+    , m_store(store)
+    , m_cache(cache)
+    , m_pullReset(new QTimer(this))
+{
+    setAccessibleName(QStringLiteral("Friends"));
+    QWidget *page
+        = today::themedColumnPage({ buildHeader(), buildInvitation(), buildSignedIn() }, 22);
+    m_scroll = page->findChild<QScrollArea *>();
+    m_scroll->viewport()->installEventFilter(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(page);
+
+    m_pullReset->setSingleShot(true);
+    m_pullReset->setInterval(500);
+    connect(m_pullReset, &QTimer::timeout, this, [this] { m_pull = 0; });
+    for (const QKeySequence &keys :
+        { QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R) }) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, &SocialView::startRefresh);
+    }
+
+    m_signIn = new ui::SheetPresenter(
+        this,
+        [this]() -> QWidget * {
+            return new SignInView(m_account, m_store.profile(), m_store, m_cache);
+        },
+        SignInView::sheetOptions(), this);
+
+    connect(&account, &online::Account::profileChanged, this, &SocialView::followAccount);
+    connect(&account, &online::Account::incomingRequestsChanged, this, &SocialView::followAccount);
+    followAccount();
+}
+
+QWidget *SocialView::buildHeader()
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 12, 0, 0);
+    auto *title = new ui::ThemedTitle(QStringLiteral("Friends"), 40);
+    m_spinner = new ui::Spinner(18);
+    m_spinner->hide();
+    m_handle = new HandleChip;
+    row->addWidget(title, 0, Qt::AlignBottom);
+    row->addSpacing(12);
+    row->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    row->addStretch();
+    // Lowered to sit about on the title's baseline.
+    row->addWidget(m_handle, 0, Qt::AlignBottom);
+    return header;
+}
+
+QWidget *SocialView::buildInvitation()
+{
+    auto *card = new ui::Card(22);
+    QVBoxLayout *layout = card->contentLayout();
+    layout->setSpacing(18);
+    // The texts wrap at the card's full width, so the layout must fill it.
+    layout->setAlignment(Qt::Alignment());
+    auto *stickers = new StickerRow;
+    auto *stickerBox = new QWidget;
+    auto *stickerLayout = new QHBoxLayout(stickerBox);
+    stickerLayout->setContentsMargins(0, 10, 0, 0);
+    stickerLayout->addStretch();
+    stickerLayout->addWidget(stickers);
+    stickerLayout->addStretch();
+    layout->addWidget(stickerBox);
+
+    auto *title = new ui::ThemedLabel(
+        QStringLiteral("Race your friends on the daily"), TextStyle::ui(20, QFont::Bold));
+    title->setAlignment(Qt::AlignHCenter);
+    title->setWordWrap(true);
+    layout->addWidget(title);
+    auto *body = new ui::ThemedLabel(
+        QStringLiteral("Same three grids for everyone, every day. Upload your own avatar, see who "
+                       "was fastest, add friends by username, and show off your stickers."),
+        TextStyle::ui(15, QFont::Medium, &ui::Palette::inkSoft));
+    body->setAlignment(Qt::AlignHCenter);
+    body->setWordWrap(true);
+    layout->addWidget(body);
+
+    m_openSignIn = new CapsuleButton(QStringLiteral("Create account or sign in"),
+        &ui::Palette::accent, &ui::Palette::accentInk, 52);
+    m_openSignIn->setObjectName(QStringLiteral("openSignIn"));
+    layout->addWidget(m_openSignIn);
+    connect(m_openSignIn, &QAbstractButton::clicked, this, [this] { setSigningIn(true); });
+    m_invitation = card;
+    return card;
+}
+
+QWidget *SocialView::buildSignedIn()
+{
+    m_signedIn = new QWidget;
+    auto *layout = new QVBoxLayout(m_signedIn);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(22);
+    m_panelSlot = new QVBoxLayout;
+    m_panelSlot->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_panelSlot);
+    setFriendsTitle(friendsSegmentTitle(0));
+    return m_signedIn;
+}
+
+void SocialView::setPanelFactory(PanelFactory factory)
+{
+    m_makePanel = std::move(factory);
+    rebuildPanel();
+}
+
+void SocialView::setSection(Section section)
+{
+    if (section == m_section)
+        return;
+    m_section = section;
+    m_picker->setCurrentIndex(int(section));
+    core::Haptics::shared().play(core::Haptics::Event::tick);
+    rebuildPanel();
+}
+
+bool SocialView::isSigningIn() const
+{
+    return m_signIn->isPresented();
+}
+
+void SocialView::setSigningIn(bool signingIn)
+{
+    m_signIn->setPresented(signingIn);
+}
+
+void SocialView::followAccount()
+{
+    const bool signedIn = m_account.isSignedIn();
+    const std::optional<QString> username = m_account.username();
+    m_handle->setVisible(signedIn && username.has_value());
+    if (username)
+        m_handle->setUsername(*username);
+    m_invitation->setVisible(!signedIn);
+    m_signedIn->setVisible(signedIn);
+    setFriendsTitle(friendsSegmentTitle(m_account.incomingRequests()));
+    if (signedIn != m_wasSignedIn) {
+        m_wasSignedIn = signedIn;
+        rebuildPanel(); // a new session starts its panels afresh
+    }
+}
+
+void SocialView::setFriendsTitle(const QString &title)
+{
+    if (m_picker && title == m_friendsTitle)
+        return;
+    m_friendsTitle = title;
+    // The picker's segments are fixed when it is made: a new count makes a new picker.
+    auto *picker = new ui::SegmentedControl({ QStringLiteral("Leaderboard"), title });
+    picker->setCurrentIndex(int(m_section));
+    auto *layout = static_cast<QVBoxLayout *>(m_signedIn->layout());
+    if (m_picker) {
+        delete layout->replaceWidget(m_picker, picker); // the old item is ours to delete
+        delete m_picker;
+    } else {
+        layout->insertWidget(0, picker);
+    }
+    m_picker = picker;
+    connect(m_picker, &ui::SegmentedControl::currentIndexChanged, this,
+        [this](int index) { setSection(index == 0 ? leaderboard : friends); });
+}
+
+void SocialView::rebuildPanel()
+{
+    if (m_panel)
+        delete m_panel.data();
+    if (!m_account.isSignedIn() || !m_makePanel)
+        return;
+    m_panel = m_makePanel(m_section, *this);
+    if (m_panel)
+        m_panelSlot->addWidget(m_panel);
+}
+
+QCoro::Task<> SocialView::refresh()
+{
+    if (m_refreshing)
+        co_return;
+    QPointer self(this);
+    online::Account &account = m_account;
+    game::SudokuStore &store = m_store;
+    setRefreshing(true);
+    store.refreshDay();
+    if (!account.isSignedIn()) {
+        setRefreshing(false);
+        co_return;
+    }
+    co_await account.refresh();
+    co_await store.syncOnline(account); // even when the refresh just ended the session
+    if (!self)
+        co_return;
+    ++m_refreshNonce;
+    setRefreshing(false);
+    Q_EMIT refreshNonceChanged(m_refreshNonce);
+}
+
+void SocialView::startRefresh()
+{
+    refresh();
+}
+
+void SocialView::setRefreshing(bool refreshing)
+{
+    m_refreshing = refreshing;
+    m_spinner->setVisible(refreshing);
+}
+
+bool SocialView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const QScrollBar *bar = m_scroll->verticalScrollBar();
+        const int delta = wheel->angleDelta().y();
+        if (bar->value() == bar->minimum() && delta > 0) {
+            m_pull += delta;
+            m_pullReset->start();
+            if (m_pull >= pullDistance) {
+                m_pull = 0;
+                startRefresh();
+            }
+        } else {
+            m_pull = 0;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+HandleChip::HandleChip(QWidget *parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void HandleChip::setUsername(const QString &username)
+{
+    const QString text = QStringLiteral("@") + username;
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QSize HandleChip::sizeHint() const
+{
+    const QFontMetricsF metrics(ui::themeOf(this).uiFont(13, QFont::DemiBold));
+    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text) + 20)),
+        int(std::ceil(metrics.height() + 10)));
+}
+
+bool HandleChip::event(QEvent *event)
+{
+    if (event->type() == ui::ThemeScope::themeChangeEvent())
+        updateGeometry();
+    return QWidget::event(event);
+}
+
+void HandleChip::paintEvent(QPaintEvent *)
+{
+    const ui::Theme &theme = ui::themeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
+    const double radius = shape.height() / 2;
+    painter.setBrush(theme.palette.surface);
+    painter.setPen(QPen(theme.palette.hairline, 0.5));
+    painter.drawRoundedRect(shape, radius, radius);
+    painter.setFont(theme.uiFont(13, QFont::DemiBold));
+    painter.setPen(theme.palette.inkSoft);
+    painter.drawText(rect(), Qt::AlignCenter, m_text);
+}
+
+bool SocialView::event(QEvent *event)
+{
+    remeasureOnThemeEvent(this, event);
+    return QWidget::event(event);
+}
+
+} // namespace social

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+
+class QScrollArea;
+class QTimer;
+class QVBoxLayout;
+
+namespace game {
+class SudokuStore;
+}
+namespace me {
+class AvatarImageCache;
+}
+namespace online {
+class Account;
+}
+namespace ui {
+class SegmentedControl;
+class SheetPresenter;
+class Spinner;
+class ThemedTitle;
+} // namespace ui
+
+namespace social {
+
+class CapsuleButton;
+class HandleChip;
+
+// The Friends tab: the title with the player's handle, then, signed out, the invitation to
+// create an account or sign in, and signed in, the switch between the leaderboard and the
+// friends lists with the panel of the chosen one. Pulling the page down (the wheel at its top),
+// F5 or Ctrl+R re-reads the day and, signed in, refreshes the account, synchronises the store
+// and raises the refresh counter the panels load again on.
+class SocialView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Section { leaderboard = 0, friends = 1 };
+    // Makes the panel of a section; it may follow refreshNonceChanged(). Null leaves the place
+    // under the switch empty.
+    using PanelFactory = std::function<QWidget *(Section section, SocialView &view)>;
+
+    // account, store and cache outlive the view (the application's shared objects).
+    SocialView(online::Account &account, game::SudokuStore &store, me::AvatarImageCache &cache,
+        QWidget *parent = nullptr);
+    // The same over the shared avatar image cache.
+    SocialView(online::Account &account, game::SudokuStore &store, QWidget *parent = nullptr);
+
+    void setPanelFactory(PanelFactory factory);
+
+    Section section() const { return m_section; }
+    void setSection(Section section);
+    int refreshNonce() const { return m_refreshNonce; }
+    bool isRefreshing() const { return m_refreshing; }
+    // The refresh of a pull; a request while one runs is dropped.
+    QCoro::Task<> refresh();
+    bool isSigningIn() const;
+    void setSigningIn(bool signingIn);
+
+    // The parts, for the window's keyboard and for tests.
+    HandleChip *handleChip() const { return m_handle; }
+    QWidget *invitation() const { return m_invitation; }
+    CapsuleButton *signInButton() const { return m_openSignIn; }
+    QWidget *signedInPart() const { return m_signedIn; }
+    ui::SegmentedControl *sectionPicker() const { return m_picker; }
+    // "Friends", or "Friends (3)" with three incoming requests.
+    QString friendsTitle() const { return m_friendsTitle; }
+    // The panel shown, null when there is none.
+    QWidget *panel() const { return m_panel; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+
+Q_SIGNALS:
+    void refreshNonceChanged(int nonce);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildInvitation();
+    QWidget *buildSignedIn();
+    void followAccount();
+    void setFriendsTitle(const QString &title);
+    void rebuildPanel();
+    void setRefreshing(bool refreshing);
+    void startRefresh();
+
+    online::Account &m_account;
+    game::SudokuStore &m_store;
+    me::AvatarImageCache &m_cache;
+    PanelFactory m_makePanel;
+    Section m_section = leaderboard;
+    int m_refreshNonce = 0;
+    bool m_refreshing = false;
+    bool m_wasSignedIn = false;
+    double m_pull = 0; // wheel travel past the top, in eighths of a degree
+    QTimer *m_pullReset;
+
+    HandleChip *m_handle = nullptr;
+    ui::Spinner *m_spinner = nullptr;
+    QWidget *m_invitation = nullptr;
+    CapsuleButton *m_openSignIn = nullptr;
+    QWidget *m_signedIn = nullptr;
+    ui::SegmentedControl *m_picker = nullptr;
+    QString m_friendsTitle;
+    QVBoxLayout *m_panelSlot = nullptr;
+    QPointer<QWidget> m_panel;
+    QScrollArea *m_scroll = nullptr;
+    ui::SheetPresenter *m_signIn;
+};
+
+// The player's handle, "@ann", on a small capsule.
+class HandleChip : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HandleChip(QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setUsername(const QString &username);
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+};
+
+} // namespace social

@@ -29,6 +29,14 @@ ThemeHost::ThemeHost(TavoSettings &settings, SystemColorScheme &scheme, QWidget 
 
 bool ThemeHost::eventFilter(QObject *watched, QEvent *event)
 {
+    // A part built apart and then placed in the window measured itself by another theme (the
+    // fallback outside any scope): it and everything below it take this window's theme now.
+    if (event->type() == QEvent::ParentChange && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget->window() == window() && !widget->isWindow())
+            announceTheme(widget);
+        return false;
+    }
     if (event->type() == QEvent::Show) {
         auto *menu = qobject_cast<QMenu *>(watched);
         QWidget *opener = menu ? menu->parentWidget() : nullptr;

@@ -26,7 +26,8 @@ public:
 
 protected:
     // Menus that open from this host's window (context menus of text fields, the menu bar's
-    // menus) are windows of their own: each takes the theme as it shows.
+    // menus) are windows of their own: each takes the theme as it shows. A part placed in the
+    // window after it was built is told the window's theme.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

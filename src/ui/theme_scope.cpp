@@ -20,13 +20,9 @@ void ThemeScope::setTheme(const Theme &theme)
 {
     m_theme = theme;
     setPalette(qtPalette(m_theme));
-    const auto widgets = findChildren<QWidget *>();
-    for (QWidget *widget : widgets) {
-        QEvent event(themeChangeEvent());
-        QCoreApplication::sendEvent(widget, &event);
-        widget->updateGeometry();
-        widget->update();
-    }
+    const auto widgets = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *widget : widgets)
+        announceTheme(widget);
     update();
     Q_EMIT themeChanged();
 }
@@ -44,6 +40,18 @@ void ThemeScope::setContent(QWidget *content)
 void ThemeScope::setReduceMotion(bool on)
 {
     m_reduceMotion = on;
+}
+
+void ThemeScope::announceTheme(QWidget *widget)
+{
+    QList<QWidget *> widgets = widget->findChildren<QWidget *>();
+    widgets.prepend(widget);
+    for (QWidget *each : std::as_const(widgets)) {
+        QEvent event(themeChangeEvent());
+        QCoreApplication::sendEvent(each, &event);
+        each->updateGeometry();
+        each->update();
+    }
 }
 
 QEvent::Type ThemeScope::themeChangeEvent()

@@ -31,6 +31,8 @@ public:
 
     // The event sent to each widget below a scope after its theme changed.
     static QEvent::Type themeChangeEvent();
+    // Sends themeChangeEvent() to widget and everything below it, which measure and repaint.
+    static void announceTheme(QWidget *widget);
 
 Q_SIGNALS:
     void themeChanged();

@@ -6,6 +6,7 @@
 #include "ui/kit/swipe.h"
 #include "ui/kit/segmented_control.h"
 #include "ui/kit/tab_view.h"
+#include "ui/kit/themed_label.h"
 #include "ui/kit/window_chrome.h"
 #include "core/preferences.h"
 #include "ui/system_color_scheme.h"
@@ -282,6 +283,31 @@ TEST(ThemeHostMenus, AMenuOpenedInTheWindowTakesItsTheme)
     EXPECT_EQ(submenu->palette().color(QPalette::Highlight), host.theme().palette.accent);
     submenu->close();
     menu->close();
+}
+
+} // namespace
+
+namespace {
+
+// A part built apart measures itself by the fallback theme; placed in the window, everything in it
+// takes the window's theme at once, before it is shown.
+TEST(ThemeHostParts, APartPlacedInTheWindowTakesItsThemeAtOnce)
+{
+    QTemporaryDir folder;
+    ui::TavoSettings settings(core::openPreferences(folder.filePath(QStringLiteral("p.json"))));
+    settings.setStyle(core::BoardStyle::pixel);
+    ui::SystemColorScheme scheme(nullptr, QStringLiteral("org.tavo.test.NoPortal"));
+    ui::ThemeHost host(settings, scheme);
+    auto *page = new QWidget;
+    host.setContent(page);
+
+    auto *part = new QWidget;
+    auto *inner = new QWidget(part);
+    auto *label = new ui::ThemedLabel(QStringLiteral("Friends"), ui::TextStyle::ui(17), inner);
+    const QFont before = label->font();
+    part->setParent(page);
+    EXPECT_EQ(label->font().family(), host.theme().uiFont(17).family());
+    EXPECT_NE(label->font().family(), before.family());
 }
 
 } // namespace

@@ -1,22 +1,10 @@
 #include "engine/grader.h"
 
+#include "engine/finder_support.h"
+
 #include <cassert>
 
 namespace engine::Grader {
-
-namespace {
-
-constexpr int stepBound = 320;
-
-bool isComplete(const State &state)
-{
-    for (std::uint8_t value : state.values)
-        if (value == 0)
-            return false;
-    return true;
-}
-
-} // namespace
 
 std::optional<State> makeState(const Grid &grid)
 {
@@ -44,8 +32,8 @@ std::optional<State> makeState(const Grid &grid)
     for (int cell = 0; cell < 81; ++cell) {
         if (state.values[cell] != 0)
             continue;
-        const Mask seen = rowSeen[Board::row(cell)] | colSeen[Board::col(cell)]
-            | boxSeen[Board::box(cell)];
+        const Mask seen
+            = rowSeen[Board::row(cell)] | colSeen[Board::col(cell)] | boxSeen[Board::box(cell)];
         state.candidates[cell] = Board::all & ~seen;
         if (state.candidates[cell] == 0)
             return std::nullopt;
@@ -63,18 +51,26 @@ std::optional<std::vector<Mask>> candidates(const Grid &grid)
 
 bool placeAndPropagate(State &state, int cell, int digit)
 {
+    support::CellSet changed;
+    return support::placeAndPropagate(state, cell, digit, changed);
+}
+
+bool support::placeAndPropagate(State &state, int cell, int digit, CellSet &changed)
+{
     assert(cell >= 0 && cell < 81);
     const Mask b = Board::bit(digit);
     if (state.values[cell] != 0 || !(state.candidates[cell] & b))
         return false;
     state.values[cell] = std::uint8_t(digit);
     state.candidates[cell] = 0;
+    changed.insert(cell);
     for (int peer : Board::peers()[cell]) {
         if (state.values[peer] != 0)
             continue;
         Mask &mask = state.candidates[peer];
         if (mask & b) {
             mask &= Mask(~b);
+            changed.insert(peer);
             if (mask == 0)
                 return false;
         }
@@ -124,27 +120,6 @@ std::optional<Step> firstStep(State &state, Technique upTo, bool explain)
         }
     }
     return std::nullopt;
-}
-
-Grade grade(const Grid &grid, Technique upTo)
-{
-    auto state = makeState(grid);
-    if (!state)
-        return {};
-    std::optional<Technique> hardest;
-    for (int applied = 0; applied < stepBound; ++applied) {
-        if (isComplete(*state)) {
-            Grid values(state->values.begin(), state->values.end());
-            const Difficulty difficulty = hardest ? hardest->difficulty() : Difficulty(Difficulty::easy);
-            return { true, difficulty, hardest, std::move(values) };
-        }
-        const auto step = firstStep(*state, upTo, false);
-        if (!step)
-            return { false, std::nullopt, hardest, std::nullopt };
-        if (!hardest || step->technique > *hardest)
-            hardest = step->technique;
-    }
-    return {};
 }
 
 std::optional<Step> nextStep(const Grid &grid)

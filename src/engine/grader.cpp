@@ -78,7 +78,7 @@ bool support::placeAndPropagate(State &state, int cell, int digit, CellSet &chan
     return true;
 }
 
-Outcome runFinder(Technique technique, State &state, bool explain)
+Outcome runFinder(Technique technique, State &state, Explain explain)
 {
     switch (technique) {
     case Technique::nakedSingle:

@@ -105,7 +105,7 @@ public:
             if (technique > upTo)
                 break;
             State copy = m_state;
-            if (runFinder(technique, copy, false).kind == Outcome::Kind::step) {
+            if (runFinder(technique, copy, Explain::none()).kind == Outcome::Kind::step) {
                 m_state = copy;
                 m_index.rebuild(m_state);
                 return technique;

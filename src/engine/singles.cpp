@@ -8,7 +8,7 @@ namespace engine::Grader {
 
 using namespace support;
 
-Outcome nakedSingle(State &state, bool explain)
+Outcome nakedSingle(State &state, Explain explain)
 {
     for (int cell = 0; cell < 81; ++cell) {
         if (!isNakedSingle(state, cell))
@@ -19,6 +19,8 @@ Outcome nakedSingle(State &state, bool explain)
             before = state;
         if (!placeAndPropagate(state, cell, digit))
             return Outcome::contradiction();
+        if (!explain.buildsStep())
+            return Outcome::applied();
         return Outcome::found(nakedSingleStep(cell, digit, explain ? *before : state, explain));
     }
     return Outcome::none();
@@ -89,7 +91,7 @@ Single hiddenSingleIn(const State &state, const Unit &unit)
 
 } // namespace support
 
-Outcome hiddenSingle(State &state, bool explain)
+Outcome hiddenSingle(State &state, Explain explain)
 {
     for (const Unit &unit : Board::units()) {
         const auto [cell, digit] = hiddenSingleIn(state, unit);
@@ -100,6 +102,8 @@ Outcome hiddenSingle(State &state, bool explain)
             before = state;
         if (!placeAndPropagate(state, cell, digit))
             return Outcome::contradiction();
+        if (!explain.buildsStep())
+            return Outcome::applied();
         return Outcome::found(
             hiddenSingleStep(cell, digit, unit, explain ? *before : state, explain));
     }

@@ -99,17 +99,23 @@ public:
             return Technique::nakedSingle;
         if (upTo >= Technique::hiddenSingle && place(m_index.firstHiddenSingle(m_state)))
             return Technique::hiddenSingle;
+        // A finder that finds nothing leaves the state as it was, so one copy serves to undo
+        // whichever ends in a contradiction.
+        std::optional<State> before;
         for (Technique technique : Technique::allCases()) {
             if (technique <= Technique::hiddenSingle)
                 continue;
             if (technique > upTo)
                 break;
-            State copy = m_state;
-            if (runFinder(technique, copy, Explain::none()).kind == Outcome::Kind::step) {
-                m_state = copy;
+            if (!before)
+                before = m_state;
+            const Outcome::Kind kind = runFinder(technique, m_state, Explain::none()).kind;
+            if (kind == Outcome::Kind::step) {
                 m_index.rebuild(m_state);
                 return technique;
             }
+            if (kind == Outcome::Kind::contradiction)
+                m_state = *before;
         }
         return std::nullopt;
     }
@@ -121,11 +127,16 @@ private:
     {
         if (single.cell < 0)
             return false;
-        State next = m_state;
+        const Mask before = m_state.candidates[single.cell];
         CellSet changed;
-        if (!placeAndPropagate(next, single.cell, single.digit, changed))
+        if (!placeAndPropagate(m_state, single.cell, single.digit, changed)) {
+            // The placement wrote only the cell and took the digit from the peers it recorded.
+            changed.forEach(
+                [&](int cell) { m_state.candidates[cell] |= Board::bit(single.digit); });
+            m_state.values[single.cell] = 0;
+            m_state.candidates[single.cell] = before;
             return false;
-        m_state = next;
+        }
         m_index.update(m_state, changed);
         --m_open;
         return true;

@@ -45,7 +45,8 @@ struct CellList
 class CellSet
 {
 public:
-    void insert(int cell) { m_words[cell >> 6] |= std::uint64_t(1) << (cell & 63); }
+    void insert(int cell) { insertIf(cell, true); }
+    void insertIf(int cell, bool yes) { m_words[cell >> 6] |= std::uint64_t(yes) << (cell & 63); }
     void erase(int cell) { m_words[cell >> 6] &= ~(std::uint64_t(1) << (cell & 63)); }
     bool empty() const { return (m_words[0] | m_words[1]) == 0; }
     // The lowest cell; -1 for an empty set.

@@ -64,16 +64,14 @@ bool support::placeAndPropagate(State &state, int cell, int digit, CellSet &chan
     state.values[cell] = std::uint8_t(digit);
     state.candidates[cell] = 0;
     changed.insert(cell);
+    // Without branches on the peers' masks, which the processor cannot guess.
     for (int peer : Board::peers()[cell]) {
-        if (state.values[peer] != 0)
-            continue;
         Mask &mask = state.candidates[peer];
-        if (mask & b) {
-            mask &= Mask(~b);
-            changed.insert(peer);
-            if (mask == 0)
-                return false;
-        }
+        const Mask hit = state.values[peer] == 0 ? Mask(mask & b) : Mask(0);
+        mask &= Mask(~hit);
+        changed.insertIf(peer, hit != 0);
+        if (hit != 0 && mask == 0)
+            return false;
     }
     return true;
 }

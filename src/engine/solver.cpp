@@ -321,7 +321,8 @@ bool propagate(Node &node)
             return false;
         if (singles == Round::progress)
             continue;
-        if (node.changed == 0)
+        // A full grid reached by singles alone is a solution already.
+        if (node.changed == 0 || (node.open[0] | node.open[1] | node.open[2]) == 0)
             return true;
         const Bits changed = node.changed;
         node.changed = 0;

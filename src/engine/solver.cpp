@@ -107,13 +107,15 @@ constexpr auto segmentCells = unionTable<512>(
 constexpr auto rowCells = unionTable<8>([](int row) { return Bits(511) << (9 * row); });
 constexpr auto boxCells = unionTable<8>([](int box) { return boxColumns << (3 * box); });
 
-// Per cell: its band, its bit in the band, its column, and the other cells of its row and box.
+// Per cell: its band, its bit in the band, its column, the other cells of its row and box, and
+// its units as bits (row, then 9 + column, then 18 + box).
 struct CellPlace
 {
     std::uint8_t band;
     std::uint8_t column;
     Bits bit;
     Bits rowAndBox;
+    std::uint32_t units;
 };
 
 constexpr auto cellPlaces = [] {
@@ -123,7 +125,10 @@ constexpr auto cellPlaces = [] {
         const Bits box = boxColumns << (3 * stack);
         const Bits line = Bits(511) << (9 * row);
         const Bits bit = 1u << (9 * row + column);
-        table[cell] = { std::uint8_t(cell / 27), std::uint8_t(column), bit, (box | line) & ~bit };
+        const std::uint32_t units
+            = 1u << (cell / 9) | 1u << (9 + column) | 1u << (18 + 3 * (cell / 27) + stack);
+        table[cell]
+            = { std::uint8_t(cell / 27), std::uint8_t(column), bit, (box | line) & ~bit, units };
     }
     return table;
 }();
@@ -436,38 +441,30 @@ private:
 };
 
 // The boards of a grid's givens; false when a value is outside 0-9 or two givens clash. The
-// loops have no branch on the values: index 0 collects the empty cells.
+// loop has no branch on the values: index 0 collects the empty cells, and index 10 to 15 the
+// values out of range.
 bool start(const Grid &grid, Node &node)
 {
-    bool bad = false;
-    for (int value : grid)
-        bad |= unsigned(value) > 9u;
-    if (bad)
-        return false;
-    std::array<Bits, 10> rows {}, columns {}, boxes {}; // per value, the units holding it
-    std::array<std::array<Bits, 3>, 10> cells {};
-    Bits clash = 0;
+    std::array<std::uint32_t, 16> units {}; // per value, its rows (bits 0-8), columns, boxes
+    std::array<std::array<Bits, 3>, 16> cells {};
+    std::uint32_t clash = 0;
     for (int cell = 0; cell < 81; ++cell) {
-        const int value = grid[cell];
-        const Bits r = 1u << Board::row(cell), c = 1u << Board::col(cell),
-                   b = 1u << Board::box(cell);
-        clash
-            |= ((rows[value] & r) | (columns[value] & c) | (boxes[value] & b)) & -Bits(value != 0);
-        rows[value] |= r;
-        columns[value] |= c;
-        boxes[value] |= b;
+        const unsigned value = unsigned(grid[cell]) < 10u ? unsigned(grid[cell]) : 10u;
         const CellPlace &at = cellPlaces[cell];
+        clash |= units[value] & at.units & -std::uint32_t(value != 0);
+        units[value] |= at.units;
         cells[value][at.band] |= at.bit;
     }
-    if (clash)
+    if (clash || (cells[10][0] | cells[10][1] | cells[10][2]))
         return false;
     node.open = cells[0];
     node.changed = allBand;
     for (int d = 0; d < 9; ++d) {
-        const Bits inColumns = columnsInBand(columns[d + 1]);
+        const std::uint32_t in = units[d + 1];
+        const Bits inColumns = columnsInBand((in >> 9) & 511);
         for (int band = 0; band < 3; ++band) {
-            const Bits blocked = inColumns | rowCells[(rows[d + 1] >> (3 * band)) & 7]
-                | boxCells[(boxes[d + 1] >> (3 * band)) & 7];
+            const Bits blocked = inColumns | rowCells[(in >> (3 * band)) & 7]
+                | boxCells[(in >> (18 + 3 * band)) & 7];
             node.places[d][band] = (node.open[band] & ~blocked) | cells[d + 1][band];
         }
     }

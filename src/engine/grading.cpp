@@ -35,7 +35,7 @@ public:
         m_stale = (1u << 27) - 1;
     }
 
-    // The cells whose values or candidates changed.
+    // Takes in the cells whose values or candidates changed.
     void update(const State &state, const CellSet &changed)
     {
         changed.forEach([&](int cell) {
@@ -130,6 +130,8 @@ private:
         const Mask before = m_state.candidates[single.cell];
         CellSet changed;
         if (!placeAndPropagate(m_state, single.cell, single.digit, changed)) {
+            if (changed.empty())
+                return false;
             // The placement wrote only the cell and took the digit from the peers it recorded.
             changed.forEach(
                 [&](int cell) { m_state.candidates[cell] |= Board::bit(single.digit); });

@@ -18,15 +18,22 @@ namespace {
 
 using engine::Difficulty;
 
-// Sixty consecutive days from 2026-01-01 (months of 31, 28 and 31 days cover them).
-std::vector<std::string> benchDates()
+// The first count days from 2026-01-01 on, as "YYYY-MM-DD".
+std::vector<std::string> benchDates(int count)
 {
     std::vector<std::string> dates;
-    const int lengths[] = { 31, 28, 31 };
-    for (int month = 1; month <= 3 && dates.size() < 60; ++month) {
-        for (int day = 1; day <= lengths[month - 1] && dates.size() < 60; ++day) {
-            const auto twoDigits = [](int n) { return std::to_string(100 + n).substr(1); };
-            dates.push_back("2026-" + twoDigits(month) + "-" + twoDigits(day));
+    int year = 2026, month = 1, day = 1;
+    const auto twoDigits = [](int n) { return std::to_string(100 + n).substr(1); };
+    while (int(dates.size()) < count) {
+        dates.push_back(std::to_string(year) + "-" + twoDigits(month) + "-" + twoDigits(day));
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        const int lengths[] = { 31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+        if (++day > lengths[month - 1]) {
+            day = 1;
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
         }
     }
     return dates;
@@ -49,12 +56,26 @@ std::uint32_t puzzleHash(const engine::Puzzle &puzzle)
     return hash % 4093u;
 }
 
+// The checksums of the dailies as the generator has always made them. A thread sees only its
+// share of the dates, so only a single-threaded run can be checked against the whole sum.
+bool matchesRecordedChecksum(std::size_t days, double checksum, int threads)
+{
+    if (threads != 1)
+        return true;
+    if (days == 60)
+        return checksum == 355241;
+    if (days == 365)
+        return checksum == 2208948;
+    return true;
+}
+
 double percentile(std::vector<double> values, double fraction)
 {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
-    const std::size_t at = std::min(values.size() - 1, std::size_t(fraction * double(values.size())));
+    const std::size_t at
+        = std::min(values.size() - 1, std::size_t(fraction * double(values.size())));
     return values[at];
 }
 
@@ -80,11 +101,12 @@ void keepFastest(std::vector<double> &fastest, std::size_t at, double took)
     fastest[at] = std::min(fastest[at], took);
 }
 
-// Each thread generates every thread_count-th date. Times are per-thread statistics (averaged
-// over threads); attempts, missing puzzles and the checksum are summed over threads.
+// The dailies of range(0) consecutive dates. Each thread generates every thread_count-th date.
+// Times are per-thread statistics (averaged over threads); attempts, missing puzzles and the
+// checksum are summed over threads.
 void dailies(benchmark::State &state)
 {
-    const std::vector<std::string> dates = benchDates();
+    const std::vector<std::string> dates = benchDates(int(state.range(0)));
     std::array<std::vector<double>, 3> millis; // per difficulty, per date of this thread
     double checksum = 0, attempts = 0, missing = 0;
     for (auto _ : state) {
@@ -94,8 +116,8 @@ void dailies(benchmark::State &state)
              i += std::size_t(state.threads()), ++local) {
             for (Difficulty difficulty : Difficulty::allCases()) {
                 const double start = threadMicros();
-                const auto generation
-                    = engine::Generator::generateCounted(dailySeed(dates[i], difficulty), difficulty);
+                const auto generation = engine::Generator::generateCounted(
+                    dailySeed(dates[i], difficulty), difficulty);
                 keepFastest(millis[int(difficulty)], local, (threadMicros() - start) * 1e-3);
                 attempts += generation.attempts;
                 if (generation.puzzle)
@@ -116,17 +138,24 @@ void dailies(benchmark::State &state)
         state.counters[std::string(names[d]) + "_ms_max"] = { maxOf(millis[d]), average };
     }
     state.counters["date_ms_p50"] = { percentile(perDate, 0.5), average };
+    state.counters["date_ms_p99"] = { percentile(perDate, 0.99), average };
     state.counters["date_ms_max"] = { maxOf(perDate), average };
     state.counters["attempts"] = attempts;
     state.counters["missing"] = missing;
     state.counters["checksum"] = checksum;
+    // The console rounds counters to six digits; the label carries the checksum exactly.
+    if (state.threads() == 1)
+        state.SetLabel("checksum " + std::to_string(std::int64_t(checksum)));
+    if (!matchesRecordedChecksum(dates.size(), checksum, state.threads()))
+        state.SkipWithError("the dailies changed: their checksum differs from the recorded one");
 }
 
 std::vector<engine::Puzzle> hardDailies()
 {
     std::vector<engine::Puzzle> puzzles;
-    for (const std::string &date : benchDates())
-        if (auto puzzle = engine::Generator::generate(dailySeed(date, Difficulty::hard), Difficulty::hard))
+    for (const std::string &date : benchDates(60))
+        if (auto puzzle
+            = engine::Generator::generate(dailySeed(date, Difficulty::hard), Difficulty::hard))
             puzzles.push_back(std::move(*puzzle));
     return puzzles;
 }
@@ -208,6 +237,19 @@ void hintsStuck(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(dailies)->Unit(benchmark::kMillisecond)->Iterations(3)->Threads(1)->Threads(4)->UseRealTime();
+// Sixty days on one and on four threads (the checksum must agree), and a year on one thread.
+BENCHMARK(dailies)
+    ->Arg(60)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime();
+BENCHMARK(dailies)
+    ->Arg(365)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Threads(1)
+    ->UseRealTime();
 BENCHMARK(hintsFilled)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(10)->Arg(20)->Arg(35);
 BENCHMARK(hintsStuck)->Unit(benchmark::kMicrosecond);

@@ -48,6 +48,12 @@ bool findLockedSet(const std::array<Mask, 9> &items, int size, LockedSet &found)
 {
     if (size != 2 && size != 3)
         return false;
+    // Locking removes something only from an item outside the selection.
+    int nonEmpty = 0;
+    for (Mask item : items)
+        nonEmpty += item != 0 ? 1 : 0;
+    if (nonEmpty <= size)
+        return false;
     std::array<int, 9> kept {};
     int n = 0;
     for (int i = 0; i < 9; ++i) {

@@ -1,11 +1,13 @@
 #pragma once
 
-// Pieces shared by the finders that remove candidates: where each digit can still go in each unit,
-// the locked-set search behind subsets and fish, and the step of a one-digit pattern.
+// Pieces shared by the finders: the rules of the two singles, which the grading loop also applies
+// on its own; where each digit can still go in each unit, the locked-set search behind subsets
+// and fish, and the step of a one-digit pattern.
 
 #include "engine/grader.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -38,6 +40,55 @@ struct CellList
     void push(int cell) { cells[count++] = cell; }
     std::span<const int> view() const { return { cells.data(), std::size_t(count) }; }
 };
+
+// A set of cells 0 to 80.
+class CellSet
+{
+public:
+    void insert(int cell) { insertIf(cell, true); }
+    void insertIf(int cell, bool yes) { m_words[cell >> 6] |= std::uint64_t(yes) << (cell & 63); }
+    void erase(int cell) { m_words[cell >> 6] &= ~(std::uint64_t(1) << (cell & 63)); }
+    bool empty() const { return (m_words[0] | m_words[1]) == 0; }
+    // The lowest cell; -1 for an empty set.
+    int first() const
+    {
+        if (m_words[0])
+            return std::countr_zero(m_words[0]);
+        return m_words[1] ? 64 + std::countr_zero(m_words[1]) : -1;
+    }
+    // Calls f with each cell, ascending.
+    template <typename F> void forEach(F f) const
+    {
+        for (int w = 0; w < 2; ++w)
+            for (std::uint64_t m = m_words[w]; m != 0; m &= m - 1)
+                f(64 * w + std::countr_zero(m));
+    }
+
+private:
+    std::array<std::uint64_t, 2> m_words {};
+};
+
+// placeAndPropagate, adding to changed the cell and every peer that lost the digit.
+bool placeAndPropagate(State &state, int cell, int digit, CellSet &changed);
+
+// A naked single: an empty cell with exactly one candidate.
+inline bool isNakedSingle(const State &state, int cell)
+{
+    const Mask mask = state.candidates[cell];
+    // One bit set, tested without popcount (a library call on this target).
+    return state.values[cell] == 0 && mask != 0 && (mask & (mask - 1)) == 0;
+}
+
+// A placement found by a single: cell -1 when there is none.
+struct Single
+{
+    int cell = -1;
+    int digit = 0;
+};
+
+// The first hidden single of a unit, lowest digit first: a digit that exactly one empty cell of
+// the unit allows, that cell allowing at least one other digit (else it is a naked single).
+Single hiddenSingleIn(const State &state, const Unit &unit);
 
 // places[d - 1][u]: the positions of digit d in unit u of Board::units(), as a mask whose bit i
 // stands for the unit's i-th cell when that cell is empty and allows d.

@@ -42,7 +42,7 @@ std::pair<std::string, std::string> fishWords(
 }
 
 Outcome lockFish(State &state, int digit, int size, bool rows, const std::array<Mask, 9> &lines,
-    const LockedSet &set, bool explain)
+    const LockedSet &set, Explain explain)
 {
     std::array<int, 9> order {};
     const int covered = coverOrder(lines, set, order);
@@ -61,6 +61,8 @@ Outcome lockFish(State &state, int digit, int size, bool rows, const std::array<
             affected.push(cell);
         }
     }
+    if (!explain.buildsStep())
+        return Outcome::applied();
     CellList pattern;
     for (int k = 0; k < set.size; ++k)
         for (Mask m = lines[set.members[k]]; m != 0; m &= Mask(m - 1))
@@ -76,7 +78,7 @@ Outcome lockFish(State &state, int digit, int size, bool rows, const std::array<
 
 } // namespace
 
-Outcome fish(State &state, int size, bool explain)
+Outcome fish(State &state, int size, Explain explain)
 {
     assert(size == 2 || size == 3);
     if (size != 2 && size != 3)

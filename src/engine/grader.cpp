@@ -1,20 +1,10 @@
 #include "engine/grader.h"
 
+#include "engine/finder_support.h"
+
+#include <cassert>
+
 namespace engine::Grader {
-
-namespace {
-
-constexpr int stepBound = 320;
-
-bool isComplete(const State &state)
-{
-    for (std::uint8_t value : state.values)
-        if (value == 0)
-            return false;
-    return true;
-}
-
-} // namespace
 
 std::optional<State> makeState(const Grid &grid)
 {
@@ -42,8 +32,8 @@ std::optional<State> makeState(const Grid &grid)
     for (int cell = 0; cell < 81; ++cell) {
         if (state.values[cell] != 0)
             continue;
-        const Mask seen = rowSeen[Board::row(cell)] | colSeen[Board::col(cell)]
-            | boxSeen[Board::box(cell)];
+        const Mask seen
+            = rowSeen[Board::row(cell)] | colSeen[Board::col(cell)] | boxSeen[Board::box(cell)];
         state.candidates[cell] = Board::all & ~seen;
         if (state.candidates[cell] == 0)
             return std::nullopt;
@@ -64,25 +54,32 @@ bool placeAndPropagate(State &state, int cell, int digit)
     // Checked in every build: the state's arrays hold 81 cells.
     if (cell < 0 || cell >= 81 || digit < 1 || digit > 9)
         return false;
+    support::CellSet changed;
+    return support::placeAndPropagate(state, cell, digit, changed);
+}
+
+bool support::placeAndPropagate(State &state, int cell, int digit, CellSet &changed)
+{
+    assert(cell >= 0 && cell < 81);
     const Mask b = Board::bit(digit);
     if (state.values[cell] != 0 || !(state.candidates[cell] & b))
         return false;
     state.values[cell] = std::uint8_t(digit);
     state.candidates[cell] = 0;
+    changed.insert(cell);
+    // Without branches on the peers' masks, which the processor cannot guess.
     for (int peer : Board::peers()[cell]) {
-        if (state.values[peer] != 0)
-            continue;
         Mask &mask = state.candidates[peer];
-        if (mask & b) {
-            mask &= Mask(~b);
-            if (mask == 0)
-                return false;
-        }
+        const Mask hit = state.values[peer] == 0 ? Mask(mask & b) : Mask(0);
+        mask &= Mask(~hit);
+        changed.insertIf(peer, hit != 0);
+        if (hit != 0 && mask == 0)
+            return false;
     }
     return true;
 }
 
-Outcome runFinder(Technique technique, State &state, bool explain)
+Outcome runFinder(Technique technique, State &state, Explain explain)
 {
     switch (technique) {
     case Technique::nakedSingle:
@@ -124,27 +121,6 @@ std::optional<Step> firstStep(State &state, Technique upTo, bool explain)
         }
     }
     return std::nullopt;
-}
-
-Grade grade(const Grid &grid, Technique upTo)
-{
-    auto state = makeState(grid);
-    if (!state)
-        return {};
-    std::optional<Technique> hardest;
-    for (int applied = 0; applied < stepBound; ++applied) {
-        if (isComplete(*state)) {
-            Grid values(state->values.begin(), state->values.end());
-            const Difficulty difficulty = hardest ? hardest->difficulty() : Difficulty(Difficulty::easy);
-            return { true, difficulty, hardest, std::move(values) };
-        }
-        const auto step = firstStep(*state, upTo, false);
-        if (!step)
-            return { false, std::nullopt, hardest, std::nullopt };
-        if (!hardest || step->technique > *hardest)
-            hardest = step->technique;
-    }
-    return {};
 }
 
 std::optional<Step> nextStep(const Grid &grid)

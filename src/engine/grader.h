@@ -21,8 +21,35 @@ struct State {
     bool operator==(const State &) const = default;
 };
 
+// How much of its step a finder builds. true: everything; false: the technique, cells and
+// placement only; Explain::none(): no step record at all, for the grading loop, which needs
+// nothing but the change. The change to the state is the same at every level.
+class Explain
+{
+public:
+    constexpr Explain(bool explain)
+        : m_level(explain ? Level::full : Level::quiet)
+    {
+    }
+    static constexpr Explain none() { return Explain(Level::none); }
+
+    // Whether the step is explained in full, as the plain flag means.
+    constexpr operator bool() const { return m_level == Level::full; }
+    constexpr bool buildsStep() const { return m_level != Level::none; }
+
+private:
+    enum class Level : std::uint8_t { none, quiet, full };
+    constexpr explicit Explain(Level level)
+        : m_level(level)
+    {
+    }
+
+    Level m_level;
+};
+
 // The result of one technique finder. A step is already applied to the state the finder was
-// handed; after a contradiction the state may be partly changed; after none it is unchanged.
+// handed (and carried along unless the finder was asked to build none); after a contradiction
+// the state may be partly changed; after none it is unchanged.
 struct Outcome {
     enum class Kind : std::uint8_t { none, contradiction, step };
 
@@ -32,6 +59,8 @@ struct Outcome {
     static Outcome none() { return {}; }
     static Outcome contradiction() { return { Kind::contradiction, std::nullopt }; }
     static Outcome found(Step step) { return { Kind::step, std::move(step) }; }
+    // A step applied without its record (Explain::none()).
+    static Outcome applied() { return { Kind::step, std::nullopt }; }
 };
 
 // The masks of a grid, or absent for a bad grid: not 81 entries, a value outside 0-9, a digit
@@ -58,7 +87,7 @@ bool placeAndPropagate(State &state, int cell, int digit);
 // unchanged, when none applies.
 std::optional<Step> firstStep(State &state, Technique upTo, bool explain);
 // Runs technique's finder (with its size) on state.
-Outcome runFinder(Technique technique, State &state, bool explain);
+Outcome runFinder(Technique technique, State &state, Explain explain);
 
 // Every k-element selection of list keeping its order, in lexicographic order of positions.
 template <typename T>
@@ -94,23 +123,23 @@ std::string cellName(int cell);
 std::string listText(const std::vector<int> &numbers);
 
 // Singles.
-Outcome nakedSingle(State &state, bool explain);
+Outcome nakedSingle(State &state, Explain explain);
 Step nakedSingleStep(int cell, int digit, const State &before, bool explain);
 std::vector<int> nakedSinglePattern(int cell, int digit, const State &state);
-Outcome hiddenSingle(State &state, bool explain);
+Outcome hiddenSingle(State &state, Explain explain);
 Step hiddenSingleStep(int cell, int digit, std::span<const int> unit, const State &before,
     bool explain);
 std::vector<int> hiddenSinglePattern(int digit, std::span<const int> unit, int target,
     const State &state);
 
 // Naked and hidden pairs (size 2) and triples (size 3).
-Outcome nakedSubset(State &state, int size, bool explain);
-Outcome hiddenSubset(State &state, int size, bool explain);
+Outcome nakedSubset(State &state, int size, Explain explain);
+Outcome hiddenSubset(State &state, int size, Explain explain);
 // Pointing and box claims.
-Outcome pointing(State &state, bool explain);
-Outcome claiming(State &state, bool explain);
+Outcome pointing(State &state, Explain explain);
+Outcome claiming(State &state, Explain explain);
 // X-Wing (size 2) and swordfish (size 3).
-Outcome fish(State &state, int size, bool explain);
-Outcome yWing(State &state, bool explain);
+Outcome fish(State &state, int size, Explain explain);
+Outcome yWing(State &state, Explain explain);
 
 } // namespace engine::Grader

@@ -69,7 +69,7 @@ std::pair<std::string, std::string> claimingWords(int source, int target, int di
 
 // Sources are the units first to last of Board::units(), each with the digits 1 to 9 in turn.
 template <typename Target, typename Words>
-Outcome intersect(State &state, int first, int last, Technique technique, bool explain,
+Outcome intersect(State &state, int first, int last, Technique technique, Explain explain,
     Target target, Words words)
 {
     const PlaceTable places = placeTable(state);
@@ -94,6 +94,8 @@ Outcome intersect(State &state, int first, int last, Technique technique, bool e
             }
             if (affected.count == 0)
                 continue;
+            if (!explain.buildsStep())
+                return Outcome::applied();
             const Unit &unit = Board::units()[source];
             CellList pattern;
             for (Mask m = at; m != 0; m &= Mask(m - 1))
@@ -109,12 +111,12 @@ Outcome intersect(State &state, int first, int last, Technique technique, bool e
 
 } // namespace
 
-Outcome pointing(State &state, bool explain)
+Outcome pointing(State &state, Explain explain)
 {
     return intersect(state, 18, 26, Technique::pointing, explain, pointingTarget, pointingWords);
 }
 
-Outcome claiming(State &state, bool explain)
+Outcome claiming(State &state, Explain explain)
 {
     return intersect(state, 0, 17, Technique::claiming, explain, claimingTarget, claimingWords);
 }

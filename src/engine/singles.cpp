@@ -1,30 +1,26 @@
 // Naked and hidden singles: the two finders that place a digit, and the witnesses shown with them.
-#include "engine/grader.h"
+#include "engine/finder_support.h"
 
 #include <algorithm>
 #include <bit>
 
 namespace engine::Grader {
 
-namespace {
+using namespace support;
 
-const char *const dash = " \u2014 ";
-
-} // namespace
-
-Outcome nakedSingle(State &state, bool explain)
+Outcome nakedSingle(State &state, Explain explain)
 {
     for (int cell = 0; cell < 81; ++cell) {
-        const Mask mask = state.candidates[cell];
-        // One bit set, tested without popcount (a library call on this target).
-        if (state.values[cell] != 0 || mask == 0 || (mask & (mask - 1)) != 0)
+        if (!isNakedSingle(state, cell))
             continue;
-        const int digit = Board::digitOfSingle(mask);
+        const int digit = Board::digitOfSingle(state.candidates[cell]);
         std::optional<State> before;
         if (explain)
             before = state;
         if (!placeAndPropagate(state, cell, digit))
             return Outcome::contradiction();
+        if (!explain.buildsStep())
+            return Outcome::applied();
         return Outcome::found(nakedSingleStep(cell, digit, explain ? *before : state, explain));
     }
     return Outcome::none();
@@ -67,41 +63,55 @@ std::vector<int> nakedSinglePattern(int cell, int digit, const State &state)
     return pattern;
 }
 
-Outcome hiddenSingle(State &state, bool explain)
+namespace support {
+
+Single hiddenSingleIn(const State &state, const Unit &unit)
+{
+    // Digits that exactly one empty cell of the unit allows, and the digits of the empty cells
+    // that allow two or more.
+    Mask once = 0, twice = 0, ofSeveral = 0;
+    for (int cell : unit) {
+        if (state.values[cell] != 0)
+            continue;
+        const Mask mask = state.candidates[cell];
+        twice |= once & mask;
+        once |= mask;
+        if (mask & (mask - 1))
+            ofSeveral |= mask;
+    }
+    const Mask found = once & ~twice & ofSeveral & Board::all;
+    if (found == 0)
+        return {};
+    const int digit = std::countr_zero(found) + 1;
+    for (int cell : unit)
+        if (state.values[cell] == 0 && (state.candidates[cell] & Board::bit(digit)))
+            return { cell, digit };
+    return {};
+}
+
+} // namespace support
+
+Outcome hiddenSingle(State &state, Explain explain)
 {
     for (const Unit &unit : Board::units()) {
-        // Digits that exactly one empty cell of the unit allows.
-        Mask once = 0, twice = 0;
-        for (int cell : unit) {
-            if (state.values[cell] != 0)
-                continue;
-            const Mask mask = state.candidates[cell];
-            twice |= once & mask;
-            once |= mask;
-        }
-        for (Mask lone = once & ~twice & Board::all; lone != 0; lone &= Mask(lone - 1)) {
-            const int digit = std::countr_zero(lone) + 1;
-            const Mask b = Board::bit(digit);
-            int cell = -1;
-            for (int c : unit)
-                if (state.values[c] == 0 && (state.candidates[c] & b))
-                    cell = c;
-            if (std::popcount(state.candidates[cell]) < 2)
-                continue;
-            std::optional<State> before;
-            if (explain)
-                before = state;
-            if (!placeAndPropagate(state, cell, digit))
-                return Outcome::contradiction();
-            return Outcome::found(
-                hiddenSingleStep(cell, digit, unit, explain ? *before : state, explain));
-        }
+        const auto [cell, digit] = hiddenSingleIn(state, unit);
+        if (cell < 0)
+            continue;
+        std::optional<State> before;
+        if (explain)
+            before = state;
+        if (!placeAndPropagate(state, cell, digit))
+            return Outcome::contradiction();
+        if (!explain.buildsStep())
+            return Outcome::applied();
+        return Outcome::found(
+            hiddenSingleStep(cell, digit, unit, explain ? *before : state, explain));
     }
     return Outcome::none();
 }
 
-Step hiddenSingleStep(int cell, int digit, std::span<const int> unit, const State &before,
-    bool explain)
+Step hiddenSingleStep(
+    int cell, int digit, std::span<const int> unit, const State &before, bool explain)
 {
     const Step::Placement placement { cell, digit };
     if (!explain)
@@ -114,8 +124,8 @@ Step hiddenSingleStep(int cell, int digit, std::span<const int> unit, const Stat
         {}, { digit }, {}, placement);
 }
 
-std::vector<int> hiddenSinglePattern(int digit, std::span<const int> unit, int target,
-    const State &state)
+std::vector<int> hiddenSinglePattern(
+    int digit, std::span<const int> unit, int target, const State &state)
 {
     std::vector<int> open;
     for (int cell : unit)

@@ -78,11 +78,13 @@ std::pair<std::string, std::string> hiddenWords(
 }
 
 Outcome finish(const State &state, Lock &lock, const Unit &unit, Mask digits, int size, bool hidden,
-    bool explain)
+    Explain explain)
 {
     for (int cell : lock.affected.view())
         if (state.candidates[cell] == 0)
             return Outcome::contradiction();
+    if (!explain.buildsStep())
+        return Outcome::applied();
     const Technique technique = hidden
         ? (size == 2 ? Technique::hiddenPair : Technique::hiddenTriple)
         : (size == 2 ? Technique::nakedPair : Technique::nakedTriple);
@@ -105,7 +107,7 @@ Outcome finish(const State &state, Lock &lock, const Unit &unit, Mask digits, in
         digitList, std::move(lock.eliminations), std::nullopt));
 }
 
-Outcome subset(State &state, int size, bool hidden, bool explain)
+Outcome subset(State &state, int size, bool hidden, Explain explain)
 {
     assert(size == 2 || size == 3);
     if (size != 2 && size != 3)
@@ -137,12 +139,12 @@ Outcome subset(State &state, int size, bool hidden, bool explain)
 
 } // namespace
 
-Outcome nakedSubset(State &state, int size, bool explain)
+Outcome nakedSubset(State &state, int size, Explain explain)
 {
     return subset(state, size, false, explain);
 }
 
-Outcome hiddenSubset(State &state, int size, bool explain)
+Outcome hiddenSubset(State &state, int size, Explain explain)
 {
     return subset(state, size, true, explain);
 }

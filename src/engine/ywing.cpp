@@ -58,7 +58,7 @@ Step wingStep(const State &state, const Wing &wing, const CellList &affected, bo
 
 } // namespace
 
-Outcome yWing(State &state, bool explain)
+Outcome yWing(State &state, Explain explain)
 {
     CellList pairs;
     for (int cell = 0; cell < 81; ++cell)
@@ -81,7 +81,9 @@ Outcome yWing(State &state, bool explain)
                 if (!strike(state, wing, affected))
                     return Outcome::contradiction();
                 if (affected.count > 0)
-                    return Outcome::found(wingStep(state, wing, affected, explain));
+                    return explain.buildsStep()
+                        ? Outcome::found(wingStep(state, wing, affected, explain))
+                        : Outcome::applied();
             }
         }
     }

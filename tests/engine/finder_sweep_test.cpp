@@ -4,13 +4,13 @@
 #include "engine/grader.h"
 #include "engine/solver.h"
 #include "finder_positions.h"
+#include "sample_grids.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <fstream>
 
 using namespace engine;
 using namespace finder_positions;
@@ -19,13 +19,7 @@ namespace {
 
 std::vector<Grid> sample()
 {
-    std::ifstream in(std::string(TAVO_TEST_DATA_DIR) + "/engine/technique-sample.txt");
-    std::vector<Grid> grids;
-    for (std::string line; std::getline(in, line);)
-        if (!line.starts_with('#'))
-            if (auto grid = Board::parse(line))
-                grids.push_back(*grid);
-    return grids;
+    return sampleGrids("technique-sample.txt");
 }
 
 // FNV-1a over everything an explained step shows, so that any change of a search order or a

@@ -1,9 +1,11 @@
 #include "app/sudoku_context.h"
 
 #include "screens/archive/archive_view.h"
+#include "screens/me/avatar_image_cache.h"
+#include "screens/me/me_view.h"
 #include "screens/play/play_view.h"
-#include "screens/shell/online_refresh.h"
 #include "screens/shell/deep_link_router.h"
+#include "screens/shell/online_refresh.h"
 #include "screens/shell/sudoku_router.h"
 #include "screens/today/sudoku_settings_view.h"
 #include "screens/today/today_view.h"
@@ -31,12 +33,21 @@ QWidget *makePlayView(game::GameSession &session, shell::SudokuRouter &router)
     auto *view = new screens::play::PlayView(session, game::SudokuStore::shared(),
         game::SudokuPreferences::shared(), ui::TavoSettings::shared(), router);
     // Leaving the route deletes the view: not from inside its own call.
-    view->setDismiss([&router] { QTimer::singleShot(0, &router, [&router] { router.removeLast(); }); });
+    view->setDismiss(
+        [&router] { QTimer::singleShot(0, &router, [&router] { router.removeLast(); }); });
     view->setSettingsFactory(makeSettings);
     return view;
 }
 
 } // namespace
+
+me::MeContext meContext()
+{
+    me::MeContext context { game::SudokuStore::shared(), online::Account::shared(),
+        me::AvatarImageCache::shared() };
+    context.settings = &ui::TavoSettings::shared();
+    return context;
+}
 
 shell::PlayHostContext playHostContext()
 {
@@ -53,6 +64,8 @@ shell::RootContext sudokuRootContext()
         if (tab == shell::archiveTab)
             return new archive::ArchiveView(
                 archive::ArchiveContext { game::SudokuStore::shared(), playHostContext() });
+        if (tab == shell::meTab)
+            return new me::MeView(meContext());
         if (tab != shell::todayTab)
             return nullptr; // a placeholder
         return new today::TodayView(today::TodayContext { game::SudokuStore::shared(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/me/me_view.h"
 #include "screens/shell/play_host.h"
 #include "screens/shell/sudoku_root_view.h"
 
@@ -8,6 +9,10 @@ namespace app {
 // The play routes of the application: games from the shared store, played with the shared
 // preferences, on the real play screen.
 shell::PlayHostContext playHostContext();
+
+// The Me tab over the application's shared models. The sheets of the social screens are wired
+// here as they come.
+me::MeContext meContext();
 
 // The game's root view over the application's shared models: the Today and Archive pages, the
 // settings sheet, the refreshes and the badges. The shared models must exist already.

@@ -63,8 +63,8 @@ ChipsLayout layoutChips(const QList<QSizeF> &chipSizes, double width)
         for (qsizetype i = first; i < last; ++i) {
             const double w = std::min(cell, chipSizes[i].width());
             const double left = double(i - first) * (cell + spacing) + (cell - w) / 2;
-            layout.frames.append(QRectF(
-                left, top + (height - chipSizes[i].height()) / 2, w, chipSizes[i].height()));
+            layout.frames.append(
+                QRectF(left, top + (height - chipSizes[i].height()) / 2, w, chipSizes[i].height()));
         }
         top += height + spacing;
     }
@@ -108,7 +108,8 @@ void FlowChips::setSelected(const QString &selected)
 QSizeF FlowChips::chipSize(const QString &name, const ui::Theme &theme)
 {
     const QFontMetricsF metrics(chipFont(theme));
-    return QSizeF(std::ceil(metrics.horizontalAdvance(name)) + 28, std::ceil(metrics.height()) + 16);
+    return QSizeF(
+        std::ceil(metrics.horizontalAdvance(name)) + 28, std::ceil(metrics.height()) + 16);
 }
 
 ChipsLayout FlowChips::layoutAt(double width) const

@@ -53,7 +53,8 @@ void ProgressBar::setFraction(double fraction)
     m_fraction = fraction;
     if (m_animation)
         m_animation->stop();
-    if (!isVisible() || ui::reduceMotionOf(this) || !std::isfinite(from) || !std::isfinite(fraction)) {
+    if (!isVisible() || ui::reduceMotionOf(this) || !std::isfinite(from)
+        || !std::isfinite(fraction)) {
         m_shown = fraction;
         update();
         return;

@@ -113,8 +113,8 @@ StickerCell::StickerCell(const core::Sticker &sticker, bool owned, bool unseen, 
 
 QSize StickerCell::sizeHint() const
 {
-    return QSize(artSize + 12,
-        int(artTop + artSize + captionGap + captionHeight(ui::themeOf(this))));
+    return QSize(
+        artSize + 12, int(artTop + artSize + captionGap + captionHeight(ui::themeOf(this))));
 }
 
 QSize StickerCell::minimumSizeHint() const
@@ -263,8 +263,8 @@ QWidget *StickerBookView::buildEmptyState()
     stack->setSpacing(8);
     stack->addStretch(1);
     stack->addWidget(new EmptyMark, 0, Qt::AlignHCenter);
-    m_empty = new ui::ThemedLabel(
-        QString(), TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft));
+    m_empty
+        = new ui::ThemedLabel(QString(), TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     stack->addWidget(m_empty);
@@ -380,8 +380,8 @@ void StickerBookView::rebuildGrid()
     const QList<core::Sticker> visible = visibleStickers();
     int index = 0;
     for (const core::Sticker &sticker : visible) {
-        auto *cell = new StickerCell(sticker, m_profile.hasSticker(sticker.id),
-            m_profile.unseen().contains(sticker.id));
+        auto *cell = new StickerCell(
+            sticker, m_profile.hasSticker(sticker.id), m_profile.unseen().contains(sticker.id));
         connect(cell, &QAbstractButton::clicked, this, [this, sticker] {
             core::Haptics::shared().play(core::Haptics::Event::tick);
             setSelected(sticker);

@@ -72,7 +72,8 @@ class StickerBookView : public QWidget
     Q_OBJECT
 public:
     // profile and account outlive the page.
-    StickerBookView(core::ProfileStore &profile, online::Account &account, QWidget *parent = nullptr);
+    StickerBookView(
+        core::ProfileStore &profile, online::Account &account, QWidget *parent = nullptr);
     ~StickerBookView() override;
 
     StickerFilter filter() const { return m_filter; }

@@ -124,8 +124,8 @@ ui::PressButton *actionButton(std::function<ActionLook()> look)
         const double width = symbol + gap + metrics.horizontalAdvance(title);
         const double left = rect.center().x() - width / 2;
         const QColor ink = theme.palette.*now.ink;
-        ui::Symbols::paint(painter,
-            QRectF(left, rect.center().y() - symbol / 2, symbol, symbol), now.symbol, ink, 15);
+        ui::Symbols::paint(painter, QRectF(left, rect.center().y() - symbol / 2, symbol, symbol),
+            now.symbol, ink, 15);
         painter.setFont(font);
         painter.setPen(ink);
         painter.drawText(QRectF(left + symbol + gap, rect.top(), width, rect.height()),
@@ -301,8 +301,8 @@ StickerDetailSheet::StickerDetailSheet(const core::Sticker &sticker, core::Profi
     connect(m_showcase, &QAbstractButton::clicked, this, &StickerDetailSheet::toggleShowcase);
 
     connect(&profile, &core::ProfileStore::lookChanged, this, &StickerDetailSheet::refresh);
-    connect(&profile, &core::ProfileStore::localAvatarDataChanged, this,
-        &StickerDetailSheet::refresh);
+    connect(
+        &profile, &core::ProfileStore::localAvatarDataChanged, this, &StickerDetailSheet::refresh);
     connect(&profile, &core::ProfileStore::stickersChanged, this, &StickerDetailSheet::refresh);
     refresh();
 }

@@ -11,8 +11,8 @@
 #include "screens/me/unseen_dot.h"
 #include "ui/controls.h"
 #include "ui/kit/press_button.h"
-#include "ui/kit/themed_label.h"
 #include "ui/kit/sheet.h"
+#include "ui/kit/themed_label.h"
 #include "ui/theme_scope.h"
 
 #include <QApplication>
@@ -77,7 +77,8 @@ struct ColumnCase
 };
 
 class AdaptiveColumns : public testing::TestWithParam<ColumnCase>
-{ };
+{
+};
 
 TEST_P(AdaptiveColumns, FitAsMany110PointColumnsAsTheWidthHolds)
 {
@@ -99,7 +100,8 @@ TEST(FlowChipsLayout, OneLineWhileTheChipsFitThenTheGridInTheSameOrder)
     // 80 + 8 + 100 + 8 + 60 = 256.
     const me::ChipsLayout row = me::layoutChips(three, 256);
     ASSERT_TRUE(row.oneRow);
-    EXPECT_EQ(row.frames, (QList<QRectF> { { 0, 0, 80, 34 }, { 88, 0, 100, 34 }, { 196, 0, 60, 34 } }));
+    EXPECT_EQ(
+        row.frames, (QList<QRectF> { { 0, 0, 80, 34 }, { 88, 0, 100, 34 }, { 196, 0, 60, 34 } }));
     EXPECT_EQ(row.height, 34);
 
     // One point short: the grid of two 124-point columns, chips centred in their cells.
@@ -145,8 +147,8 @@ TEST(ProgressBarFill, IsSafeForEveryFraction)
     const QRectF narrow(0, 0, 4, 6);
     EXPECT_EQ(me::progressFill(narrow, 0.01)->width(), 4); // never wider than the bar
     EXPECT_FALSE(me::progressFill(narrow, -std::numeric_limits<double>::infinity()));
-    EXPECT_EQ(me::progressFill(QRectF(0, 0, 200, 6), std::numeric_limits<double>::infinity())
-                  ->width(),
+    EXPECT_EQ(
+        me::progressFill(QRectF(0, 0, 200, 6), std::numeric_limits<double>::infinity())->width(),
         200);
 }
 
@@ -209,7 +211,8 @@ TEST_F(StickerDetailTest, StateFollowsOwnershipRarityDateAndEquipping)
     EXPECT_EQ(theirs.height, 320);
 
     // A starter: no date line, both buttons, and it is the avatar of the default look.
-    const me::StickerDetailState pencil = me::StickerDetailState::of(starter, profile, true, english);
+    const me::StickerDetailState pencil
+        = me::StickerDetailState::of(starter, profile, true, english);
     EXPECT_EQ(pencil.badge, QStringLiteral("COMMON"));
     EXPECT_EQ(pencil.status, QString());
     EXPECT_TRUE(pencil.showsActions);
@@ -219,7 +222,8 @@ TEST_F(StickerDetailTest, StateFollowsOwnershipRarityDateAndEquipping)
     // Owned holo with a real date: the date line wins over the tilt line, here and read-only.
     profile.unlock({ holo.id }, {});
     const QString line = QStringLiteral("Unlocked ")
-        + core::Day(QDateTime::currentDateTime(), core::Calendar::current()).abbreviatedTitle(english);
+        + core::Day(QDateTime::currentDateTime(), core::Calendar::current())
+              .abbreviatedTitle(english);
     for (const bool allowEquip : { true, false }) {
         const me::StickerDetailState owned
             = me::StickerDetailState::of(holo, profile, allowEquip, english);
@@ -237,7 +241,7 @@ TEST_F(StickerDetailTest, StateFollowsOwnershipRarityDateAndEquipping)
 
 TEST_F(StickerDetailTest, AvatarActionSignedInDeletesTheServicePhotoThenSendsTheLook)
 {
-    signIn(QStringLiteral("4"));
+    signIn(QStringLiteral("ann"), QStringLiteral("4"));
     profile.saveLocalAvatar(QByteArray("jpeg"));
     profile.update([](core::ProfileLook &look) { look.avatarImageVersion = QStringLiteral("4"); });
     me::StickerDetailSheet sheet(sticker("grid"), profile, account, true);
@@ -292,8 +296,8 @@ TEST_F(StickerDetailTest, AFailedSyncKeepsTheLocalChangeSilently)
     signIn();
     fake::Fault refuse;
     refuse.kind = fake::Fault::Kind::respond;
-    refuse.response = { 500, R"({"error":{"code":"server_error","message":"down"}})",
-        "application/json", {} };
+    refuse.response
+        = { 500, R"({"error":{"code":"server_error","message":"down"}})", "application/json", {} };
     refuse.method = "PATCH";
     service.inject(refuse);
     const qsizetype before = service.requests().size();
@@ -338,8 +342,8 @@ TEST_F(StickerBookTest, AFreshProfileCountsTheStartersAndShowsTheWholeCatalogue)
 {
     show();
     EXPECT_EQ(book->collectedLine(), QStringLiteral("3 of 32 collected"));
-    EXPECT_EQ(book->holoLine(), QStringLiteral("0/") + QString::number(holoIds().size())
-            + QStringLiteral(" holo"));
+    EXPECT_EQ(book->holoLine(),
+        QStringLiteral("0/") + QString::number(holoIds().size()) + QStringLiteral(" holo"));
     EXPECT_DOUBLE_EQ(book->fraction(), 3.0 / 32);
     ASSERT_EQ(book->cells().size(), 32);
     EXPECT_EQ(cell(QStringLiteral("pencil"))->caption(), QStringLiteral("Pencil"));

@@ -3,6 +3,7 @@
 #include "screens/archive/archive_view.h"
 #include "screens/me/avatar_image_cache.h"
 #include "screens/me/me_view.h"
+#include "screens/me/profile_editor.h"
 #include "screens/play/play_view.h"
 #include "screens/shell/deep_link_router.h"
 #include "screens/shell/online_refresh.h"
@@ -46,6 +47,10 @@ me::MeContext meContext()
     me::MeContext context { game::SudokuStore::shared(), online::Account::shared(),
         me::AvatarImageCache::shared() };
     context.settings = &ui::TavoSettings::shared();
+    context.presentProfileEditor = [](QWidget *host) {
+        return me::presentProfileEditor(host, game::SudokuStore::shared().profile(),
+            online::Account::shared(), me::AvatarImageCache::shared());
+    };
     return context;
 }
 

@@ -29,7 +29,8 @@ bool isLineBreak(QChar ch)
     }
 }
 
-// The first limit grapheme clusters of text, or all of it when it is shorter.
+} // namespace
+
 QString firstCharacters(const QString &text, int limit)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -40,8 +41,6 @@ QString firstCharacters(const QString &text, int limit)
     }
     return text;
 }
-
-} // namespace
 
 std::optional<AvatarFrame> AvatarFrame::fromRawValue(QStringView raw)
 {

@@ -68,6 +68,10 @@ inline size_t qHash(ProfileBanner value, size_t seed = 0)
     return ::qHash(int(value), seed);
 }
 
+// The first limit user-perceived characters (grapheme clusters) of text, or all of it when it is
+// shorter.
+QString firstCharacters(const QString &text, int limit);
+
 // How a player is shown. The record checks nothing: ownership, the showcase limit and the bio
 // rule are applied by the profile store when the look changes.
 struct ProfileLook

@@ -354,4 +354,30 @@ TEST_F(XvfbRun, MeTabReachesTheStickerBookAndBack)
         QStringLiteral("window-me-back.png")));
 }
 
+TEST_F(XvfbRun, EditProfileChipOpensTheEditor)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    launch(primary, QStringLiteral("tavo://streak"));
+    QImage screen;
+    ASSERT_TRUE(waitForScreen(showsMePage, QStringLiteral("window-me-card.png"), &screen));
+    // The chip sits under the avatar, the name and the subtitle of the card.
+    const QRect frame = this->frame();
+    const int x = frame.center().x();
+    int top = frame.top() + 80;
+    while (top < frame.bottom() && !isStrong(screen.pixel(x, top)))
+        ++top;
+    int y = top; // the avatar's lowest coloured row
+    for (int row = top; row < top + 130 && row < frame.bottom(); ++row)
+        if (isStrong(screen.pixel(x, row)))
+            y = row;
+    // The editor's Cancel, in the accent, at the top leading corner of its sheet.
+    const QRect cancel(x - 320, frame.top() + 20, 140, 140);
+    ASSERT_LT(strongIn(screen, cancel), 10);
+    ASSERT_TRUE(click(QPoint(x, y + 96)));
+    EXPECT_TRUE(waitForScreen(
+        [&](const QImage &shown, const QRect &) { return strongIn(shown, cancel) > 20; },
+        QStringLiteral("window-profile-editor.png")));
+}
+
 } // namespace

@@ -57,12 +57,10 @@ MeView::MeView(MeContext context, QWidget *parent)
 
     connect(m_sheet, &SelectionSheet::dismissed, this, [this] { dismiss(m_presented); });
 
-    for (const QKeySequence &keys : { QKeySequence(Qt::Key_F5), QKeySequence(QKeySequence::Refresh),
-             QKeySequence(Qt::CTRL | Qt::Key_R) }) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &MeView::startRefresh);
-    }
+    auto *refreshKeys = new QShortcut(this);
+    refreshKeys->setKeys({ QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R) });
+    refreshKeys->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refreshKeys, &QShortcut::activated, this, &MeView::startRefresh);
 
     core::ProfileStore &profile = m_context.store.profile();
     connect(&profile, &core::ProfileStore::lookChanged, this, &MeView::refreshHeader);

@@ -24,6 +24,7 @@ struct MeRenderCase
     {
         return std::string(look.name) + (rich ? "_rich" : "_fresh") + (signedIn ? "_in" : "_out");
     }
+    friend void PrintTo(const MeRenderCase &c, std::ostream *out) { *out << c.name(); }
 };
 
 class MeRender : public MeViewTest, public testing::WithParamInterface<MeRenderCase>

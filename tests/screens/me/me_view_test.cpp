@@ -197,6 +197,23 @@ TEST_F(MeScreen, SignedInShowsTheHeaderTheRowsAndRefreshesInOrder)
         << sent.join(u", ").toStdString();
 }
 
+TEST_F(MeScreen, F5AndCtrlRRefresh)
+{
+    signIn();
+    show();
+    scope.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+    view->header()->setFocus();
+    for (const QKeySequence keys :
+        { QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R) }) {
+        const qsizetype before = service.requests().size();
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : view, keys);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !view->isRefreshing() && service.requests().size() > before; }, 10000));
+        EXPECT_EQ(requestsSince(before).first(), QStringLiteral("GET me"));
+    }
+}
+
 TEST_F(MeScreen, SignOutAsksThenOnlyLogsOutAndTouchesNoLocalFile)
 {
     signIn();

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <ostream>
+
 namespace testing_me {
 
 // A look the Me screen's pictures are drawn in.
@@ -19,6 +21,7 @@ struct Look
     core::Tint tint;
 
     ui::Theme theme() const { return ui::Theme(style, tone, tint); }
+    friend void PrintTo(const Look &look, std::ostream *out) { *out << look.name; }
 };
 
 // Every style, light and night, each in another tint.

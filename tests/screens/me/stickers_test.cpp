@@ -74,6 +74,7 @@ struct ColumnCase
     const char *name;
     double width;
     int columns;
+    friend void PrintTo(const ColumnCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class AdaptiveColumns : public testing::TestWithParam<ColumnCase>

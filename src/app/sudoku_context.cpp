@@ -1,10 +1,16 @@
 #include "app/sudoku_context.h"
 
 #include "screens/archive/archive_view.h"
+#include "screens/me/avatar_image_cache.h"
+#include "screens/me/me_view.h"
+#include "screens/me/profile_editor.h"
 #include "screens/play/play_view.h"
-#include "screens/shell/online_refresh.h"
 #include "screens/shell/deep_link_router.h"
+#include "screens/shell/online_refresh.h"
 #include "screens/shell/sudoku_router.h"
+#include "screens/social/account_action_sheet.h"
+#include "screens/social/blocked_accounts_sheet.h"
+#include "screens/social/sign_in_view.h"
 #include "screens/social/social_view.h"
 #include "screens/today/sudoku_settings_view.h"
 #include "screens/today/today_view.h"
@@ -13,6 +19,7 @@
 #include "game/sudoku_preferences.h"
 #include "game/sudoku_store.h"
 #include "online/account.h"
+#include "ui/kit/sheet.h"
 #include "ui/tavo_settings.h"
 
 #include <QTimer>
@@ -32,12 +39,41 @@ QWidget *makePlayView(game::GameSession &session, shell::SudokuRouter &router)
     auto *view = new screens::play::PlayView(session, game::SudokuStore::shared(),
         game::SudokuPreferences::shared(), ui::TavoSettings::shared(), router);
     // Leaving the route deletes the view: not from inside its own call.
-    view->setDismiss([&router] { QTimer::singleShot(0, &router, [&router] { router.removeLast(); }); });
+    view->setDismiss(
+        [&router] { QTimer::singleShot(0, &router, [&router] { router.removeLast(); }); });
     view->setSettingsFactory(makeSettings);
     return view;
 }
 
 } // namespace
+
+me::MeContext meContext()
+{
+    me::MeContext context { game::SudokuStore::shared(), online::Account::shared(),
+        me::AvatarImageCache::shared() };
+    context.settings = &ui::TavoSettings::shared();
+    context.presentProfileEditor = [](QWidget *host) {
+        return me::presentProfileEditor(host, game::SudokuStore::shared().profile(),
+            online::Account::shared(), me::AvatarImageCache::shared());
+    };
+    context.presentSignIn = [](QWidget *host) {
+        game::SudokuStore &store = game::SudokuStore::shared();
+        return ui::Sheet::present(host,
+            new social::SignInView(online::Account::shared(), store.profile(), store,
+                me::AvatarImageCache::shared()),
+            social::SignInView::sheetOptions());
+    };
+    context.presentBlockedAccounts = [](QWidget *host) {
+        return ui::Sheet::present(host, new social::BlockedAccountsSheet(online::Account::shared()),
+            social::BlockedAccountsSheet::sheetOptions());
+    };
+    context.presentAccountAction = [](QWidget *host, me::AccountAction action) {
+        return ui::Sheet::present(host,
+            new social::AccountActionSheet(action, online::Account::shared()),
+            social::AccountActionSheet::sheetOptions(action));
+    };
+    return context;
+}
 
 shell::PlayHostContext playHostContext()
 {
@@ -56,6 +92,8 @@ shell::RootContext sudokuRootContext()
                 archive::ArchiveContext { game::SudokuStore::shared(), playHostContext() });
         if (tab == shell::friendsTab)
             return new social::SocialView(online::Account::shared(), game::SudokuStore::shared());
+        if (tab == shell::meTab)
+            return new me::MeView(meContext());
         if (tab != shell::todayTab)
             return nullptr; // a placeholder
         return new today::TodayView(today::TodayContext { game::SudokuStore::shared(),

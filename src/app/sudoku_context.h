@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/me/me_view.h"
 #include "screens/shell/play_host.h"
 #include "screens/shell/sudoku_root_view.h"
 
@@ -9,7 +10,10 @@ namespace app {
 // preferences, on the real play screen.
 shell::PlayHostContext playHostContext();
 
-// The game's root view over the application's shared models: the Today, Archive and Friends
+// The Me tab over the application's shared models, with the sheets of the social screens.
+me::MeContext meContext();
+
+// The game's root view over the application's shared models: the Today, Archive, Friends and Me
 // pages, the settings sheet, the refreshes and the badges. The shared models must exist already.
 shell::RootContext sudokuRootContext();
 

@@ -97,18 +97,32 @@ protected:
         ASSERT_TRUE(process.waitForStarted(5000));
     }
 
-    // Clicks the screen at a point as a user's mouse would (through the X test extension).
-    bool click(QPoint at)
+    // Runs xdotool with arguments on the virtual display: pointer and keys as a user's would
+    // come (through the X test extension).
+    bool xdotool(const QStringList &arguments)
     {
-        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (xdotool.isEmpty())
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (program.isEmpty())
             return false;
         QProcess process;
         process.setProcessEnvironment(environment());
-        process.start(xdotool,
-            { QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                QStringLiteral("click"), QStringLiteral("1") });
+        process.start(program, arguments);
         return process.waitForFinished(10000) && process.exitCode() == 0;
+    }
+    bool click(QPoint at)
+    {
+        return xdotool({ QStringLiteral("mousemove"), QString::number(at.x()),
+            QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1") });
+    }
+    // Presses a key by its X name ("Escape").
+    bool pressKey(const QString &name) { return xdotool({ QStringLiteral("key"), name }); }
+    // Turns the mouse wheel down clicks times at a point.
+    bool scrollDown(QPoint at, int clicks)
+    {
+        return xdotool(
+            { QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
+                QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("5") });
     }
 
     // The whole screen as the X server shows it.
@@ -134,6 +148,35 @@ protected:
             for (int x = area.left(); x <= area.right(); ++x)
                 strong += isStrong(screen.pixel(x, y)) ? 1 : 0;
         return strong;
+    }
+
+    // The page under the tabs.
+    static QRect page(const QRect &frame) { return frame.adjusted(0, 80, 0, 0); }
+
+    // The Me page, not a placeholder: the player's avatar, a strongly coloured sticker in the
+    // middle of the profile card at the top.
+    static bool showsMePage(const QImage &screen, const QRect &frame)
+    {
+        const QRect avatar(frame.center().x() - 60, frame.top() + 80, 120, 150);
+        return selectedTab(screen, frame) == 3 && strongPixels(screen, avatar) > 2000;
+    }
+
+    // A pushed page: the accent back chevron at the leading end of the bar under the tabs.
+    static bool showsPushedPage(const QImage &screen, const QRect &frame)
+    {
+        return strongPixels(screen, QRect(frame.left(), frame.top() + 74, 60, 44)) > 4;
+    }
+
+    // The sticker book's link: the accent count at the trailing end of the Stickers heading,
+    // the first strongly coloured thing along the column's trailing edge.
+    static std::optional<QPoint> stickerBookLink(const QImage &screen, const QRect &frame)
+    {
+        const QRect strip(frame.center().x() + 300 - 90, frame.top() + 80, 90, frame.height() - 90);
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                if (isStrong(screen.pixel(x, y)))
+                    return QPoint(frame.center().x() + 300 - 30, y + 6);
+        return std::nullopt;
     }
 
     // The left edge of the four tabs of 88 points centred at the top of the window.
@@ -195,15 +238,13 @@ protected:
     // Waits until the window shows tab selected; saves what it saw under name.
     bool waitForTab(int tab, const QString &name, QImage *seen = nullptr)
     {
-        return waitForScreen(
-            [tab](const QImage &screen, const QRect &frame) {
-                return selectedTab(screen, frame) == tab;
-            },
+        return waitForScreen([tab](const QImage &screen,
+                                 const QRect &frame) { return selectedTab(screen, frame) == tab; },
             name, seen);
     }
 
     // Waits until shows holds for the window's frame on the screen; saves what it saw under name.
-    template<typename Shows>
+    template <typename Shows>
     bool waitForScreen(Shows shows, const QString &name, QImage *seen = nullptr)
     {
         const QRect frame = this->frame();
@@ -232,7 +273,7 @@ protected:
 TEST_F(XvfbRun, StreakLinkOpensMeAndASecondLaunchHandsOverItsLink)
 {
     launch(primary, QStringLiteral("tavo://streak"));
-    EXPECT_TRUE(waitForTab(3, QStringLiteral("window-me.png")));
+    EXPECT_TRUE(waitForScreen(showsMePage, QStringLiteral("window-me.png")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QFile::exists(runtime() + QStringLiteral("/tavo-links")); }, 10000));
 
@@ -293,6 +334,82 @@ TEST_F(XvfbRun, FriendsLinkShowsTheInvitationToSignIn)
     // and the three stickers above it fill a good part of the page below the tabs with strong
     // colour.
     EXPECT_GT(strongPixels(screen, frame().adjusted(0, 120, 0, 0)), 15000);
+}
+
+TEST_F(XvfbRun, MeTabReachesTheStickerBookAndBack)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    launch(primary, QStringLiteral("tavo://streak"));
+    QImage screen;
+    ASSERT_TRUE(waitForScreen(showsMePage, QStringLiteral("window-me-top.png"), &screen));
+    // Down the page beside the column until the Stickers heading shows.
+    const QRect frame = this->frame();
+    std::optional<QPoint> link;
+    for (int turns = 0; turns < 12 && !link; ++turns) {
+        ASSERT_TRUE(scrollDown(QPoint(frame.left() + 60, frame.center().y()), 3));
+        link.reset();
+        ASSERT_TRUE(waitForScreen(
+            [&](const QImage &shown, const QRect &f) {
+                link = stickerBookLink(shown, f);
+                return true;
+            },
+            QStringLiteral("window-me-scrolled.png")));
+    }
+    ASSERT_TRUE(link.has_value()) << "the Stickers heading never showed";
+    ASSERT_TRUE(click(*link));
+    ASSERT_TRUE(waitForScreen(showsPushedPage, QStringLiteral("window-sticker-book.png"), &screen));
+
+    // The first sticker of the grid (the pencil, owned from the start) opens its sheet, which
+    // shows it large in the middle of the window, where the grid has a gap between stickers.
+    const int columnLeft = frame.center().x() - 300;
+    std::optional<QPoint> pencil;
+    for (int y = frame.top() + 270; y < frame.bottom() && !pencil; ++y)
+        for (int x = columnLeft + 40; x < columnLeft + 100 && !pencil; ++x)
+            if (isStrong(screen.pixel(x, y)))
+                pencil = QPoint(x, y + 20);
+    ASSERT_TRUE(pencil.has_value());
+    const QRect sheetMiddle(frame.center().x() - 40, frame.top() + 290, 80, 100);
+    ASSERT_LT(strongPixels(screen, sheetMiddle), 500);
+    ASSERT_TRUE(click(*pencil));
+    EXPECT_TRUE(waitForScreen(
+        [&](const QImage &shown, const QRect &) { return strongPixels(shown, sheetMiddle) > 3000; },
+        QStringLiteral("window-sticker-detail.png")));
+    ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+    EXPECT_TRUE(waitForScreen(
+        [&](const QImage &shown, const QRect &) { return strongPixels(shown, sheetMiddle) < 500; },
+        QStringLiteral("window-sticker-book-again.png")));
+
+    ASSERT_TRUE(click(QPoint(frame.left() + 30, frame.top() + 96)));
+    EXPECT_TRUE(waitForScreen(
+        [](const QImage &shown, const QRect &f) { return !showsPushedPage(shown, f); },
+        QStringLiteral("window-me-back.png")));
+}
+
+TEST_F(XvfbRun, EditProfileChipOpensTheEditor)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    launch(primary, QStringLiteral("tavo://streak"));
+    QImage screen;
+    ASSERT_TRUE(waitForScreen(showsMePage, QStringLiteral("window-me-card.png"), &screen));
+    // The chip sits under the avatar, the name and the subtitle of the card.
+    const QRect frame = this->frame();
+    const int x = frame.center().x();
+    int top = frame.top() + 80;
+    while (top < frame.bottom() && !isStrong(screen.pixel(x, top)))
+        ++top;
+    int y = top; // the avatar's lowest coloured row
+    for (int row = top; row < top + 130 && row < frame.bottom(); ++row)
+        if (isStrong(screen.pixel(x, row)))
+            y = row;
+    // The editor's Cancel, in the accent, at the top leading corner of its sheet.
+    const QRect cancel(x - 320, frame.top() + 20, 140, 140);
+    ASSERT_LT(strongPixels(screen, cancel), 10);
+    ASSERT_TRUE(click(QPoint(x, y + 96)));
+    EXPECT_TRUE(waitForScreen(
+        [&](const QImage &shown, const QRect &) { return strongPixels(shown, cancel) > 20; },
+        QStringLiteral("window-profile-editor.png")));
 }
 
 } // namespace

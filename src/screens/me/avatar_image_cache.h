@@ -65,6 +65,8 @@ public:
     QCoro::Task<std::optional<QImage>> image(QUrl url);
     // The photo at url when it is already in memory; never downloads.
     std::optional<QImage> cached(const QUrl &url) const;
+    // Keeps image in memory as the photo at url (a photo this device has just uploaded there).
+    void insert(const QUrl &url, const QImage &image) { keep(url, image); }
     // Whether a download for url is running.
     bool isLoading(const QUrl &url) const { return m_inFlight.contains(key(url)); }
 

@@ -5,9 +5,11 @@
 #include "screens/me/accomplishment_detail_sheet.h"
 #include "screens/me/accomplishment_progress.h"
 #include "screens/me/accomplishment_row.h"
+#include "screens/me/list_rule.h"
 #include "screens/me/me_texts.h"
 #include "screens/me/selection_sheet.h"
 #include "screens/me/themed_part.h"
+#include "screens/me/unseen_dot.h"
 #include "ui/controls.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/themed_label.h"
@@ -31,55 +33,6 @@ namespace me {
 namespace {
 
 constexpr double stickerSize = 58;
-constexpr double dotSize = 10;
-
-// A hairline across the list, starting under the rows' text.
-class ListRule : public QWidget
-{
-public:
-    explicit ListRule(double lead)
-        : m_lead(lead)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(
-            QRectF(m_lead, 0.25, width() - m_lead, 0.5), ui::themeOf(this).palette.hairline);
-    }
-
-private:
-    double m_lead;
-};
-
-// The accent dot on a sticker not yet seen in the book.
-class UnseenDot : public QWidget
-{
-public:
-    explicit UnseenDot(QWidget *parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("unseenDot"));
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFixedSize(int(dotSize), int(dotSize));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ui::themeOf(this).palette.accent);
-        painter.drawEllipse(QRectF(rect()));
-    }
-};
 
 QFont linkFont(const ui::Theme &theme)
 {
@@ -268,7 +221,7 @@ QList<core::Sticker> StickersSection::stripStickers() const
 
 bool StickersSection::hasDot(const ui::PressButton *tile)
 {
-    return tile->findChild<QWidget *>(QStringLiteral("unseenDot")) != nullptr;
+    return UnseenDot::isOn(tile);
 }
 
 void StickersSection::refreshLink()
@@ -306,7 +259,7 @@ void StickersSection::rebuildStrip()
         tile->setAccessibleName(view->accessibleName());
         if (m_profile.unseen().contains(sticker.id)) {
             auto *dot = new UnseenDot(tile);
-            dot->move(int(stickerSize - dotSize), 0);
+            dot->move(int(stickerSize - UnseenDot::size), 0);
             dot->raise();
             tile->setAccessibleDescription(QStringLiteral("New"));
         }

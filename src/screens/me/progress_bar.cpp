@@ -1,8 +1,10 @@
 #include "screens/me/progress_bar.h"
 
+#include "ui/kit/animation.h"
 #include "ui/theme_scope.h"
 
 #include <QPainter>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +38,7 @@ void paintProgressBar(
 ProgressBar::ProgressBar(double fraction, double height, QWidget *parent)
     : QWidget(parent)
     , m_fraction(fraction)
+    , m_shown(fraction)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(int(std::ceil(height)));
@@ -46,14 +49,26 @@ void ProgressBar::setFraction(double fraction)
 {
     if (fraction == m_fraction)
         return;
+    const double from = m_shown;
     m_fraction = fraction;
-    update();
+    if (m_animation)
+        m_animation->stop();
+    if (!isVisible() || ui::reduceMotionOf(this) || !std::isfinite(from)
+        || !std::isfinite(fraction)) {
+        m_shown = fraction;
+        update();
+        return;
+    }
+    m_animation = ui::animate(this, ui::Ease::easeOut(0.45), [this, from, fraction](double t) {
+        m_shown = from + (fraction - from) * t;
+        update();
+    });
 }
 
 void ProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintProgressBar(painter, QRectF(rect()), m_fraction, ui::themeOf(this));
+    paintProgressBar(painter, QRectF(rect()), m_shown, ui::themeOf(this));
 }
 
 } // namespace me

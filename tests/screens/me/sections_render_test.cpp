@@ -2,6 +2,7 @@
 // their sheets in every style, light and night, for a fresh profile and for months of play, into
 // the build folder for a person to look at. The test checks only that each picture was written.
 
+#include "render_looks.h"
 #include "sections_fixture.h"
 
 #include "screens/me/accomplishment_detail_sheet.h"
@@ -21,14 +22,6 @@ namespace {
 
 using namespace testing_me;
 
-struct Look
-{
-    const char *name;
-    core::BoardStyle style;
-    ui::Tone tone;
-    core::Tint tint;
-};
-
 struct RenderCase
 {
     Look look;
@@ -46,12 +39,7 @@ protected:
             playRichHistory();
     }
 
-    // Lets the layouts take the theme's fonts: each pass may post the next measure.
-    static void settle()
-    {
-        for (int i = 0; i < 6; ++i)
-            QApplication::processEvents();
-    }
+    static void settle() { settleLayouts(); }
 
     QString fileName(const QString &what) const
     {
@@ -59,12 +47,7 @@ protected:
             + QString::fromStdString(GetParam().name()) + QStringLiteral(".png");
     }
 
-    static bool save(QWidget &widget, const QString &path)
-    {
-        QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
-        const QImage image = widget.grab().toImage();
-        return !image.isNull() && image.save(path);
-    }
+    static bool save(QWidget &widget, const QString &path) { return savePicture(widget, path); }
 
     ui::Theme theme() const
     {
@@ -166,23 +149,10 @@ TEST_P(MeSectionsRender, DrawsTheSheets)
     }
 }
 
-using core::BoardStyle;
-using core::Tint;
-using ui::Tone;
-
-const Look looks[] = {
-    { "clean_light", BoardStyle::clean, Tone::light, Tint::tangerine },
-    { "clean_night", BoardStyle::clean, Tone::night, Tint::iris },
-    { "book_light", BoardStyle::book, Tone::light, Tint::coral },
-    { "book_night", BoardStyle::book, Tone::night, Tint::ocean },
-    { "pixel_light", BoardStyle::pixel, Tone::light, Tint::rose },
-    { "pixel_night", BoardStyle::pixel, Tone::night, Tint::graphite },
-};
-
 std::vector<RenderCase> cases()
 {
     std::vector<RenderCase> all;
-    for (const Look &look : looks) {
+    for (const Look &look : renderLooks) {
         all.push_back({ look, false });
         all.push_back({ look, true });
     }

@@ -1,0 +1,64 @@
+#include "screens/me/avatar_photo.h"
+
+#include "core/safe_image.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace me {
+
+namespace {
+
+constexpr int decodeLimit = 1024;
+constexpr int sourceLimit = 16384;
+
+std::optional<QByteArray> jpeg(const QImage &image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    if (!writer.write(image))
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+QRect centredSquare(QSize size)
+{
+    const int side = std::min(size.width(), size.height());
+    return QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side);
+}
+
+std::optional<QByteArray> squareAvatarJPEG(const QByteArray &bytes, qint64 maxBytes, int side)
+{
+    const std::optional<QImage> decoded = core::SafeImage::image(bytes, decodeLimit, sourceLimit);
+    if (!decoded || side <= 0)
+        return std::nullopt;
+    const QRect square = centredSquare(decoded->size());
+    if (square.isEmpty())
+        return std::nullopt;
+    const int target = std::min(side, square.width());
+    // JPEG keeps no transparency: see-through parts show on white.
+    QImage redrawn(target, target, QImage::Format_RGB32);
+    redrawn.fill(Qt::white);
+    {
+        QPainter painter(&redrawn);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, target, target), *decoded, square);
+    }
+    for (const int quality : { 85, 72, 58, 45, 32 }) {
+        const std::optional<QByteArray> encoded = jpeg(redrawn, quality);
+        if (encoded && encoded->size() <= maxBytes)
+            return encoded;
+    }
+    return jpeg(redrawn, 25);
+}
+
+} // namespace me

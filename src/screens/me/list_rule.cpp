@@ -1,0 +1,25 @@
+#include "screens/me/list_rule.h"
+
+#include "ui/theme_scope.h"
+
+#include <QPainter>
+
+namespace me {
+
+ListRule::ListRule(double lead, QWidget *parent)
+    : QWidget(parent)
+    , m_lead(lead)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ListRule::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(
+        QRectF(m_lead, 0.25, width() - m_lead, 0.5), ui::themeOf(this).palette.hairline);
+}
+
+} // namespace me

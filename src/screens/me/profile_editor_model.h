@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/profile_look.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace core {
+class ProfileStore;
+}
+namespace online {
+class Account;
+}
+
+namespace me {
+
+class AvatarImageCache;
+
+// The longest bio, in characters as a reader counts them (an emoji is one).
+constexpr int maxBioLength = 80;
+// The characters of text as a reader counts them (grapheme clusters: an emoji is one).
+int characterCount(const QString &text);
+// text cut to its first maxBioLength characters (grapheme clusters); shorter text as it is.
+QString limitedBio(const QString &text);
+
+// The bytes of a picked photo file, read up to maxBytes; absent when the file cannot be read or
+// is larger than that.
+std::optional<QByteArray> readPhotoFile(const QString &path, qint64 maxBytes = qint64(16) << 20);
+
+// The profile editor's working state: a copy of the look, the bio as typed and the photo choice,
+// none of which reaches the profile store before save(). A save stores everything on this device
+// first and then, signed in, sends the photo change and the look to the service one call after
+// another; a failed sync keeps the local change, says so in saveError and leaves the editor open.
+// Main thread only.
+class ProfileEditorModel : public QObject
+{
+    Q_OBJECT
+public:
+    // profile, account and avatars outlive the model and every save it starts.
+    ProfileEditorModel(core::ProfileStore &profile, online::Account &account,
+        AvatarImageCache &avatars, QObject *parent = nullptr);
+
+    // Takes the stored look and bio as the working copy (when the editor comes on screen).
+    void load();
+
+    const core::ProfileLook &look() const { return m_look; }
+    const QString &bioText() const { return m_bioText; }
+    const std::optional<QByteArray> &pendingPhotoData() const { return m_pendingPhoto; }
+    bool removedPhoto() const { return m_removedPhoto; }
+    bool isSaving() const { return m_saving; }
+    const std::optional<QString> &saveError() const { return m_saveError; }
+
+    // A photo shows as the avatar: a new one, the stored one or the service's, unless removed.
+    bool hasPhoto() const;
+    // The look as the card will show it: the bio cleaned as it will be stored.
+    core::ProfileLook previewLook() const;
+    // Whose uploaded photo the preview may show, and the photo bytes it shows; none once removed.
+    std::optional<QString> previewUsername() const;
+    std::optional<QByteArray> previewPhoto() const;
+
+    void setBioText(const QString &text);
+    // Picking a sticker also drops a photo that shows.
+    void chooseSticker(const QString &id);
+    void chooseFrame(core::AvatarFrame frame);
+    void chooseBanner(core::ProfileBanner banner);
+    void chooseColor(core::Tint tint);
+    // "none" clears the title.
+    void chooseTitle(const QString &id);
+    // Unpins a pinned sticker, else pins it last; false when three are pinned already.
+    bool toggleShowcase(const QString &id);
+    void removePhoto();
+
+    // A photo pick: beginPick() when the player picks, finishPick() with its token and the bytes
+    // read (absent when unreadable). Only the latest pick lands; an unusable photo sets the
+    // error and keeps the earlier choice.
+    int beginPick() { return ++m_pick; }
+    void finishPick(int token, const std::optional<QByteArray> &bytes);
+
+    // Stores the look and the photo change here, then syncs when signed in. closeRequested()
+    // when all is done; on a failed sync the error is set and the model stays as it was.
+    QCoro::Task<> save();
+
+    static QString photoError();
+
+Q_SIGNALS:
+    void changed();
+    void closeRequested();
+
+private:
+    QCoro::Task<> sync(std::optional<QByteArray> photo, bool deletePhoto, core::ProfileLook look);
+    void setSaveError(std::optional<QString> error);
+    void setSaving(bool saving);
+
+    core::ProfileStore &m_profile;
+    online::Account &m_account;
+    AvatarImageCache &m_avatars;
+    core::ProfileLook m_look;
+    QString m_bioText;
+    std::optional<QByteArray> m_pendingPhoto;
+    bool m_removedPhoto = false;
+    bool m_saving = false;
+    std::optional<QString> m_saveError;
+    int m_pick = 0;
+};
+
+} // namespace me

@@ -1,0 +1,236 @@
+// The profile editor's working state and its save: the photo rules, the bio limit, the title and
+// showcase choices, the latest photo pick, and the calls made to the fake service.
+
+#include "stickers_fixture.h"
+
+#include "screens/me/avatar_image_cache.h"
+#include "screens/me/avatar_photo.h"
+#include "screens/me/profile_editor_model.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+
+namespace {
+
+using namespace testing_me;
+using me::ProfileEditorModel;
+
+QByteArray png(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ProfileEditorTest : public StickersTest
+{
+protected:
+    void SetUp() override { model.load(); }
+
+    // Runs a save to its end.
+    void save() { fake::await(model.save()); }
+
+    me::AvatarImageCache avatars { accountDir.filePath(QStringLiteral("avatars")) };
+    ProfileEditorModel model { profile, account, avatars };
+    QSignalSpy closed { &model, &ProfileEditorModel::closeRequested };
+};
+
+struct PhotoCase
+{
+    const char *name;
+    bool removed;
+    bool pending;
+    bool local;
+    bool version;
+    bool hasPhoto;
+    friend void PrintTo(const PhotoCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class HasPhoto : public ProfileEditorTest, public testing::WithParamInterface<PhotoCase>
+{
+};
+
+TEST_P(HasPhoto, FollowsTheChoiceTheStoredPhotoAndTheServiceVersion)
+{
+    const PhotoCase &c = GetParam();
+    if (c.local)
+        profile.saveLocalAvatar(QByteArray("jpeg"));
+    if (c.version)
+        profile.update(
+            [](core::ProfileLook &look) { look.avatarImageVersion = QStringLiteral("3"); });
+    model.load();
+    if (c.pending)
+        model.finishPick(model.beginPick(), png(QSize(40, 40), Qt::red));
+    if (c.removed)
+        model.removePhoto();
+    EXPECT_EQ(model.hasPhoto(), c.hasPhoto);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HasPhoto,
+    testing::Values(PhotoCase { "nothing", false, false, false, false, false },
+        PhotoCase { "stored_photo", false, false, true, false, true },
+        PhotoCase { "service_photo", false, false, false, true, true },
+        PhotoCase { "new_photo", false, true, false, false, true },
+        PhotoCase { "removed_stored", true, false, true, true, false },
+        PhotoCase { "picked_after_removing", false, true, true, false, true }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ProfileEditorTest, TheBioStopsAt80CharactersAsAReaderCountsThem)
+{
+    model.setBioText(QString(100, u'a'));
+    EXPECT_EQ(model.bioText(), QString(80, u'a'));
+    QString emoji;
+    for (int i = 0; i < 81; ++i)
+        emoji += QStringLiteral("🧩");
+    model.setBioText(emoji.left(emoji.size() - 2)); // 80 of them
+    EXPECT_EQ(model.bioText().size(), 160);
+    model.setBioText(emoji);
+    EXPECT_EQ(model.bioText().size(), 160);
+    model.setBioText(QStringLiteral("two\tlines\nhere "));
+    EXPECT_EQ(model.previewLook().bio, QStringLiteral("two lines here"));
+}
+
+TEST_F(ProfileEditorTest, TitlesAndTheShowcaseFollowThePicks)
+{
+    model.chooseTitle(QStringLiteral("owl"));
+    EXPECT_EQ(model.look().title, QStringLiteral("owl"));
+    model.chooseTitle(QStringLiteral("none"));
+    EXPECT_EQ(model.look().title, std::nullopt);
+
+    const QString a = QStringLiteral("pencil"), b = QStringLiteral("grid"),
+                  c = QStringLiteral("spark"), d = QStringLiteral("star");
+    for (const QString &id : { a, b, c })
+        EXPECT_TRUE(model.toggleShowcase(id));
+    EXPECT_FALSE(model.toggleShowcase(d)); // a fourth is refused
+    EXPECT_EQ(model.look().showcase, (QStringList { a, b, c }));
+    EXPECT_TRUE(model.toggleShowcase(a));
+    EXPECT_EQ(model.look().showcase, (QStringList { b, c }));
+    EXPECT_TRUE(model.toggleShowcase(d));
+    EXPECT_EQ(model.look().showcase, (QStringList { b, c, d }));
+}
+
+TEST_F(ProfileEditorTest, OnlyTheLatestPickLandsAndABadOneKeepsTheEarlierChoice)
+{
+    const int first = model.beginPick();
+    const int second = model.beginPick();
+    model.finishPick(second, png(QSize(50, 50), Qt::blue));
+    model.finishPick(first, png(QSize(60, 60), Qt::red)); // late: dropped
+    ASSERT_TRUE(model.pendingPhotoData());
+    const QImage kept = QImage::fromData(*model.pendingPhotoData());
+    EXPECT_EQ(kept.size(), QSize(50, 50));
+    EXPECT_GT(qBlue(kept.pixel(25, 25)), 200);
+
+    model.finishPick(model.beginPick(), QByteArray("not a photo"));
+    EXPECT_EQ(model.saveError(), ProfileEditorModel::photoError());
+    EXPECT_EQ(QImage::fromData(*model.pendingPhotoData()).size(), QSize(50, 50));
+    model.finishPick(model.beginPick(), std::nullopt); // unreadable file
+    EXPECT_EQ(model.saveError(), ProfileEditorModel::photoError());
+
+    model.finishPick(model.beginPick(), png(QSize(30, 30), Qt::green));
+    EXPECT_EQ(model.saveError(), std::nullopt);
+}
+
+TEST_F(ProfileEditorTest, PhotoFilesAreReadOnlyUpToTheirLimit)
+{
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(QByteArray(2000, 'x'));
+    file.flush();
+    EXPECT_EQ(me::readPhotoFile(file.fileName(), 2000), QByteArray(2000, 'x'));
+    EXPECT_EQ(me::readPhotoFile(file.fileName(), 1999), std::nullopt);
+    EXPECT_EQ(me::readPhotoFile(dir.filePath(QStringLiteral("missing.jpg"))), std::nullopt);
+}
+
+TEST_F(ProfileEditorTest, SignedOutSavesHereAndSendsNothing)
+{
+    model.chooseColor(core::Tint::mint);
+    model.finishPick(model.beginPick(), png(QSize(90, 90), Qt::red));
+    const qsizetype before = service.requests().size();
+    save();
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::mint);
+    EXPECT_EQ(profile.localAvatarData(), model.pendingPhotoData());
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_FALSE(model.isSaving());
+    EXPECT_EQ(requestsSince(before), QStringList {});
+}
+
+TEST_F(ProfileEditorTest, ANewPhotoIsUploadedThenTheLookAndTheCacheHoldsIt)
+{
+    signIn();
+    model.load();
+    model.finishPick(model.beginPick(), png(QSize(200, 100), Qt::blue));
+    const qsizetype before = service.requests().size();
+    save();
+    EXPECT_EQ(requestsSince(before),
+        (QStringList { QStringLiteral("PUT me/avatar"), QStringLiteral("PATCH me/profile") }));
+    EXPECT_EQ(profile.look().avatarImageVersion, QStringLiteral("v1"));
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), *model.pendingPhotoData());
+    const QUrl url = *account.avatarURL(QStringLiteral("ann"), QStringLiteral("v1"));
+    ASSERT_TRUE(avatars.cached(url));
+    EXPECT_EQ(avatars.cached(url)->size(), QSize(100, 100));
+    EXPECT_EQ(closed.size(), 1);
+}
+
+TEST_F(ProfileEditorTest, ARemovedPhotoIsDeletedThereOnlyWhenTheServiceHoldsOne)
+{
+    signIn(QStringLiteral("ann"), QStringLiteral("v4"));
+    profile.saveLocalAvatar(QByteArray("jpeg"));
+    profile.update([](core::ProfileLook &look) { look.avatarImageVersion = QStringLiteral("v4"); });
+    model.load();
+    model.removePhoto();
+    qsizetype before = service.requests().size();
+    save();
+    EXPECT_EQ(profile.localAvatarData(), std::nullopt);
+    EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+    EXPECT_EQ(requestsSince(before),
+        (QStringList { QStringLiteral("DELETE me/avatar"), QStringLiteral("PATCH me/profile") }));
+
+    // The service holds no photo now: only the look goes.
+    ProfileEditorModel again(profile, account, avatars);
+    again.load();
+    again.removePhoto();
+    before = service.requests().size();
+    fake::await(again.save());
+    EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PATCH me/profile") });
+}
+
+TEST_F(ProfileEditorTest, ARefusedUploadKeepsTheLocalChangeAndTheEditorOpen)
+{
+    signIn();
+    service.setMaxAvatarBytes(10);
+    model.load();
+    model.finishPick(model.beginPick(), png(QSize(64, 64), Qt::red));
+    const qsizetype before = service.requests().size();
+    save();
+    EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PUT me/avatar") });
+    ASSERT_TRUE(model.saveError());
+    EXPECT_TRUE(
+        model.saveError()->startsWith(QStringLiteral("Saved on this device, but couldn’t sync: ")))
+        << model.saveError()->toStdString();
+    EXPECT_EQ(closed.size(), 0);
+    EXPECT_FALSE(model.isSaving());
+    EXPECT_TRUE(model.pendingPhotoData());
+    EXPECT_EQ(profile.localAvatarData(), model.pendingPhotoData());
+}
+
+TEST_F(ProfileEditorTest, ClosingDuringTheSyncLosesNothing)
+{
+    signIn();
+    auto editor = std::make_unique<ProfileEditorModel>(profile, account, avatars);
+    editor->load();
+    editor->chooseBanner(core::ProfileBanner::aurora);
+    auto running = editor->save();
+    editor.reset(); // Cancel while the look is on its way
+    fake::await(std::move(running));
+    EXPECT_EQ(profile.look().banner, core::ProfileBanner::aurora);
+    EXPECT_EQ(service.profile(QStringLiteral("ann")).value(u"banner").toString(),
+        QStringLiteral("aurora"));
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// The profile editor sheet as a player uses it: the photo pick through an injected chooser, the
+// bio field and counter, the showcase badges, Cancel and Save; and renders of it in every look.
+
+#include "render_looks.h"
+#include "stickers_fixture.h"
+
+#include "screens/me/avatar_image_cache.h"
+#include "screens/me/profile_editor.h"
+#include "screens/me/profile_header.h"
+#include "ui/controls.h"
+#include "ui/kit/press_button.h"
+#include "ui/kit/themed_label.h"
+#include "ui/theme_scope.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using namespace testing_me;
+
+class ProfileEditorView : public StickersTest
+{
+protected:
+    me::ProfileEditor *show(const ui::Theme &theme = renderLooks[0].theme())
+    {
+        scope.setTheme(theme);
+        editor = new me::ProfileEditor(profile, account, avatars,
+            [this](QWidget *, std::function<void(const QString &)> done) {
+                if (!chosen.isEmpty())
+                    done(chosen);
+            });
+        scope.setContent(editor);
+        scope.resize(620, 900);
+        scope.show();
+        settleLayouts();
+        return editor;
+    }
+    QString photoFile(QSize size, QColor color)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = dir.filePath(QStringLiteral("photo.png"));
+        image.save(path);
+        return path;
+    }
+
+    me::AvatarImageCache avatars { accountDir.filePath(QStringLiteral("avatars")) };
+    ui::ThemeScope scope;
+    me::ProfileEditor *editor = nullptr;
+    QString chosen;
+};
+
+TEST_F(ProfileEditorView, APickedPhotoShowsAndUseStickerDropsIt)
+{
+    show();
+    EXPECT_EQ(editor->photoButtonText(), QStringLiteral("Upload photo"));
+    EXPECT_TRUE(editor->useStickerButton()->isHidden());
+    EXPECT_EQ(editor->preview()->content().name, QStringLiteral("Guest"));
+
+    chosen = photoFile(QSize(400, 300), Qt::blue);
+    editor->photoButton()->click();
+    EXPECT_EQ(editor->photoButtonText(), QStringLiteral("Change photo"));
+    EXPECT_FALSE(editor->useStickerButton()->isHidden());
+    EXPECT_EQ(editor->preview()->content().localAvatarData, editor->model().pendingPhotoData());
+
+    editor->useStickerButton()->click();
+    EXPECT_EQ(editor->photoButtonText(), QStringLiteral("Upload photo"));
+    EXPECT_TRUE(editor->useStickerButton()->isHidden());
+
+    chosen = dir.filePath(QStringLiteral("missing.png"));
+    editor->photoButton()->click();
+    EXPECT_FALSE(editor->errorLabel()->isHidden());
+    EXPECT_EQ(editor->errorLabel()->text(), me::ProfileEditorModel::photoError());
+}
+
+TEST_F(ProfileEditorView, TheBioFieldStopsAtTheLimitAndCounts)
+{
+    show();
+    EXPECT_EQ(editor->bioCounter(), QStringLiteral("0/80"));
+    editor->bioField()->setFocus();
+    QTest::keyClicks(editor->bioField(), QString(85, u'x'));
+    EXPECT_EQ(editor->bioField()->text(), QString(80, u'x'));
+    EXPECT_EQ(editor->bioCounter(), QStringLiteral("80/80"));
+}
+
+TEST_F(ProfileEditorView, ShowcaseCellsNumberThePicksAndRefuseAFourth)
+{
+    profile.unlock({ QStringLiteral("star") }, {});
+    show();
+    const auto cell = [this](const char *id) {
+        for (ui::PressButton *cell : editor->showcaseCells())
+            if (cell->objectName() == QStringLiteral("showcase.") + QLatin1String(id))
+                return cell;
+        return static_cast<ui::PressButton *>(nullptr);
+    };
+    for (const char *id : { "pencil", "grid", "spark", "star" })
+        cell(id)->click();
+    EXPECT_EQ(editor->model().look().showcase.size(), 3);
+    EXPECT_EQ(cell("star")->accessibleDescription(), QString());
+    cell("pencil")->click();
+    EXPECT_EQ(cell("grid")->accessibleDescription(), QStringLiteral("1"));
+    EXPECT_EQ(cell("spark")->accessibleDescription(), QStringLiteral("2"));
+}
+
+TEST_F(ProfileEditorView, CancelDropsTheEditsAndSaveStoresThem)
+{
+    show();
+    QSignalSpy finished(editor, &me::ProfileEditor::finished);
+    editor->model().chooseColor(core::Tint::ocean);
+    editor->cancelButton()->click();
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::tangerine);
+    editor->saveButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 5000));
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::ocean);
+}
+
+class ProfileEditorRender : public ProfileEditorView, public testing::WithParamInterface<Look>
+{
+};
+
+TEST_P(ProfileEditorRender, DrawsTheEditor)
+{
+    profile.unlock(
+        { QStringLiteral("star"), QStringLiteral("trophy-holo") }, { QStringLiteral("owl") });
+    chosen = photoFile(QSize(300, 300), QColor(40, 140, 90));
+    show(GetParam().theme());
+    editor->model().toggleShowcase(QStringLiteral("grid"));
+    editor->model().setBioText(QStringLiteral("No hints, ever."));
+    settleLayouts();
+    const QString name
+        = QStringLiteral(TAVO_RENDER_DIR "/profile-editor-") + QLatin1String(GetParam().name);
+    scope.resize(620, 2200);
+    settleLayouts();
+    EXPECT_TRUE(savePicture(scope, name + QStringLiteral("-full.png")));
+    editor->photoButton()->click();
+    settleLayouts();
+    scope.resize(620, 700);
+    settleLayouts();
+    EXPECT_TRUE(savePicture(scope, name + QStringLiteral("-photo.png")));
+}
+
+TEST_P(ProfileEditorRender, DrawsTheEditorSheetOverTheWindow)
+{
+    ui::ThemeScope window(GetParam().theme());
+    window.setContent(new ui::ThemedBackground);
+    window.resize(880, 620);
+    window.show();
+    me::presentProfileEditor(&window, profile, account, avatars);
+    settleLayouts();
+    EXPECT_TRUE(savePicture(window,
+        QStringLiteral(TAVO_RENDER_DIR "/profile-editor-sheet-") + QLatin1String(GetParam().name)
+            + QStringLiteral(".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ProfileEditorRender, testing::ValuesIn(renderLooks),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

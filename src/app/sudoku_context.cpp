@@ -58,13 +58,13 @@ shell::RootContext sudokuRootContext()
         if (tab == shell::friendsTab) {
             auto *view
                 = new social::SocialView(online::Account::shared(), game::SudokuStore::shared());
-            view->setPanelFactory([](social::SocialView::Section section,
-                                      social::SocialView &host) -> QWidget * {
-                if (section == social::SocialView::friends)
-                    return social::FriendsPanel::forView(
-                        host, online::Account::shared(), game::SudokuStore::shared());
-                return nullptr;
-            });
+            view->setPanelFactory(
+                [](social::SocialView::Section section, social::SocialView &host) -> QWidget * {
+                    if (section == social::SocialView::friends)
+                        return social::FriendsPanel::forView(
+                            host, online::Account::shared(), game::SudokuStore::shared());
+                    return nullptr;
+                });
             return view;
         }
         if (tab != shell::todayTab)

@@ -146,9 +146,9 @@ QWidget *FriendsPanel::buildErrorCard()
     auto *card = new ui::Card(14);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(new ui::SymbolView(
-                       QStringLiteral("exclamationmark.triangle"), 14, &ui::Palette::error),
-        0, Qt::AlignVCenter);
+    row->addWidget(
+        new ui::SymbolView(QStringLiteral("exclamationmark.triangle"), 14, &ui::Palette::error), 0,
+        Qt::AlignVCenter);
     m_errorLabel
         = new ui::ThemedLabel(QString(), TextStyle::ui(13, QFont::Medium, &ui::Palette::error));
     m_errorLabel->setWordWrap(true);
@@ -280,13 +280,13 @@ void FriendsPanel::rebuildLists()
         m_list.incoming.isEmpty()
             ? nullptr
             : section(requestsTitle(m_list.incoming.size()), m_list.incoming,
-                  [this](const online::RemoteProfile &player) { return requestControls(player); }));
+                [this](const online::RemoteProfile &player) { return requestControls(player); }));
     replacePart(m_friendsSlot, m_friends,
         m_list.friends.isEmpty() ? nullptr
                                  : section(friendsTitle(m_list.friends.size()), m_list.friends,
-                                       [](const online::RemoteProfile &player) -> QWidget * {
-                                           return new FriendMarks(player);
-                                       }));
+                                     [](const online::RemoteProfile &player) -> QWidget * {
+                                         return new FriendMarks(player);
+                                     }));
     replacePart(m_pendingSlot, m_pending,
         m_list.outgoing.isEmpty()
             ? nullptr
@@ -299,8 +299,8 @@ void FriendsPanel::rebuildLists()
 QWidget *FriendsPanel::resultButton(const online::RemoteProfile &player)
 {
     const RelationButton look = social::relationButton(relationIn(m_list, player.username));
-    PillButton *button = pill(look.title, look.primary,
-        look.work == RelationButton::Work::addFriend, player.username);
+    PillButton *button = pill(
+        look.title, look.primary, look.work == RelationButton::Work::addFriend, player.username);
     button->setEnabled(look.enabled);
     return button;
 }
@@ -314,7 +314,8 @@ QWidget *FriendsPanel::requestControls(const online::RemoteProfile &player)
     row->addWidget(pill(QStringLiteral("Accept"), true, true, player.username));
     auto *decline = new DeclineButton;
     const QString username = player.username;
-    connect(decline, &QAbstractButton::clicked, this, [this, username] { this->decline(username); });
+    connect(
+        decline, &QAbstractButton::clicked, this, [this, username] { this->decline(username); });
     row->addWidget(decline);
     return controls;
 }

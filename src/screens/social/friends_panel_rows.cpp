@@ -72,6 +72,7 @@ void PersonRow::paintEvent(QPaintEvent *)
     if (!m_hasSeparator)
         return;
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing); // a half-point line covers half a pixel
     painter.fillRect(QRectF(separatorIndent, height() - 0.5, width() - separatorIndent, 0.5),
         ui::themeOf(this).palette.hairline);
 }
@@ -125,14 +126,14 @@ FriendMarks::FriendMarks(const online::RemoteProfile &player, QWidget *parent)
     if (player.stats && player.stats->streak >= 1) {
         auto *streak = new QHBoxLayout;
         streak->setSpacing(3);
-        streak->addWidget(new ui::SymbolView(QStringLiteral("flame.fill"), 14, &ui::Palette::accent));
+        streak->addWidget(
+            new ui::SymbolView(QStringLiteral("flame.fill"), 14, &ui::Palette::accent));
         m_streak = new ui::ThemedLabel(QString::number(player.stats->streak),
             TextStyle::clock(14, QFont::DemiBold, &ui::Palette::accent));
         streak->addWidget(m_streak);
         row->addLayout(streak);
     }
-    row->addWidget(
-        new ui::SymbolView(QStringLiteral("chevron.right"), 12, &ui::Palette::inkFaint));
+    row->addWidget(new ui::SymbolView(QStringLiteral("chevron.right"), 12, &ui::Palette::inkFaint));
 }
 
 } // namespace social

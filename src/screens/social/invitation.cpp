@@ -1,6 +1,7 @@
 #include "screens/social/invitation.h"
 
 #include "screens/social/friends_panel_rules.h"
+#include "screens/social/pill.h"
 
 #include "core/haptics.h"
 #include "ui/kit/press_button.h"
@@ -10,7 +11,6 @@
 #include "ui/theme_scope.h"
 
 #include <QClipboard>
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -31,11 +31,11 @@ constexpr double symbolGap = 6;
 
 // "Copy @ann" with the copy symbol, or "Copied @ann" with a check mark, on an accent capsule.
 // Sized for the longer of the two, so the row keeps still when it turns.
-class HandleCopyButton : public ui::PressButton
+class HandleCopyButton : public MeasuredButton
 {
 public:
-    HandleCopyButton(const QString &username)
-        : ui::PressButton(ui::PressStyle::press(0.96))
+    explicit HandleCopyButton(const QString &username)
+        : MeasuredButton(ui::PressStyle::press(0.96))
         , m_username(username)
     {
         setAttribute(Qt::WA_TranslucentBackground);
@@ -62,14 +62,6 @@ public:
             int(std::ceil(std::max(metrics.height(), symbolSize) + 20)));
     }
 
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == ui::ThemeScope::themeChangeEvent())
-            updateGeometry();
-        return ui::PressButton::event(event);
-    }
-
 private:
     void paintLabel(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const
     {
@@ -79,11 +71,9 @@ private:
         painter.drawRoundedRect(rect, radius, radius);
         const QFont font = theme.uiFont(14, QFont::DemiBold);
         const QString title = copyHandleTitle(m_username, m_copied);
-        const double width
-            = symbolSize + symbolGap + QFontMetricsF(font).horizontalAdvance(title);
+        const double width = symbolSize + symbolGap + QFontMetricsF(font).horizontalAdvance(title);
         const double left = rect.center().x() - width / 2;
-        ui::Symbols::paint(painter,
-            QRectF(left, rect.top(), symbolSize, rect.height()),
+        ui::Symbols::paint(painter, QRectF(left, rect.top(), symbolSize, rect.height()),
             m_copied ? u"checkmark" : u"doc.on.doc", theme.palette.accentInk, symbolSize);
         painter.setFont(font);
         painter.setPen(theme.palette.accentInk);
@@ -122,8 +112,7 @@ InvitationCard::InvitationCard(Schedule schedule, QWidget *parent)
     QVBoxLayout *layout = contentLayout();
     layout->setAlignment(Qt::Alignment());
     layout->setSpacing(12);
-    layout->addWidget(
-        new ui::SymbolView(QStringLiteral("person.2"), 28, &ui::Palette::inkFaint), 0,
+    layout->addWidget(new ui::SymbolView(QStringLiteral("person.2"), 28, &ui::Palette::inkFaint), 0,
         Qt::AlignHCenter);
     auto *title
         = new ui::ThemedLabel(QStringLiteral("No friends yet"), TextStyle::ui(17, QFont::DemiBold));

@@ -21,8 +21,15 @@ double horizontalInset(PillButton::Kind kind)
 
 } // namespace
 
+bool MeasuredButton::event(QEvent *event)
+{
+    if (event->type() == ui::ThemeScope::themeChangeEvent())
+        updateGeometry();
+    return ui::PressButton::event(event);
+}
+
 PillButton::PillButton(const QString &title, Kind kind, QWidget *parent)
-    : ui::PressButton(ui::PressStyle::press(0.94), parent)
+    : MeasuredButton(ui::PressStyle::press(0.94), parent)
     , m_title(title)
     , m_kind(kind)
 {
@@ -44,13 +51,6 @@ QSize PillButton::sizeHint() const
     const QFontMetricsF metrics(font(ui::themeOf(this)));
     return QSize(int(std::ceil(metrics.horizontalAdvance(m_title) + 2 * horizontalInset(m_kind))),
         int(std::ceil(metrics.height() + 2 * verticalInset)));
-}
-
-bool PillButton::event(QEvent *event)
-{
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
-        updateGeometry();
-    return ui::PressButton::event(event);
 }
 
 void PillButton::paintPill(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const

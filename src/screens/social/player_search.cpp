@@ -85,7 +85,8 @@ void PlayerSearch::apply(
 SearchCard::SearchCard(PlayerSearch &search, QWidget *parent)
     : FieldFrame(14, parent)
     , m_search(search)
-    , m_field(new ThemedLineEdit(QStringLiteral("Find a player by username"), ui::TextStyle::ui(16)))
+    , m_field(
+          new ThemedLineEdit(QStringLiteral("Find a player by username"), ui::TextStyle::ui(16)))
     , m_spinner(new ui::Spinner(16))
     , m_clear(new ui::PressButton(ui::PressStyle::press(0.9)))
 {
@@ -103,7 +104,7 @@ SearchCard::SearchCard(PlayerSearch &search, QWidget *parent)
     row->setContentsMargins(14, 14, 14, 14);
     row->setSpacing(10);
     row->addWidget(
-        new ui::SymbolView(QStringLiteral("magnifyingglass"), 17, &ui::Palette::inkFaint));
+        new ui::SymbolView(QStringLiteral("magnifyingglass"), 18, &ui::Palette::inkFaint));
     row->addWidget(m_field, 1);
     // The spinner and the clear button take turns in one place, so the field keeps its width.
     auto *end = new QWidget;

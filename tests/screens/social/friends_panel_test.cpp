@@ -24,7 +24,8 @@ using social::FriendsPanel;
 using social::PillButton;
 using socialtest::waitFor;
 
-const QString offline = QString::fromUtf16(u"You\u2019re offline. Try again when you have a connection.");
+const QString offline
+    = QString::fromUtf16(u"You\u2019re offline. Try again when you have a connection.");
 
 // A clock the test moves by hand: scheduled actions run, in the order they fall due, only when
 // the test moves time past them.
@@ -229,8 +230,8 @@ TEST_F(FriendsPanelTest, AddFromTheResultsSendsTheRequestAndTheRowTurnsToCancel)
     });
     EXPECT_EQ(socialtest::requestLog(service).mid(1),
         (QStringList { QStringLiteral("POST friends/bob"), QStringLiteral("GET friends") }));
-    EXPECT_EQ(pillOf(panel->resultsSection(), QStringLiteral("bob"))->title(),
-        QStringLiteral("Cancel"));
+    EXPECT_EQ(
+        pillOf(panel->resultsSection(), QStringLiteral("bob"))->title(), QStringLiteral("Cancel"));
     EXPECT_EQ(names(panel->pendingSection()), QStringList { QStringLiteral("bob") });
     EXPECT_EQ(searches().size(), 1); // the results are not fetched again
 }
@@ -244,8 +245,7 @@ TEST_F(FriendsPanelTest, AcceptMovesTheRequestToTheFriends)
     EXPECT_EQ(panel->requestsSection()->title(), QString::fromUtf16(u"Requests \u00B7 1"));
     EXPECT_FALSE(panel->emptyState()->isVisible());
     andReload(panel, [&] {
-        QTest::mouseClick(
-            pillOf(panel->requestsSection(), QStringLiteral("bob")), Qt::LeftButton);
+        QTest::mouseClick(pillOf(panel->requestsSection(), QStringLiteral("bob")), Qt::LeftButton);
     });
     EXPECT_EQ(socialtest::requestLog(service),
         (QStringList { QStringLiteral("POST friends/bob"), QStringLiteral("GET friends") }));
@@ -264,7 +264,9 @@ TEST_F(FriendsPanelTest, DeclineAndCancelEmptyTheirSectionsUntilTheEmptyStateSho
     ASSERT_NE(panel->requestsSection(), nullptr);
     ASSERT_NE(panel->pendingSection(), nullptr);
     andReload(panel, [&] {
-        auto *decline = panel->requestsSection()->row(QStringLiteral("bob"))->trailing()
+        auto *decline = panel->requestsSection()
+                            ->row(QStringLiteral("bob"))
+                            ->trailing()
                             ->findChild<social::DeclineButton *>();
         ASSERT_NE(decline, nullptr);
         QTest::mouseClick(decline, Qt::LeftButton);
@@ -373,7 +375,8 @@ TEST_F(FriendsPanelTest, OnlyTheNewestLoadLandsAndAFailedLoadKeepsTheLists)
     ASSERT_TRUE(waitFor([&] { return dropped.count() == 1; }));
     EXPECT_EQ(names(panel->friendsSection()).size(), 2);
 
-    service.inject(fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("Down.")));
+    service.inject(
+        fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("Down.")));
     andReload(panel, [&] { panel->setRefreshNonce(3); });
     EXPECT_EQ(panel->error(), QStringLiteral("Down."));
     EXPECT_EQ(names(panel->friendsSection()).size(), 2); // the last lists stay
@@ -446,7 +449,8 @@ TEST_F(FriendsPanelTest, ARowOpensThePlayerAndClosingTheCardReloads)
 
     // The press lands anywhere on the label, the empty space before the marks included.
     QWidget *button = bob->playerButton();
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 3, button->height() / 2));
+    QTest::mouseClick(
+        button, Qt::LeftButton, {}, QPoint(button->width() - 3, button->height() / 2));
     EXPECT_EQ(panel->player(), QStringLiteral("bob"));
     ASSERT_TRUE(panel->playerSheet()->isPresented());
     auto *sheet = qobject_cast<social::PlayerSheet *>(panel->playerSheet()->sheet()->content());
@@ -462,12 +466,12 @@ TEST_F(FriendsPanelTest, ARowOpensThePlayerAndClosingTheCardReloads)
 TEST_F(FriendsPanelTest, TheFriendsTabShowsThePanelAndItLoadsAtEachRefresh)
 {
     auto *view = new social::SocialView(account, store, cache);
-    view->setPanelFactory([this](social::SocialView::Section section, social::SocialView &host)
-                              -> QWidget * {
-        if (section == social::SocialView::friends)
-            return FriendsPanel::forView(host, account, store, cache);
-        return nullptr;
-    });
+    view->setPanelFactory(
+        [this](social::SocialView::Section section, social::SocialView &host) -> QWidget * {
+            if (section == social::SocialView::friends)
+                return FriendsPanel::forView(host, account, store, cache);
+            return nullptr;
+        });
     show(view);
     EXPECT_EQ(view->panel(), nullptr);
     view->sectionPicker()->setCurrentIndex(1);

@@ -249,6 +249,7 @@ TEST_F(FriendsPanelTest, AcceptMovesTheRequestToTheFriends)
     });
     EXPECT_EQ(socialtest::requestLog(service),
         (QStringList { QStringLiteral("POST friends/bob"), QStringLiteral("GET friends") }));
+    EXPECT_FALSE(panel->player().has_value()); // the buttons do not open the card
     EXPECT_EQ(panel->requestsSection(), nullptr);
     ASSERT_NE(panel->friendsSection(), nullptr);
     EXPECT_EQ(panel->friendsSection()->title(), QString::fromUtf16(u"Friends \u00B7 1"));

@@ -239,6 +239,8 @@ PeopleSection *FriendsPanel::section(const QString &title,
     const QList<online::RemoteProfile> &players,
     const std::function<QWidget *(const online::RemoteProfile &)> &trailing)
 {
+    if (players.isEmpty())
+        return nullptr;
     QList<PersonRow *> rows;
     for (const online::RemoteProfile &player : players) {
         auto *row = new PersonRow(player, players, trailing(player), m_account, m_cache);
@@ -277,22 +279,17 @@ void FriendsPanel::rebuildOutcome()
 void FriendsPanel::rebuildLists()
 {
     replacePart(m_requestsSlot, m_requests,
-        m_list.incoming.isEmpty()
-            ? nullptr
-            : section(requestsTitle(m_list.incoming.size()), m_list.incoming,
-                [this](const online::RemoteProfile &player) { return requestControls(player); }));
+        section(requestsTitle(m_list.incoming.size()), m_list.incoming,
+            [this](const online::RemoteProfile &player) { return requestControls(player); }));
     replacePart(m_friendsSlot, m_friends,
-        m_list.friends.isEmpty() ? nullptr
-                                 : section(friendsTitle(m_list.friends.size()), m_list.friends,
-                                     [](const online::RemoteProfile &player) -> QWidget * {
-                                         return new FriendMarks(player);
-                                     }));
+        section(friendsTitle(m_list.friends.size()), m_list.friends,
+            [](const online::RemoteProfile &player) -> QWidget * {
+                return new FriendMarks(player);
+            }));
     replacePart(m_pendingSlot, m_pending,
-        m_list.outgoing.isEmpty()
-            ? nullptr
-            : section(pendingTitle(), m_list.outgoing, [this](const online::RemoteProfile &player) {
-                  return pill(QStringLiteral("Cancel"), false, false, player.username);
-              }));
+        section(pendingTitle(), m_list.outgoing, [this](const online::RemoteProfile &player) {
+            return pill(QStringLiteral("Cancel"), false, false, player.username);
+        }));
     showEmptyState();
 }
 

@@ -110,6 +110,7 @@ private:
     void showEmptyState();
     void followAccount();
     void setError(const std::optional<QString> &error);
+    // Null for no players.
     PeopleSection *section(const QString &title, const QList<online::RemoteProfile> &players,
         const std::function<QWidget *(const online::RemoteProfile &)> &trailing);
     QWidget *resultButton(const online::RemoteProfile &player);

@@ -10,6 +10,7 @@
 #include "screens/shell/sudoku_router.h"
 #include "screens/social/account_action_sheet.h"
 #include "screens/social/blocked_accounts_sheet.h"
+#include "screens/social/friends_panel.h"
 #include "screens/social/sign_in_view.h"
 #include "screens/social/social_view.h"
 #include "screens/today/sudoku_settings_view.h"
@@ -90,8 +91,18 @@ shell::RootContext sudokuRootContext()
         if (tab == shell::archiveTab)
             return new archive::ArchiveView(
                 archive::ArchiveContext { game::SudokuStore::shared(), playHostContext() });
-        if (tab == shell::friendsTab)
-            return new social::SocialView(online::Account::shared(), game::SudokuStore::shared());
+        if (tab == shell::friendsTab) {
+            auto *view
+                = new social::SocialView(online::Account::shared(), game::SudokuStore::shared());
+            view->setPanelFactory(
+                [](social::SocialView::Section section, social::SocialView &host) -> QWidget * {
+                    if (section == social::SocialView::friends)
+                        return social::FriendsPanel::forView(
+                            host, online::Account::shared(), game::SudokuStore::shared());
+                    return nullptr;
+                });
+            return view;
+        }
         if (tab == shell::meTab)
             return new me::MeView(meContext());
         if (tab != shell::todayTab)

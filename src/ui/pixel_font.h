@@ -11,7 +11,7 @@ class QPainter;
 
 namespace ui {
 
-// A 5-by-7 bitmap font of 47 characters (digits, capitals, a little punctuation). Lower case
+// A 5-by-7 bitmap font of 48 characters (digits, capitals, a little punctuation). Lower case
 // draws as capitals; any other character draws as "?". Safe from any thread.
 namespace PixelFont {
 

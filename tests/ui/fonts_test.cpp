@@ -119,6 +119,7 @@ TEST(PixelFont, LowerCaseDrawsAsCapitalsAndUnknownAsQuestionMark)
     EXPECT_EQ(glyph(U'\u00E9'), glyph(U'?'));
     EXPECT_EQ(glyph(U'\u00DF'), glyph(U'?')); // ß upper-cases to two letters
     EXPECT_NE(glyph(U'\u00D7'), glyph(U'?'));
+    EXPECT_NE(glyph(U'\u00B7'), glyph(U'?')); // the dot of "Requests · 2"
     EXPECT_EQ(glyph(U'1').size(), ui::PixelFont::height);
     // One pixel square per lit cell, filled as one path.
     const QPainterPath path = ui::PixelFont::path(u"1", QPointF(0, 0), 2);

@@ -12,6 +12,7 @@
 #include "screens/social/social_parts.h"
 #include "screens/social/social_view.h"
 
+#include "render_looks.h"
 #include "social_fixture.h"
 
 #include <QDir>
@@ -20,26 +21,8 @@
 
 namespace {
 
-using core::BoardStyle;
-using core::Tint;
-using ui::Tone;
-
-struct Look
-{
-    const char *name;
-    BoardStyle style;
-    Tone tone;
-    Tint tint;
-};
-
-const Look looks[] = {
-    { "clean_light", BoardStyle::clean, Tone::light, Tint::tangerine },
-    { "clean_night", BoardStyle::clean, Tone::night, Tint::ocean },
-    { "book_light", BoardStyle::book, Tone::light, Tint::rose },
-    { "book_night", BoardStyle::book, Tone::night, Tint::iris },
-    { "pixel_light", BoardStyle::pixel, Tone::light, Tint::graphite },
-    { "pixel_night", BoardStyle::pixel, Tone::night, Tint::mint },
-};
+using socialtest::Look;
+using socialtest::looks;
 
 const QSize sizes[] = { { 880, 620 }, { 1280, 800 } };
 

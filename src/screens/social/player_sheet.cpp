@@ -2,6 +2,7 @@
 
 #include "screens/me/avatar_image_cache.h"
 #include "screens/me/profile_header.h"
+#include "screens/me/sticker_detail_sheet.h"
 #include "screens/social/social_parts.h"
 #include "screens/today/themed_scroll_page.h"
 
@@ -16,6 +17,7 @@
 #include "ui/kit/themed_label.h"
 #include "ui/sticker_view.h"
 #include "ui/symbols.h"
+#include "ui/theme_scope.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -87,27 +89,6 @@ ActionLook actionLook(PlayerAction action)
 QCoro::Task<> discardRelation(QCoro::Task<online::Relation> request)
 {
     co_await std::move(request);
-}
-
-// The read-only detail of a sticker when no richer one is supplied: the sticker large, its name
-// and how it is earned.
-QWidget *plainStickerDetail(const core::Sticker &sticker)
-{
-    auto *detail = new QWidget;
-    auto *layout = new QVBoxLayout(detail);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(14);
-    layout->addWidget(new ui::StickerView(sticker, 140), 0, Qt::AlignHCenter);
-    auto *name = new ui::ThemedLabel(sticker.name, TextStyle::ui(22, QFont::Bold));
-    name->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(name);
-    auto *hint = new ui::ThemedLabel(
-        sticker.hint, TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft));
-    hint->setWordWrap(true);
-    hint->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(hint);
-    layout->addStretch();
-    return detail;
 }
 
 } // namespace
@@ -240,11 +221,6 @@ void PlayerSheet::setUsername(const QString &username)
     showState();
     if (m_shown)
         load();
-}
-
-void PlayerSheet::setStickerDetailFactory(StickerDetailFactory factory)
-{
-    m_stickerDetail = std::move(factory);
 }
 
 void PlayerSheet::showEvent(QShowEvent *event)
@@ -480,12 +456,10 @@ void PlayerSheet::sendReport(const QString &reason)
 
 void PlayerSheet::showSticker(const core::Sticker &sticker)
 {
-    QWidget *detail = m_stickerDetail ? m_stickerDetail(sticker) : plainStickerDetail(sticker);
-    ui::SheetOptions options;
-    options.detent = ui::SheetOptions::Detent::fixed;
-    options.fixedHeight = 380;
-    options.maximumWidth = 420;
-    ui::Sheet::present(this, detail, options);
+    // Another player's sticker: its detail, read only.
+    auto *detail = new me::StickerDetailSheet(sticker, m_store.profile(), m_account, false);
+    ui::Sheet::present(
+        this, detail, me::StickerDetailSheet::sheetOptions(detail->state(), ui::themeOf(this)));
 }
 
 void PlayerSheet::setNote(const std::optional<QString> &note)

@@ -52,9 +52,6 @@ class PlayerSheet : public SheetContent
 {
     Q_OBJECT
 public:
-    // Makes the read-only detail of a showcase sticker, shown as a sheet of its own.
-    using StickerDetailFactory = std::function<QWidget *(const core::Sticker &sticker)>;
-
     // account, store and cache outlive the sheet (the application's shared objects); only the
     // store's profile (the viewer's own photo) is read.
     PlayerSheet(const QString &username, online::Account &account, game::SudokuStore &store,
@@ -71,7 +68,6 @@ public:
     std::optional<QString> loadError() const { return m_loadError; }
     std::optional<QString> note() const { return m_note; }
     QString reason() const { return m_reason; }
-    void setStickerDetailFactory(StickerDetailFactory factory);
 
     // Loads the page; runs when the sheet first shows, from "Try again" and after each friend
     // or unblock request.
@@ -138,7 +134,6 @@ private:
     QString m_reason;
     quint64 m_loadGeneration = 0; // counts loads; only the latest may land
     bool m_shown = false;
-    StickerDetailFactory m_stickerDetail;
 
     SheetBar *m_bar;
     ui::PressButton *m_menuButton;

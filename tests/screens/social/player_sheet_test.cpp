@@ -1,6 +1,7 @@
 #include "screens/social/player_sheet.h"
 
 #include "screens/me/profile_header.h"
+#include "screens/me/sticker_detail_sheet.h"
 #include "screens/social/social_parts.h"
 
 #include "social_fixture.h"
@@ -85,6 +86,18 @@ TEST_F(PlayerSheetTest, ShowsTheLoadedCardWithTheDayJoinedAndTheStatistics)
             { QStringLiteral("4:05"), QStringLiteral("Medium best") },
             { dash, QStringLiteral("Hard best") } }));
     EXPECT_TRUE(sheet->menuButton()->isVisible());
+}
+
+// A showcase sticker opens its detail read only: another player's sticker offers no actions.
+TEST_F(PlayerSheetTest, AShowcaseStickerOpensItsDetailReadOnly)
+{
+    PlayerSheet *sheet = openSheet(QStringLiteral("bob"));
+    const core::Sticker sticker = core::StickerCatalog::all().at(3);
+    sheet->showSticker(sticker);
+    auto *detail = sheet->window()->findChild<me::StickerDetailSheet *>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->sticker().id, sticker.id);
+    EXPECT_FALSE(detail->state().showsActions);
 }
 
 TEST_F(PlayerSheetTest, TheActionRowFollowsTheRelation)

@@ -5,6 +5,7 @@
 #include "screens/shell/online_refresh.h"
 #include "screens/shell/deep_link_router.h"
 #include "screens/shell/sudoku_router.h"
+#include "screens/social/leaderboard_panel.h"
 #include "screens/social/social_view.h"
 #include "screens/today/sudoku_settings_view.h"
 #include "screens/today/today_view.h"
@@ -54,8 +55,15 @@ shell::RootContext sudokuRootContext()
         if (tab == shell::archiveTab)
             return new archive::ArchiveView(
                 archive::ArchiveContext { game::SudokuStore::shared(), playHostContext() });
-        if (tab == shell::friendsTab)
-            return new social::SocialView(online::Account::shared(), game::SudokuStore::shared());
+        if (tab == shell::friendsTab) {
+            auto *view = new social::SocialView(online::Account::shared(), game::SudokuStore::shared());
+            view->setPanelFactory([](social::SocialView::Section section, social::SocialView &view) {
+                return section == social::SocialView::leaderboard
+                    ? social::LeaderboardPanel::forView(view, online::Account::shared(), game::SudokuStore::shared())
+                    : nullptr;
+            });
+            return view;
+        }
         if (tab != shell::todayTab)
             return nullptr; // a placeholder
         return new today::TodayView(today::TodayContext { game::SudokuStore::shared(),

@@ -16,7 +16,9 @@
 #include "ui/kit/sheet.h"
 #include "ui/kit/themed_label.h"
 #include "ui/symbols.h"
+#include "ui/theme_scope.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -53,19 +55,43 @@ ui::PressButton *stepButton(const QString &name, const char16_t *symbol)
     return button;
 }
 
-// "Back to today": plain accent text.
-ui::PressButton *textButton(const QString &text)
+// "Back to today": plain accent text, as large as its text in the current theme.
+class TextButton : public ui::PressButton
 {
-    auto *button = new ui::PressButton(ui::PressStyle::press(0.97));
-    button->setAccessibleName(text);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    button->setPainter([text](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-        painter.setFont(theme.uiFont(11, QFont::DemiBold));
-        painter.setPen(theme.palette.accent);
-        painter.drawText(rect, Qt::AlignCenter, text);
-    });
-    return button;
-}
+public:
+    explicit TextButton(const QString &text)
+        : ui::PressButton(ui::PressStyle::press(0.97))
+        , m_text(text)
+    {
+        setAccessibleName(text);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setPainter([text](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+            painter.setFont(font(theme));
+            painter.setPen(theme.palette.accent);
+            painter.drawText(rect, Qt::AlignCenter, text);
+        });
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(font(ui::themeOf(this)));
+        return QSize(int(std::ceil(metrics.horizontalAdvance(m_text) + 8)),
+            int(std::ceil(metrics.height() + 4)));
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == ui::ThemeScope::themeChangeEvent())
+            updateGeometry();
+        return ui::PressButton::event(event);
+    }
+
+private:
+    static QFont font(const ui::Theme &theme) { return theme.uiFont(11, QFont::DemiBold); }
+
+    QString m_text;
+};
 
 } // namespace
 
@@ -130,7 +156,7 @@ QWidget *LeaderboardPanel::buildStepper()
     m_next = stepButton(QStringLiteral("Next day"), u"chevron.right");
     m_title = new ui::ThemedLabel(QString(), TextStyle::ui(16, QFont::DemiBold));
     m_title->setAlignment(Qt::AlignHCenter);
-    m_backToToday = textButton(QStringLiteral("Back to today"));
+    m_backToToday = new TextButton(QStringLiteral("Back to today"));
     auto *middle = new QVBoxLayout;
     middle->setSpacing(2);
     middle->addWidget(m_title, 0, Qt::AlignHCenter);

@@ -56,7 +56,10 @@ protected:
         scope.show();
         auto *panel = qobject_cast<social::LeaderboardPanel *>(view->panel());
         ASSERT_NE(panel, nullptr);
-        ASSERT_TRUE(settled(panel));
+        // The first load starts once the panel shows.
+        ASSERT_TRUE(socialtest::waitFor([panel] {
+            return !panel->isLoading() && (panel->board() || panel->error());
+        }));
         if (prepare)
             prepare(*panel);
         QApplication::processEvents(); // lets the layouts take the theme's fonts

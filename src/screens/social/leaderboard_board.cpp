@@ -104,7 +104,7 @@ QVBoxLayout *centredColumn(QWidget *holder, int spacing)
     auto *layout = qobject_cast<QVBoxLayout *>(holder->layout());
     if (!layout)
         layout = new QVBoxLayout(holder);
-    layout->setAlignment(Qt::AlignCenter);
+    layout->setAlignment(Qt::AlignVCenter); // texts take the full width and centre their lines
     layout->setSpacing(spacing);
     return layout;
 }

@@ -1,5 +1,6 @@
 // Rebuilding the leaderboard for a new 50-row board (another day, difficulty or scope): making
-// the rows, laying them out and drawing the board once. The goal is under 16 ms, one frame.
+// the rows, laying them out, deleting the old ones and repainting the window (a scrolling page
+// at the window's smallest height) once. The goal is under 16 ms, one frame.
 
 #include "screens/me/avatar_image_cache.h"
 #include "screens/social/leaderboard_board.h"
@@ -10,7 +11,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
+#include <QLayout>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -58,11 +60,14 @@ void leaderboardRebuild(benchmark::State &state)
     me::AvatarImageCache cache(dir.filePath(QStringLiteral("avatars")));
     ui::ThemeScope scope(
         ui::Theme(core::BoardStyle::clean, ui::Tone::light, core::Tint::tangerine));
+    // As on screen: the board in a scrolling page at the window's smallest height.
+    auto *page = new QScrollArea;
+    page->setWidgetResizable(true);
     auto *view = new social::LeaderboardBoard(account, cache);
-    scope.setContent(view);
-    scope.resize(640, 4000);
+    page->setWidget(view);
+    scope.setContent(page);
+    scope.resize(640, 620);
     scope.show();
-    QImage image(640, 4000, QImage::Format_ARGB32_Premultiplied);
     const online::Leaderboard boards[] = { board(0), board(1) };
     social::BoardContent content;
     content.shownDay = content.today = core::Day(2026, 3, 14);
@@ -73,11 +78,9 @@ void leaderboardRebuild(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         view->setContent(content);
-        scope.layout()->activate();
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        scope.render(&image);
+        // The layout, polish and deletions the rebuild posts, and the window's repaint.
+        QApplication::processEvents();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        QApplication::processEvents(); // deletes what the rebuild left behind
     }
 }
 

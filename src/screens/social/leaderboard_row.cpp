@@ -13,6 +13,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,16 @@ QColor faded(QColor color, double opacity)
     return color;
 }
 
+// Whether an avatar looks the same every time it is drawn: no photo, no turning film. Such
+// avatars are drawn once and shared, since a live sticker blurs its shadow on every repaint.
+bool isStill(const core::ProfileLook &look)
+{
+    if (look.avatarImageVersion)
+        return false;
+    const std::optional<core::Sticker> sticker = core::StickerCatalog::sticker(look.avatarSticker);
+    return !sticker || sticker->rarity != core::Sticker::Rarity::holo;
+}
+
 double lineHeight(const QFont &font)
 {
     return QFontMetricsF(font).height();
@@ -48,10 +60,14 @@ LeaderboardRow::LeaderboardRow(const online::LeaderboardEntry &entry, bool isMe,
     , m_isMe(isMe)
     , m_time(core::Clock::format(double(entry.seconds)))
     , m_title(core::TitleCatalog::name(entry.title).value_or(QString()))
-    , m_avatar(new me::AvatarView(entry.avatar.look(), avatarSize, account, cache, this))
+    , m_account(account)
+    , m_cache(cache)
 {
-    m_avatar->setUsername(entry.username);
-    m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!isStill(entry.avatar.look())) {
+        m_avatar = new me::AvatarView(entry.avatar.look(), avatarSize, account, cache, this);
+        m_avatar->setUsername(entry.username);
+        m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     setAccessibleName(QStringLiteral("%1, %2, %3").arg(entry.username, m_time, resultLine()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setPainter([this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
@@ -84,6 +100,8 @@ QSize LeaderboardRow::minimumSizeHint() const
 void LeaderboardRow::resizeEvent(QResizeEvent *event)
 {
     ui::PressButton::resizeEvent(event);
+    if (!m_avatar)
+        return;
     const double left = insetX + rankWidth + spacing;
     m_avatar->setGeometry(
         int(left), int((height() - avatarSize) / 2), int(avatarSize), int(avatarSize));
@@ -105,6 +123,10 @@ void LeaderboardRow::paintRow(QPainter &painter, const QRectF &rect, const ui::T
     }
     const QRectF inner = rect.adjusted(insetX, insetY, -insetX, -insetY);
     paintRank(painter, QRectF(inner.left(), inner.top(), rankWidth, inner.height()), theme);
+    if (!m_avatar)
+        paintStillAvatar(painter,
+            QRectF(inner.left() + rankWidth + spacing, rect.center().y() - avatarSize / 2,
+                avatarSize, avatarSize));
     const double resultRight = inner.right();
     const double resultW = resultWidth(theme);
     paintResult(
@@ -113,6 +135,30 @@ void LeaderboardRow::paintRow(QPainter &painter, const QRectF &rect, const ui::T
     const double nameRight = resultRight - resultW - minimumGap;
     paintName(painter,
         QRectF(nameLeft, inner.top(), std::max(0.0, nameRight - nameLeft), inner.height()), theme);
+}
+
+void LeaderboardRow::paintStillAvatar(QPainter &painter, const QRectF &rect) const
+{
+    const core::ProfileLook look = m_entry.avatar.look();
+    const double ratio = devicePixelRatioF();
+    const QString key
+        = QStringLiteral("leaderboard-avatar:%1:%2:%3:%4")
+              .arg(look.avatarSticker, look.avatarColor.rawValue(), look.avatarFrame.rawValue())
+              .arg(ratio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        me::AvatarView view(look, avatarSize, m_account, m_cache);
+        view.resize(view.sizeHint());
+        picture = QPixmap((QSizeF(view.size()) * ratio).toSize());
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        view.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        QPixmapCache::insert(key, picture);
+    }
+    const QSizeF size = picture.deviceIndependentSize();
+    painter.drawPixmap(
+        QPointF(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2),
+        picture);
 }
 
 void LeaderboardRow::paintRank(QPainter &painter, const QRectF &slot, const ui::Theme &theme) const

@@ -27,6 +27,8 @@ public:
 
     const online::LeaderboardEntry &entry() const { return m_entry; }
     bool isMe() const { return m_isMe; }
+    // The live avatar for a photo or a moving holographic film; null while the row draws a
+    // still avatar from its shared picture.
     me::AvatarView *avatar() const { return m_avatar; }
     // The title's display name; empty when the entry has none the catalogue knows.
     QString titleName() const { return m_title; }
@@ -42,6 +44,7 @@ protected:
 
 private:
     void paintRow(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const;
+    void paintStillAvatar(QPainter &painter, const QRectF &rect) const;
     void paintRank(QPainter &painter, const QRectF &slot, const ui::Theme &theme) const;
     void paintName(QPainter &painter, const QRectF &block, const ui::Theme &theme) const;
     // Draws the result block flush right in rect; returns its width.
@@ -52,7 +55,9 @@ private:
     bool m_isMe;
     QString m_time;
     QString m_title;
-    me::AvatarView *m_avatar;
+    const online::Account &m_account;
+    me::AvatarImageCache &m_cache;
+    me::AvatarView *m_avatar = nullptr;
 };
 
 } // namespace social

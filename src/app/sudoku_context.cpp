@@ -56,12 +56,15 @@ shell::RootContext sudokuRootContext()
             return new archive::ArchiveView(
                 archive::ArchiveContext { game::SudokuStore::shared(), playHostContext() });
         if (tab == shell::friendsTab) {
-            auto *view = new social::SocialView(online::Account::shared(), game::SudokuStore::shared());
-            view->setPanelFactory([](social::SocialView::Section section, social::SocialView &view) {
-                return section == social::SocialView::leaderboard
-                    ? social::LeaderboardPanel::forView(view, online::Account::shared(), game::SudokuStore::shared())
-                    : nullptr;
-            });
+            auto *view
+                = new social::SocialView(online::Account::shared(), game::SudokuStore::shared());
+            view->setPanelFactory(
+                [](social::SocialView::Section section, social::SocialView &view) -> QWidget * {
+                    if (section == social::SocialView::leaderboard)
+                        return social::LeaderboardPanel::forView(
+                            view, online::Account::shared(), game::SudokuStore::shared());
+                    return nullptr;
+                });
             return view;
         }
         if (tab != shell::todayTab)

@@ -243,12 +243,16 @@ void LeaderboardPanel::retry()
 void LeaderboardPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    if (!m_pickedInitialDifficulty) {
-        m_pickedInitialDifficulty = true;
-        setDifficulty(initialDifficulty(m_store.dailiesSolved(m_store.currentDay())));
+    if (event->spontaneous())
+        return; // the window came back, not the panel
+    if (!m_shown) {
+        m_shown = true;
+        if (!m_pickedInitialDifficulty) {
+            m_pickedInitialDifficulty = true;
+            setDifficulty(initialDifficulty(m_store.dailiesSolved(m_store.currentDay())));
+        }
+    } else {
+        m_loadedKey.reset(); // back on screen (another tab was shown): load the board again
     }
     followKey();
 }

@@ -46,7 +46,7 @@ class SocialView;
 // solves, the store's synchronisation counter); another day, difficulty or scope clears it at
 // once, a refresh of the same board keeps its rows. Only the newest load lands: an answer that
 // arrives after a newer load started is dropped, so a board never shows under another board's
-// labels. A tapped row opens that player's sheet.
+// labels. Coming back on screen loads the board again. A tapped row opens that player's sheet.
 class LeaderboardPanel : public QWidget
 {
     Q_OBJECT

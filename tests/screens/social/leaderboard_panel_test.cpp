@@ -226,6 +226,23 @@ TEST_F(LeaderboardPanelTest, RefreshKeepsTheRowsAndScopeChangeClearsThem)
     ASSERT_TRUE(settled(panel));
 }
 
+TEST_F(LeaderboardPanelTest, ComingBackOnScreenLoadsAgainKeepingTheRows)
+{
+    signInAnn();
+    fillBoard(m_today, QStringLiteral("easy"), 3);
+    auto *panel = showPanel();
+    ASSERT_TRUE(settled(panel));
+    const qsizetype before = service.requests().size();
+    panel->hide();
+    service.inject(fake::Fault::hold().on("GET", boardPath(m_today, QStringLiteral("easy"))));
+    panel->show();
+    ASSERT_TRUE(requestsReach(before + 1));
+    EXPECT_EQ(panel->boardView()->state(), BoardState::rows);
+    service.server().releaseHeld();
+    ASSERT_TRUE(settled(panel));
+    EXPECT_EQ(service.requests().size(), before + 1);
+}
+
 TEST_F(LeaderboardPanelTest, DaySteppingStaysWithinItsBounds)
 {
     m_today = Day(2026, 1, 2);

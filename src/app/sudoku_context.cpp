@@ -11,6 +11,7 @@
 #include "screens/social/account_action_sheet.h"
 #include "screens/social/blocked_accounts_sheet.h"
 #include "screens/social/friends_panel.h"
+#include "screens/social/leaderboard_panel.h"
 #include "screens/social/sign_in_view.h"
 #include "screens/social/social_view.h"
 #include "screens/today/sudoku_settings_view.h"
@@ -96,10 +97,11 @@ shell::RootContext sudokuRootContext()
                 = new social::SocialView(online::Account::shared(), game::SudokuStore::shared());
             view->setPanelFactory(
                 [](social::SocialView::Section section, social::SocialView &host) -> QWidget * {
-                    if (section == social::SocialView::friends)
-                        return social::FriendsPanel::forView(
-                            host, online::Account::shared(), game::SudokuStore::shared());
-                    return nullptr;
+                    online::Account &account = online::Account::shared();
+                    game::SudokuStore &store = game::SudokuStore::shared();
+                    if (section == social::SocialView::leaderboard)
+                        return social::LeaderboardPanel::forView(host, account, store);
+                    return social::FriendsPanel::forView(host, account, store);
                 });
             return view;
         }

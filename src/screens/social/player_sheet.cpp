@@ -175,10 +175,7 @@ QWidget *PlayerSheet::buildError()
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setAlignment(Qt::AlignHCenter);
     layout->addWidget(m_errorLabel);
-    m_tryAgain = new CapsuleButton(
-        QStringLiteral("Try again"), &ui::Palette::accent, &ui::Palette::accentInk, 36);
-    m_tryAgain->setFontSize(14);
-    m_tryAgain->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_tryAgain = makeTryAgainButton();
     layout->addWidget(m_tryAgain, 0, Qt::AlignHCenter);
     connect(m_tryAgain, &QAbstractButton::clicked, this, [this] { load(); });
     return error;

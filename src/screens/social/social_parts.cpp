@@ -109,6 +109,15 @@ void SheetBar::paintEvent(QPaintEvent *)
     painter.drawText(room, Qt::AlignCenter, text);
 }
 
+CapsuleButton *makeTryAgainButton()
+{
+    auto *button = new CapsuleButton(
+        QStringLiteral("Try again"), &ui::Palette::accent, &ui::Palette::accentInk, 36);
+    button->setFontSize(14);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
 CapsuleButton::CapsuleButton(const QString &title, QColor ui::Palette::*fill,
     QColor ui::Palette::*ink, double minimumHeight, QWidget *parent)
     : ui::PressButton(ui::PressStyle::press(0.97, core::Haptics::Event::press), parent)

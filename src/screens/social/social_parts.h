@@ -95,6 +95,9 @@ private:
     QTimer *m_spin;
 };
 
+// "Try again" under a failed load: a compact accent capsule, 14 points, as wide as its title.
+CapsuleButton *makeTryAgainButton();
+
 // A failure: the "exclamationmark.circle" symbol beside the text, 14 points medium, in the
 // palette's error colour, wrapping across the full width. Hidden while it has no text.
 class ErrorLine : public QWidget

@@ -1,0 +1,403 @@
+#include "screens/social/leaderboard_board.h"
+
+#include "screens/social/leaderboard_row.h"
+#include "screens/social/social_parts.h"
+
+#include "core/clock.h"
+#include "ui/controls.h"
+#include "ui/kit/spinner.h"
+#include "ui/kit/symbol_view.h"
+#include "ui/kit/themed_label.h"
+#include "ui/symbols.h"
+#include "ui/theme_scope.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace social {
+
+namespace {
+
+using ui::TextStyle;
+
+// A line between rows: hairline, thickness points high, starting indent points in.
+class RowDivider : public QWidget
+{
+public:
+    RowDivider(double indent, double thickness)
+        : m_indent(indent)
+        , m_thickness(thickness)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRectF(m_indent, 0, width() - m_indent, m_thickness),
+            ui::themeOf(this).palette.hairline);
+    }
+
+private:
+    double m_indent;
+    double m_thickness;
+};
+
+// "Clean" beside the sparkles on a faint accent capsule.
+class CleanBadge : public QWidget
+{
+public:
+    CleanBadge()
+    {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setAccessibleName(QStringLiteral("Clean"));
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(font());
+        return QSize(int(std::ceil(12 + 4 + metrics.horizontalAdvance(text()) + 16)),
+            int(std::ceil(metrics.height() + 8)));
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == ui::ThemeScope::themeChangeEvent())
+            updateGeometry();
+        return QWidget::event(event);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        const ui::Theme &theme = ui::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor wash = theme.palette.accent;
+        wash.setAlphaF(float(wash.alphaF() * 0.14));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(wash);
+        const double radius = height() / 2.0;
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        const QRectF inner = QRectF(rect()).adjusted(8, 4, -8, -4);
+        ui::Symbols::paint(painter, QRectF(inner.left(), inner.center().y() - 6, 12, 12),
+            u"sparkles", theme.palette.accent, 12);
+        painter.setFont(font());
+        painter.setPen(theme.palette.accent);
+        painter.drawText(inner.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    static QString text() { return QStringLiteral("Clean"); }
+    QFont font() const { return ui::themeOf(this).uiFont(12, QFont::DemiBold); }
+};
+
+// The card of the rows. A card's shadow effect would draw and blur every row on each repaint (a
+// turn of the refresh spinner included), so this card leaves it to the board, which draws the
+// same faint shadow once around it.
+class ListCard : public ui::Card
+{
+public:
+    ListCard()
+        : ui::Card(6)
+    {
+        setGraphicsEffect(nullptr);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = ui::Card::event(event);
+        if (graphicsEffect())
+            setGraphicsEffect(nullptr);
+        return handled;
+    }
+};
+
+// A column of centred parts, in a card or not, as wide as the panel and at least minimumHeight.
+QVBoxLayout *centredColumn(QWidget *holder, int spacing)
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(holder->layout());
+    if (!layout)
+        layout = new QVBoxLayout(holder);
+    layout->setAlignment(Qt::AlignVCenter); // texts take the full width and centre their lines
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+ui::ThemedLabel *centredText(const TextStyle &style)
+{
+    auto *label = new ui::ThemedLabel(QString(), style);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter);
+    return label;
+}
+
+} // namespace
+
+LeaderboardBoard::LeaderboardBoard(
+    const online::Account &account, me::AvatarImageCache &cache, QWidget *parent)
+    : QWidget(parent)
+    , m_account(account)
+    , m_cache(cache)
+{
+    m_rankCard = buildRankCard();
+    m_join = buildJoinPrompt();
+    m_loading = buildLoading();
+    m_errorCard = buildErrorCard();
+    m_list = static_cast<ui::Card *>(buildList());
+    m_caption
+        = new ui::ThemedLabel(QString(), TextStyle::ui(12, QFont::Medium, &ui::Palette::inkSoft));
+    m_caption->setContentsMargins(4, 0, 0, 0);
+    m_empty = buildEmptyCard();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    for (QWidget *part : { m_rankCard, m_join, m_loading, m_errorCard,
+             static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_caption), m_empty })
+        layout->addWidget(part);
+    setContent({});
+}
+
+QWidget *LeaderboardBoard::buildRankCard()
+{
+    auto *card = new ui::Card(14);
+    card->setObjectName(QStringLiteral("rankCard"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto *text = new QVBoxLayout;
+    text->setSpacing(2);
+    text->addWidget(new ui::ThemedLabel(QStringLiteral("YOUR RANK"),
+        TextStyle::ui(10, QFont::Bold, &ui::Palette::accent).tracked(1)));
+    m_rank = new ui::ThemedLabel(QString(), TextStyle::ui(16, QFont::Bold));
+    text->addWidget(m_rank);
+    row->addLayout(text);
+    row->addStretch(1);
+    m_clean = new CleanBadge;
+    row->addWidget(m_clean, 0, Qt::AlignVCenter);
+    row->addSpacing(-4); // 8 between the badge and the time
+    m_ownTime = new ui::ThemedLabel(QString(), TextStyle::clock(18, QFont::DemiBold));
+    row->addWidget(m_ownTime, 0, Qt::AlignVCenter);
+    card->contentLayout()->setAlignment(Qt::Alignment());
+    card->contentLayout()->addLayout(row);
+    return card;
+}
+
+QWidget *LeaderboardBoard::buildJoinPrompt()
+{
+    auto *card = new ui::Card(13);
+    card->setObjectName(QStringLiteral("joinPrompt"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(new ui::SymbolView(QStringLiteral("trophy"), 16, &ui::Palette::accent), 0,
+        Qt::AlignVCenter);
+    m_joinLabel
+        = new ui::ThemedLabel(QString(), TextStyle::ui(13, QFont::Medium, &ui::Palette::inkSoft));
+    m_joinLabel->setWordWrap(true);
+    row->addWidget(m_joinLabel, 1);
+    card->contentLayout()->setAlignment(Qt::Alignment());
+    card->contentLayout()->addLayout(row);
+    return card;
+}
+
+QWidget *LeaderboardBoard::buildLoading()
+{
+    auto *loading = new QWidget;
+    loading->setObjectName(QStringLiteral("loading"));
+    loading->setMinimumHeight(150);
+    QVBoxLayout *layout = centredColumn(loading, 10);
+    layout->addWidget(new ui::Spinner(22), 0, Qt::AlignHCenter);
+    auto *label = new ui::ThemedLabel(QString::fromUtf16(u"Loading times\u2026"),
+        TextStyle::ui(13, QFont::Medium, &ui::Palette::inkFaint));
+    layout->addWidget(label, 0, Qt::AlignHCenter);
+    return loading;
+}
+
+QWidget *LeaderboardBoard::buildErrorCard()
+{
+    auto *card = new ui::Card(20);
+    card->setObjectName(QStringLiteral("errorCard"));
+    card->setMinimumHeight(160);
+    QVBoxLayout *layout = centredColumn(card, 12);
+    layout->addWidget(new ui::SymbolView(QStringLiteral("wifi.slash"), 28, &ui::Palette::inkFaint),
+        0, Qt::AlignHCenter);
+    m_errorLabel = centredText(TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft));
+    layout->addWidget(m_errorLabel);
+    m_tryAgain = makeTryAgainButton();
+    layout->addWidget(m_tryAgain, 0, Qt::AlignHCenter);
+    connect(m_tryAgain, &QAbstractButton::clicked, this, &LeaderboardBoard::retryRequested);
+    return card;
+}
+
+QWidget *LeaderboardBoard::buildList()
+{
+    auto *card = new ListCard;
+    card->setObjectName(QStringLiteral("list"));
+    card->contentLayout()->setAlignment(Qt::Alignment());
+    card->contentLayout()->setSpacing(0);
+    // The spinner of a refresh floats over the card's top trailing corner.
+    m_refreshSpinner = new ui::Spinner(16.5, card);
+    m_refreshSpinner->hide();
+    card->installEventFilter(this);
+    return card;
+}
+
+QWidget *LeaderboardBoard::buildEmptyCard()
+{
+    auto *card = new ui::Card(20);
+    card->setObjectName(QStringLiteral("empty"));
+    card->setMinimumHeight(150);
+    QVBoxLayout *layout = centredColumn(card, 10);
+    layout->addWidget(
+        new ui::SymbolView(QStringLiteral("flag.checkered"), 28, &ui::Palette::inkFaint), 0,
+        Qt::AlignHCenter);
+    m_emptyLabel = centredText(TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft));
+    layout->addWidget(m_emptyLabel);
+    return card;
+}
+
+void LeaderboardBoard::setContent(const BoardContent &content)
+{
+    m_content = content;
+    m_state = boardState(content.loading, content.error.has_value(), content.board);
+    showOwnCard();
+    m_loading->setVisible(m_state == BoardState::loading);
+    m_errorCard->setVisible(m_state == BoardState::error);
+    m_errorLabel->setText(content.error.value_or(QString()));
+    const bool rows = m_state == BoardState::rows;
+    if (rows)
+        rebuildRows();
+    m_list->setVisible(rows);
+    m_caption->setVisible(rows);
+    m_caption->setText(content.board ? playersCaption(content.board->total) : QString());
+    m_refreshSpinner->setVisible(rows && content.loading);
+    placeRefreshSpinner();
+    m_empty->setVisible(m_state == BoardState::empty);
+    m_emptyLabel->setText(emptyBoardText(content.friendsOnly));
+}
+
+void LeaderboardBoard::showOwnCard()
+{
+    const std::optional<online::Leaderboard> &board = m_content.board;
+    const bool ranked = board && board->me;
+    m_rankCard->setVisible(ranked);
+    m_join->setVisible(board && !ranked && m_content.shownDay == m_content.today);
+    if (ranked) {
+        m_rank->setText(rankText(board->me->rank, board->total));
+        m_clean->setVisible(board->me->mistakes == 0);
+        m_ownTime->setText(core::Clock::format(double(board->me->seconds)));
+    }
+    m_joinLabel->setText(joinPromptText(m_content.difficulty));
+}
+
+void LeaderboardBoard::rebuildRows()
+{
+    const online::Leaderboard &board = *m_content.board;
+    if (m_rowsMade && m_rowsEntries == board.entries && m_rowsMe == board.me
+        && m_rowsUsername == m_content.username)
+        return;
+    m_rowsMade = true;
+    m_rowsEntries = board.entries;
+    m_rowsMe = board.me;
+    m_rowsUsername = m_content.username;
+    // One holder for all rows, so a rebuild is one delete and one layout pass.
+    delete m_rowsHolder;
+    m_rows.clear();
+    m_rowsHolder = new QWidget;
+    auto *column = new QVBoxLayout(m_rowsHolder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const BoardRow &row : boardRows(board, m_content.username)) {
+        if (row.appended) {
+            auto *line = new RowDivider(0, 1);
+            m_appendedDivider = line;
+            column->addWidget(line);
+        }
+        auto *view = new LeaderboardRow(row.entry, row.isMe, m_account, m_cache);
+        const QString username = row.entry.username;
+        connect(view, &QAbstractButton::clicked, this,
+            [this, username] { Q_EMIT playerChosen(username); });
+        column->addWidget(view);
+        m_rows.append(view);
+        if (row.dividerBelow)
+            column->addWidget(new RowDivider(60, 0.5));
+    }
+    m_list->contentLayout()->addWidget(m_rowsHolder);
+    m_refreshSpinner->raise();
+}
+
+void LeaderboardBoard::placeRefreshSpinner()
+{
+    const QSize size = m_refreshSpinner->sizeHint();
+    m_refreshSpinner->setGeometry(
+        m_list->width() - 12 - size.width(), 12, size.width(), size.height());
+    m_refreshSpinner->raise();
+}
+
+void LeaderboardBoard::paintEvent(QPaintEvent *)
+{
+    if (!m_list->isVisible())
+        return;
+    const ui::Theme &theme = ui::themeOf(this);
+    const double opacity = ui::Card::shadowOpacity(theme);
+    if (opacity == 0)
+        return;
+    // A soft shadow 4 points down, fading over 12 points, as the other cards have.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF card = QRectF(m_list->geometry()).translated(0, 4);
+    const double radius = ui::Card::cornerRadius(theme);
+    constexpr int steps = 6;
+    for (int step = steps; step >= 1; --step) {
+        const double spread = step * 2.0;
+        painter.setBrush(QColor(0, 0, 0, int(std::lround(opacity * 255 / steps))));
+        painter.drawRoundedRect(
+            card.adjusted(-spread, -spread, spread, spread), radius + spread, radius + spread);
+    }
+}
+
+bool LeaderboardBoard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::Resize)
+        placeRefreshSpinner();
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget *LeaderboardBoard::listCard() const
+{
+    return m_list;
+}
+
+QString LeaderboardBoard::rankLine() const
+{
+    return m_rank->text();
+}
+
+QString LeaderboardBoard::joinText() const
+{
+    return m_joinLabel->text();
+}
+
+QString LeaderboardBoard::errorText() const
+{
+    return m_errorLabel->text();
+}
+
+QString LeaderboardBoard::caption() const
+{
+    return m_caption->text();
+}
+
+QString LeaderboardBoard::emptyText() const
+{
+    return m_emptyLabel->text();
+}
+
+} // namespace social

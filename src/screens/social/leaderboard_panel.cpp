@@ -1,0 +1,340 @@
+#include "screens/social/leaderboard_panel.h"
+
+#include "screens/me/avatar_image_cache.h"
+#include "screens/social/leaderboard_board.h"
+#include "screens/social/player_sheet.h"
+#include "screens/social/social_rules.h"
+#include "screens/social/social_view.h"
+#include "screens/today/difficulty_picker.h"
+
+#include "core/haptics.h"
+#include "game/puzzle_kind.h"
+#include "game/sudoku_store.h"
+#include "online/account.h"
+#include "ui/kit/press_button.h"
+#include "ui/kit/segmented_control.h"
+#include "ui/kit/sheet.h"
+#include "ui/kit/themed_label.h"
+#include "ui/symbols.h"
+#include "ui/theme_scope.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace social {
+
+namespace {
+
+using ui::TextStyle;
+
+constexpr double stepperSize = 34;
+
+// "Previous day" or "Next day": a chevron on a surface disc ringed in hairline; drawn at 0.35
+// opacity while disabled.
+ui::PressButton *stepButton(const QString &name, const char16_t *symbol)
+{
+    auto *button = new ui::PressButton(ui::PressStyle::press(0.95, core::Haptics::Event::tick));
+    button->setAccessibleName(name);
+    button->setPreferredSize(QSize(int(stepperSize), int(stepperSize)));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setPainter(
+        [button, symbol](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+            painter.setOpacity(button->isEnabled() ? 1.0 : 0.35);
+            const QRectF disc = rect.adjusted(0.25, 0.25, -0.25, -0.25);
+            painter.setBrush(theme.palette.surface);
+            painter.setPen(QPen(theme.palette.hairline, 0.5));
+            painter.drawEllipse(disc);
+            ui::Symbols::paint(painter, rect, symbol, theme.palette.accent, 14);
+        });
+    return button;
+}
+
+// "Back to today": plain accent text, as large as its text in the current theme.
+class TextButton : public ui::PressButton
+{
+public:
+    explicit TextButton(const QString &text)
+        : ui::PressButton(ui::PressStyle::press(0.97))
+        , m_text(text)
+    {
+        setAccessibleName(text);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setPainter([text](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+            painter.setFont(font(theme));
+            painter.setPen(theme.palette.accent);
+            painter.drawText(rect, Qt::AlignCenter, text);
+        });
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(font(ui::themeOf(this)));
+        return QSize(int(std::ceil(metrics.horizontalAdvance(m_text) + 8)),
+            int(std::ceil(metrics.height() + 4)));
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == ui::ThemeScope::themeChangeEvent())
+            updateGeometry();
+        return ui::PressButton::event(event);
+    }
+
+private:
+    static QFont font(const ui::Theme &theme) { return theme.uiFont(11, QFont::DemiBold); }
+
+    QString m_text;
+};
+
+} // namespace
+
+LeaderboardPanel::LeaderboardPanel(
+    online::Account &account, game::SudokuStore &store, int refreshNonce, QWidget *parent)
+    : LeaderboardPanel(account, store, refreshNonce, me::AvatarImageCache::shared(), parent)
+{ }
+
+LeaderboardPanel::LeaderboardPanel(online::Account &account, game::SudokuStore &store,
+    int refreshNonce, me::AvatarImageCache &cache, QWidget *parent)
+    : QWidget(parent)
+    , m_account(account)
+    , m_store(store)
+    , m_cache(cache)
+    , m_refreshNonce(refreshNonce)
+{
+    setAccessibleName(QStringLiteral("Leaderboard"));
+    m_picker = new today::DifficultyPicker([this](engine::Difficulty difficulty) {
+        return m_store.status(game::PuzzleKind::daily(shownDay()), difficulty);
+    });
+    m_scope = new ui::SegmentedControl({ QStringLiteral("Everyone"), QStringLiteral("Friends") });
+    m_boardView = new LeaderboardBoard(account, cache);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    layout->addWidget(buildStepper());
+    layout->addWidget(m_picker);
+    layout->addWidget(m_scope);
+    layout->addWidget(m_boardView);
+
+    connect(m_picker, &today::DifficultyPicker::selectedChanged, this,
+        &LeaderboardPanel::setDifficulty);
+    connect(m_scope, &ui::SegmentedControl::currentIndexChanged, this,
+        [this](int index) { setFriendsOnly(index == 1); });
+    connect(m_boardView, &LeaderboardBoard::playerChosen, this, &LeaderboardPanel::openPlayer);
+    connect(m_boardView, &LeaderboardBoard::retryRequested, this, &LeaderboardPanel::retry);
+    for (auto signal : { &game::SudokuStore::dayRevisionChanged, &game::SudokuStore::recordsChanged,
+             &game::SudokuStore::syncRevisionChanged })
+        connect(&store, signal, this, [this] {
+            m_picker->update(); // a new day or solve changes the marks
+            followKey();
+        });
+    connect(&account, &online::Account::profileChanged, this, &LeaderboardPanel::showState);
+    showState();
+}
+
+LeaderboardPanel *LeaderboardPanel::forView(
+    SocialView &view, online::Account &account, game::SudokuStore &store)
+{
+    auto *panel = new LeaderboardPanel(account, store, view.refreshNonce());
+    connect(&view, &SocialView::refreshNonceChanged, panel, &LeaderboardPanel::setRefreshNonce);
+    return panel;
+}
+
+QWidget *LeaderboardPanel::buildStepper()
+{
+    auto *stepper = new QWidget;
+    auto *row = new QHBoxLayout(stepper);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_previous = stepButton(QStringLiteral("Previous day"), u"chevron.left");
+    m_next = stepButton(QStringLiteral("Next day"), u"chevron.right");
+    m_title = new ui::ThemedLabel(QString(), TextStyle::ui(16, QFont::DemiBold));
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_backToToday = new TextButton(QStringLiteral("Back to today"));
+    auto *middle = new QVBoxLayout;
+    middle->setSpacing(2);
+    middle->addWidget(m_title, 0, Qt::AlignHCenter);
+    middle->addWidget(m_backToToday, 0, Qt::AlignHCenter);
+    row->addWidget(m_previous, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    row->addLayout(middle);
+    row->addStretch(1);
+    row->addWidget(m_next, 0, Qt::AlignVCenter);
+    connect(m_previous, &QAbstractButton::clicked, this, [this] { stepDay(-1); });
+    connect(m_next, &QAbstractButton::clicked, this, [this] { stepDay(1); });
+    connect(m_backToToday, &QAbstractButton::clicked, this, &LeaderboardPanel::backToToday);
+    return stepper;
+}
+
+core::Day LeaderboardPanel::shownDay() const
+{
+    return m_day.value_or(m_store.currentDay());
+}
+
+BoardRequest LeaderboardPanel::request() const
+{
+    return { shownDay(), m_difficulty, m_friendsOnly };
+}
+
+BoardKey LeaderboardPanel::key() const
+{
+    return { request(), m_refreshNonce, m_store.records().size(), m_store.syncRevision() };
+}
+
+QString LeaderboardPanel::title() const
+{
+    return m_title->text();
+}
+
+void LeaderboardPanel::setRefreshNonce(int nonce)
+{
+    m_refreshNonce = nonce;
+    followKey();
+}
+
+void LeaderboardPanel::stepDay(int step)
+{
+    if (const std::optional<core::Day> target
+        = steppedDay(shownDay(), step, m_store.currentDay())) {
+        m_day = *target; // a fixed day from now on, even when it is today
+        m_picker->update();
+        followKey();
+    }
+}
+
+void LeaderboardPanel::backToToday()
+{
+    core::Haptics::shared().play(core::Haptics::Event::tick);
+    m_day = m_store.currentDay();
+    m_picker->update();
+    followKey();
+}
+
+void LeaderboardPanel::setDifficulty(engine::Difficulty difficulty)
+{
+    if (difficulty == m_difficulty)
+        return;
+    m_difficulty = difficulty;
+    m_picker->setSelected(difficulty);
+    followKey();
+}
+
+void LeaderboardPanel::setFriendsOnly(bool friendsOnly)
+{
+    if (friendsOnly == m_friendsOnly)
+        return;
+    m_friendsOnly = friendsOnly;
+    m_scope->setCurrentIndex(friendsOnly ? 1 : 0);
+    core::Haptics::shared().play(core::Haptics::Event::tick);
+    followKey();
+}
+
+void LeaderboardPanel::retry()
+{
+    load(request(), true);
+}
+
+void LeaderboardPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return; // the window came back, not the panel
+    if (!m_shown) {
+        m_shown = true;
+        if (!m_pickedInitialDifficulty) {
+            m_pickedInitialDifficulty = true;
+            setDifficulty(initialDifficulty(m_store.dailiesSolved(m_store.currentDay())));
+        }
+    } else {
+        m_loadedKey.reset(); // back on screen (another tab was shown): load the board again
+    }
+    followKey();
+}
+
+void LeaderboardPanel::followKey()
+{
+    showState();
+    if (!m_shown)
+        return; // the first load waits for the panel to show
+    const BoardKey current = key();
+    if (current == m_loadedKey)
+        return;
+    m_loadedKey = current;
+    load(current.request, clearsBoard(m_board, current.request));
+}
+
+QCoro::Task<> LeaderboardPanel::load(BoardRequest request, bool reset)
+{
+    QPointer self(this);
+    const quint64 generation = ++m_generation;
+    online::Account &account = m_account;
+    if (reset)
+        m_board.reset();
+    m_loading = true;
+    m_error.reset();
+    showState();
+    std::optional<online::Leaderboard> board;
+    std::optional<QString> failure;
+    try {
+        board = co_await account.leaderboard(
+            request.day, request.difficulty, request.friendsOnly, boardRowLimit);
+    } catch (...) {
+        failure = failureText(std::current_exception(), boardLoadFailure());
+    }
+    if (!self)
+        co_return;
+    // A newer load (another key, or "Try again") took over: this answer belongs to a board the
+    // panel no longer asks for.
+    if (generation != self->m_generation || request != self->request()) {
+        Q_EMIT self->answerDropped();
+        co_return;
+    }
+    self->m_board = std::move(board);
+    self->m_error = failure;
+    self->m_loading = false;
+    self->showState();
+    Q_EMIT self->loaded();
+}
+
+void LeaderboardPanel::showState()
+{
+    const core::Day shown = shownDay();
+    const core::Day today = m_store.currentDay();
+    m_title->setText(dayTitle(shown, today));
+    m_backToToday->setVisible(shown < today);
+    m_next->setEnabled(shown < today);
+    m_next->update();
+    BoardContent content;
+    content.board = m_board;
+    content.loading = m_loading;
+    content.error = m_error;
+    content.friendsOnly = m_friendsOnly;
+    content.difficulty = m_difficulty;
+    content.shownDay = shown;
+    content.today = today;
+    content.username = m_account.username();
+    m_boardView->setContent(content);
+}
+
+void LeaderboardPanel::openPlayer(const QString &username)
+{
+    if (m_sheet)
+        return; // one sheet at a time
+    m_player = username;
+    auto *sheet = new PlayerSheet(username, m_account, m_store, m_cache);
+    m_sheet = ui::Sheet::present(this, sheet, PlayerSheet::sheetOptions());
+    connect(m_sheet, &ui::Overlay::closed, this, [this] { m_player.reset(); });
+}
+
+PlayerSheet *LeaderboardPanel::playerSheet() const
+{
+    return m_sheet ? qobject_cast<PlayerSheet *>(m_sheet->content()) : nullptr;
+}
+
+} // namespace social

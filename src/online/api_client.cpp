@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 
 #include <QCoroNetworkReply>
@@ -69,7 +70,7 @@ public:
 private:
     void take()
     {
-        if (m_timedOut || m_tooLarge)
+        if (m_timedOut || m_tooLarge || !m_reply)
             return;
         m_body += m_reply->read(m_maxBytes + 1 - m_body.size());
         check(m_body.size() + m_reply->bytesAvailable());
@@ -91,10 +92,12 @@ private:
         m_idle.stop();
         m_deadline.stop();
         m_body.clear();
-        QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        // The reply goes with its manager; a watch left waiting on it has nothing to abort.
+        if (m_reply)
+            QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
     }
 
-    QNetworkReply *m_reply;
+    QPointer<QNetworkReply> m_reply;
     qint64 m_maxBytes;
     QTimer m_idle;
     QTimer m_deadline;

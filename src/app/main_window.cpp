@@ -3,6 +3,7 @@
 #include "app/app_menus.h"
 
 #include "screens/shell/sudoku_root_view.h"
+#include "screens/social/social_rules.h"
 #include "screens/shell/tavo_game.h"
 #include "ui/kit/tab_view.h"
 #include "ui/kit/window_chrome.h"
@@ -13,16 +14,6 @@
 #include <QMenuBar>
 
 namespace app {
-
-namespace {
-
-// The product's web site lives beside its service.
-QUrl supportPage()
-{
-    return QUrl(QStringLiteral("https://tavo.app/support/"));
-}
-
-} // namespace
 
 MainWindow::MainWindow(shell::TavoRoot *root, ui::TavoSettings &settings, QWidget *parent)
     : QMainWindow(parent)
@@ -35,7 +26,7 @@ MainWindow::MainWindow(shell::TavoRoot *root, ui::TavoSettings &settings, QWidge
     m_host->setMinimumSize(minimumFrame);
     m_host->setContent(root);
     setCentralWidget(m_host);
-    m_menus = new AppMenus(*this, *menuBar(), supportPage(), this);
+    m_menus = new AppMenus(*this, *menuBar(), social::sitePage(QStringLiteral("/support/")), this);
     // The menu bar and its menus are drawn in the player's look too.
     const auto restyleMenus = [this] { ui::applyChrome(menuBar(), m_host->theme()); };
     restyleMenus();

@@ -158,7 +158,7 @@ SitePages SitePages::of(const QUrl &site)
 
 QUrl SitePages::defaultSite()
 {
-    return QUrl(QStringLiteral("https://tavo.app"));
+    return social::sitePage(QString());
 }
 
 QList<AccountRow> accountRows(

@@ -74,10 +74,9 @@ void Card::applyTheme()
 void applyCardShadow(QWidget &widget)
 {
     const double opacity = Card::shadowOpacity(themeOf(&widget));
-    auto *shadow = qobject_cast<ReadyShadowEffect *>(widget.graphicsEffect());
+    ShadowUnder *shadow = ShadowUnder::of(widget);
     if (opacity == 0) {
-        if (shadow)
-            widget.setGraphicsEffect(nullptr);
+        delete shadow;
         return;
     }
     // Qt's blur radius spans about twice the shadow's radius of 12.
@@ -86,11 +85,10 @@ void applyCardShadow(QWidget &widget)
         shadow->setLook(look);
         return;
     }
-    widget.setGraphicsEffect(new ReadyShadowEffect(look,
+    new ShadowUnder(widget, look,
         [&widget](QPainter &painter, const QSizeF &size, double ratio, const ShadowLook &now) {
             paintRoundedShadow(painter, size, Card::cornerRadius(themeOf(&widget)), now, ratio);
-        },
-        &widget));
+        });
 }
 
 void Card::paintEvent(QPaintEvent *)

@@ -1,5 +1,6 @@
 #include "ui/drop_shadow.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -108,35 +109,97 @@ void paintRoundedShadow(
     painter.restore();
 }
 
-ReadyShadowEffect::ReadyShadowEffect(const ShadowLook &look, Painter paint, QObject *parent)
-    : QGraphicsEffect(parent)
+// The sibling that draws a caster's shadow.
+class ShadowUnder::Layer : public QWidget
+{
+public:
+    explicit Layer(ShadowUnder &owner)
+        : m_owner(owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QWidget &caster = m_owner.m_caster;
+        QPainter painter(this);
+        painter.translate(caster.pos() - pos());
+        m_owner.m_paint(painter, QSizeF(caster.size()), devicePixelRatioF(), m_owner.m_look);
+    }
+
+private:
+    ShadowUnder &m_owner;
+};
+
+ShadowUnder::ShadowUnder(QWidget &caster, const ShadowLook &look, Painter paint)
+    : QObject(&caster)
+    , m_caster(caster)
     , m_look(look)
     , m_paint(std::move(paint))
-{ }
+{
+    caster.installEventFilter(this);
+    follow();
+}
 
-void ReadyShadowEffect::setLook(const ShadowLook &look)
+ShadowUnder::~ShadowUnder()
+{
+    delete m_layer;
+}
+
+ShadowUnder *ShadowUnder::of(const QWidget &caster)
+{
+    return caster.findChild<ShadowUnder *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void ShadowUnder::setLook(const ShadowLook &look)
 {
     if (look == m_look)
         return;
     m_look = look;
-    updateBoundingRect();
-    update();
+    follow();
+    if (m_layer)
+        m_layer->update();
 }
 
-QRectF ReadyShadowEffect::boundingRectFor(const QRectF &rect) const
+bool ShadowUnder::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::ParentChange:
+    case QEvent::ZOrderChange:
+        follow();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ShadowUnder::follow()
+{
+    QWidget *parent = m_caster.parentWidget();
+    if (!parent) {
+        delete m_layer;
+        return;
+    }
+    if (!m_layer)
+        m_layer = new Layer(*this);
+    if (m_layer->parentWidget() != parent)
+        m_layer->setParent(parent);
+    const QRectF caster(m_caster.geometry());
     const double blur = m_look.blurRadius;
-    return rect.united(rect.translated(m_look.offset).adjusted(-blur, -blur, blur, blur));
-}
-
-void ReadyShadowEffect::draw(QPainter *painter)
-{
-    const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates);
-    painter->save();
-    painter->translate(bounds.topLeft());
-    m_paint(*painter, bounds.size(), painter->device()->devicePixelRatioF(), m_look);
-    painter->restore();
-    drawSource(painter);
+    m_layer->setGeometry(
+        caster.united(caster.translated(m_look.offset).adjusted(-blur, -blur, blur, blur))
+            .toAlignedRect());
+    m_layer->stackUnder(&m_caster);
+    m_layer->setVisible(!m_caster.isHidden());
 }
 
 } // namespace ui

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QGraphicsEffect>
 #include <QImage>
+#include <QObject>
 #include <QPointF>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
@@ -37,27 +39,39 @@ ReadyShadow castShadow(const QImage &mask, const ShadowLook &look);
 void paintRoundedShadow(QPainter &painter, const QSizeF &size, double radius,
     const ShadowLook &look, double ratio);
 
-// Lays a shadow made ahead under its widget and then draws the widget straight, with no copy
-// of it off screen: a repaint of the widget or anything in it blurs nothing.
-class ReadyShadowEffect : public QGraphicsEffect
+// Lays a shadow made ahead under a widget (the caster): a sibling stacked just beneath it that
+// follows its geometry, visibility and parent, and takes no input. Nothing is blurred or drawn
+// off screen when the caster or anything in it repaints. Owned by the caster; the shadow goes
+// with it.
+class ShadowUnder : public QObject
 {
     Q_OBJECT
 public:
-    // paint: lays the shadow of that look for the widget's size in points at a device pixel ratio.
+    // paint: lays the shadow of that look for the caster's size in points at a device pixel
+    // ratio, with the caster's top left at the painter's origin.
     using Painter = std::function<void(QPainter &, const QSizeF &, double, const ShadowLook &)>;
-    ReadyShadowEffect(const ShadowLook &look, Painter paint, QObject *parent = nullptr);
+    ShadowUnder(QWidget &caster, const ShadowLook &look, Painter paint);
+    ~ShadowUnder() override;
+
+    // The one laid under caster; null without one.
+    static ShadowUnder *of(const QWidget &caster);
 
     const ShadowLook &look() const { return m_look; }
     void setLook(const ShadowLook &look);
-
-    QRectF boundingRectFor(const QRectF &rect) const override;
+    // The sibling that draws the shadow; null while the caster has no parent.
+    QWidget *layer() const { return m_layer; }
 
 protected:
-    void draw(QPainter *painter) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class Layer;
+    void follow();
+
+    QWidget &m_caster;
     ShadowLook m_look;
     Painter m_paint;
+    QPointer<QWidget> m_layer;
 };
 
 } // namespace ui

@@ -135,12 +135,11 @@ StickerView::StickerView(const core::Sticker &sticker, double size, bool locked,
     if (m_look.shadowOpacity > 0) {
         const ShadowLook look { 0.12 * size, QPointF(0, 0.04 * size),
             withOpacity(Qt::black, m_look.shadowOpacity) };
-        setGraphicsEffect(new ReadyShadowEffect(look,
+        new ShadowUnder(*this, look,
             [this](QPainter &painter, const QSizeF &widget, double ratio, const ShadowLook &now) {
                 paintStickerShadow(
                     painter, m_sticker.shape, m_size, rotation(), widget, ratio, now);
-            },
-            this));
+            });
     }
 }
 

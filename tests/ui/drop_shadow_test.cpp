@@ -4,6 +4,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -119,10 +120,11 @@ TEST_P(CardShadow, IsQtsDropShadowWithinAFewLevels)
     auto *caster = new RoundedCaster(row.radius, page.get());
     caster->setGraphicsEffect(liveShadow(probeLook));
     const QImage live = grabPage(*caster, row.size);
-    caster->setGraphicsEffect(new ui::ReadyShadowEffect(probeLook,
+    caster->setGraphicsEffect(nullptr);
+    new ui::ShadowUnder(*caster, probeLook,
         [&row](QPainter &painter, const QSizeF &size, double ratio, const ui::ShadowLook &look) {
             ui::paintRoundedShadow(painter, size, row.radius, look, ratio);
-        }));
+        });
     const QImage ready = grabPage(*caster, row.size);
 
     EXPECT_GT(deepestShade(ready.copy(0, 60 + row.size.height(), ready.width(), 40)), 40)
@@ -144,15 +146,47 @@ TEST(StickerShadow, IsQtsDropShadowOfTheTiltedOutlineWithinAFewLevels)
         for (const double size : { 44.0, 120.0 }) {
             const auto page = whitePage();
             auto *view = new ui::StickerView(sticker, size, false, true, page.get());
-            const auto *ready = qobject_cast<ui::ReadyShadowEffect *>(view->graphicsEffect());
+            const ui::ShadowUnder *ready = ui::ShadowUnder::of(*view);
             ASSERT_NE(ready, nullptr);
             const ui::ShadowLook look = ready->look();
             const QImage cached = grabPage(*view, view->sizeHint());
+            delete ready;
             view->setGraphicsEffect(liveShadow(look));
             const QImage live = grabPage(*view, view->sizeHint());
             EXPECT_LE(largestDifference(live, cached), 4) << sticker.id.toStdString() << " " << size;
         }
     }
+}
+
+TEST(ShadowUnder, FollowsItsCasterAndGoesWithIt)
+{
+    const auto page = whitePage();
+    auto *caster = new QWidget;
+    auto *shadow = new ui::ShadowUnder(*caster, probeLook, {});
+    EXPECT_EQ(shadow->layer(), nullptr) << "no shadow for a widget without a parent";
+
+    caster->setParent(page.get());
+    caster->setGeometry(50, 40, 100, 60);
+    page->show();
+    const QPointer<QWidget> layer = shadow->layer();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->parentWidget(), page.get());
+    EXPECT_TRUE(layer->isVisible());
+    EXPECT_EQ(layer->geometry(), QRect(26, 40 - 24 + 4, 148, 108));
+    EXPECT_TRUE(layer->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const auto siblings = page->children();
+    EXPECT_EQ(siblings.indexOf(layer) + 1, siblings.indexOf(caster)) << "just beneath the caster";
+
+    caster->move(60, 40);
+    EXPECT_EQ(layer->geometry(), QRect(36, 40 - 24 + 4, 148, 108));
+    caster->hide();
+    EXPECT_FALSE(layer->isVisible());
+    caster->show();
+    caster->raise();
+    EXPECT_EQ(page->children().indexOf(layer) + 1, page->children().indexOf(caster));
+
+    delete caster;
+    EXPECT_FALSE(layer);
 }
 
 } // namespace

@@ -34,13 +34,24 @@ double cpuMilliseconds(qint64 pid)
     return total;
 }
 
+// A player who signed in before: the profile cached in the preferences, so the start asks the
+// Secret Service for the session token.
+const QByteArray signedInPreferences = R"({
+    "tavo.account.profile": "{\"avatar\":{\"color\":\"ocean\",\"sticker\":\"owl\"},\"showcase\":[],\"tint\":\"ocean\",\"username\":\"ann\"}"
+})";
+
 // One start on platform ("offscreen" or "xcb") with extra arguments, until line appears.
 Start startOnce(const QTemporaryDir &home, int run, const char *platform,
-    const QStringList &arguments, const QByteArray &line)
+    const QStringList &arguments, const QByteArray &line, bool signedIn = false)
 {
     const QString root = home.filePath(QStringLiteral("run%1").arg(run));
-    for (const char *folder : { "home", "config", "data", "cache", "runtime", "storage" })
+    for (const char *folder : { "home", "config/Tavo", "data", "cache", "runtime", "storage" })
         QDir(root).mkpath(QString::fromLatin1(folder));
+    if (signedIn) {
+        QFile preferences(root + QStringLiteral("/config/Tavo/preferences.json"));
+        if (preferences.open(QIODevice::WriteOnly))
+            preferences.write(signedInPreferences);
+    }
     QFile::setPermissions(root + QStringLiteral("/runtime"),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -78,14 +89,14 @@ Start startOnce(const QTemporaryDir &home, int run, const char *platform,
 }
 
 void measureStarts(benchmark::State &state, const char *platform, const QStringList &arguments,
-    const QByteArray &line)
+    const QByteArray &line, bool signedIn = false)
 {
     QTemporaryDir home;
     int run = 0;
-    startOnce(home, run++, platform, arguments, line); // warms the disk cache
+    startOnce(home, run++, platform, arguments, line, signedIn); // warms the disk cache
     double cpu = 0;
     for (auto _ : state) {
-        const Start start = startOnce(home, run++, platform, arguments, line);
+        const Start start = startOnce(home, run++, platform, arguments, line, signedIn);
         if (start.ms < 0) {
             state.SkipWithError("the program drew no frame");
             break;
@@ -115,6 +126,7 @@ BENCHMARK(BM_StartWithPlayLinkToPlayFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
+// state.range(0): 1 for a player who signed in before.
 void BM_StartToFirstFrameX11(benchmark::State &state)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")
@@ -122,9 +134,15 @@ void BM_StartToFirstFrameX11(benchmark::State &state)
         state.SkipWithError("needs a display and a session bus");
         return;
     }
-    measureStarts(state, "xcb", {}, "tavo: first frame");
+    measureStarts(state, "xcb", {}, "tavo: first frame", state.range(0) == 1);
 }
-BENCHMARK(BM_StartToFirstFrameX11)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToFirstFrameX11)
+    ->ArgName("signedIn")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace
 

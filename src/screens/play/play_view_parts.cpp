@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace screens::play {
@@ -47,9 +48,18 @@ void ClockLabel::tick()
     const double elapsed = m_session.elapsed(m_now());
     const QString text = clockText(elapsed);
     if (text != m_text) {
+        // Digits keep their slots, so only the characters after the unchanged start are drawn
+        // again (a little wider for the glyphs' edges).
+        const QFont font = ui::themeOf(this).clockFont(m_size, QFont::Medium);
+        qsizetype same = 0;
+        while (same < std::min(text.size(), m_text.size()) && text[same] == m_text[same])
+            ++same;
+        const double from = ui::TabularText::width(font, QStringView(text).left(same));
+        const double to = std::max(
+            ui::TabularText::width(font, text), ui::TabularText::width(font, m_text));
         m_text = text;
         setAccessibleName(spokenClock(elapsed));
-        update();
+        update(QRectF(from - 2, 0, to - from + 4, height()).toAlignedRect());
     }
     if (!m_session.isClockRunning() || !isVisible()) {
         m_timer->stop();

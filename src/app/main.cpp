@@ -43,14 +43,16 @@ shell::GameList registeredGames()
     return { std::make_shared<shell::SudokuModule>(app::sudokuRootContext()) };
 }
 
-// With TAVO_TRACE_STARTUP set, says on stderr when the window's first frame has been drawn
-// (the start-up benchmark waits for this line).
+// With TAVO_TRACE_STARTUP set, says on stderr when the window's first frame has been drawn and,
+// when the program was started with a link, when the play screen's first frame has (the
+// start-up benchmark waits for these lines).
 class FirstFrameTrace : public QObject
 {
 public:
-    explicit FirstFrameTrace(QWidget *window)
+    FirstFrameTrace(QWidget *window, bool awaitPlay)
         : QObject(window)
         , m_window(window)
+        , m_awaitPlay(awaitPlay)
     {
         qApp->installEventFilter(this);
     }
@@ -59,19 +61,42 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Paint && widget && widget->window() == m_window) {
-            qApp->removeEventFilter(this);
-            // The frame reaches the screen once this paint's pass is over.
-            QTimer::singleShot(0, this, [] {
-                std::fputs("tavo: first frame\n", stderr);
-                std::fflush(stderr);
-            });
+        if (event->type() != QEvent::Paint || !widget || widget->window() != m_window)
+            return false;
+        if (!m_framed) {
+            m_framed = true;
+            say("tavo: first frame\n");
         }
+        if (m_awaitPlay && showsPlay(widget)) {
+            m_awaitPlay = false;
+            say("tavo: play frame\n");
+        }
+        if (!m_awaitPlay)
+            qApp->removeEventFilter(this);
         return false;
     }
 
 private:
+    static bool showsPlay(const QWidget *widget)
+    {
+        for (; widget; widget = widget->parentWidget())
+            if (widget->inherits("screens::play::PlayView"))
+                return true;
+        return false;
+    }
+
+    void say(const char *line)
+    {
+        // The frame reaches the screen once this paint's pass is over.
+        QTimer::singleShot(0, this, [line] {
+            std::fputs(line, stderr);
+            std::fflush(stderr);
+        });
+    }
+
     QWidget *m_window;
+    bool m_awaitPlay;
+    bool m_framed = false;
 };
 
 } // namespace
@@ -113,7 +138,7 @@ int main(int argc, char **argv)
     // A logout or kill ends the loop below like a normal quit, so the window frame is kept.
     const app::QuitSignals quitSignals;
     if (qEnvironmentVariableIsSet("TAVO_TRACE_STARTUP"))
-        new FirstFrameTrace(&window);
+        new FirstFrameTrace(&window, !link.isEmpty());
     window.show();
     if (!link.isEmpty())
         window.activate(link);

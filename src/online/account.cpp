@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QtConcurrentRun>
+
+#include <QCoroFuture>
 
 namespace online {
 
@@ -40,8 +43,14 @@ Account::Account(std::shared_ptr<TokenStore> tokens, std::optional<QUrl> base,
           [tokens = m_tokens] { return tokens->read(); }, limits)
 {
     // No request at start-up: a token and a readable cache are enough to be signed in.
-    if (m_preferences->contains(profileKey) && m_tokens->read())
-        m_profile = cachedProfile();
+    if (!m_preferences->contains(profileKey))
+        return;
+    if (m_tokens->readsAtOnce()) {
+        if (m_tokens->read())
+            m_profile = cachedProfile();
+        return;
+    }
+    restoreSession();
 }
 
 Account::~Account() = default;
@@ -121,9 +130,38 @@ void Account::signOutLocally()
     setIncomingRequests(0);
 }
 
+QCoro::Task<std::optional<QString>> Account::readToken() const
+{
+    if (m_tokens->readsAtOnce())
+        co_return m_tokens->read();
+    // The Secret Service may take long to answer, or to find that it is missing or locked. The
+    // future is a named local: a temporary inside the co_await would be destroyed twice by GCC 12.
+    const std::shared_ptr<TokenStore> tokens = m_tokens;
+    QFuture<std::optional<QString>> reading
+        = QtConcurrent::run([tokens] { return tokens->read(); });
+    co_return co_await reading;
+}
+
+QCoro::Task<> Account::restoreSession()
+{
+    const Session session(this);
+    const bool hasToken = (co_await readToken()).has_value();
+    // A sign-in, sign-out or refresh meanwhile knows better.
+    if (!session.isCurrent() || m_profile || !hasToken)
+        co_return;
+    // As read: a cache that does not decode stays as it is.
+    m_profile = cachedProfile();
+    if (m_profile)
+        Q_EMIT profileChanged();
+}
+
 QCoro::Task<> Account::refresh()
 {
-    if (!m_tokens->read()) {
+    const Session reading(this);
+    const bool hasToken = (co_await readToken()).has_value();
+    if (!reading.isCurrent())
+        co_return;
+    if (!hasToken) {
         ++m_generation;
         setProfile(std::nullopt);
         co_return;

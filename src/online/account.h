@@ -30,7 +30,8 @@ class QNetworkAccessManager;
 namespace online {
 
 // The player's session with the online service: the signed-in profile (also cached in the
-// preferences under "tavo.account.profile", so a restart is signed in at once), the usernames the
+// preferences under "tavo.account.profile", so a restart is signed in as soon as the token is
+// found, without a request; the token is read off the main thread), the usernames the
 // player has blocked, the number of incoming friend requests, and every service operation.
 //
 // Operations a player starts throw the client's errors (APIError, TransportError,
@@ -158,6 +159,10 @@ private:
         Generation m_generation;
     };
 
+    // The stored token, read on a worker thread.
+    QCoro::Task<std::optional<QString>> readToken() const;
+    // At start: the cached profile once the token is found, unless the session changed meanwhile.
+    QCoro::Task<> restoreSession();
     // Signs in at path ("auth/login" or "auth/register"): keeps the token and the profile.
     QCoro::Task<Session> openSession(QString path, QString username, QString password);
     // POST blocks, DELETE unblocks.

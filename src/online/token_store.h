@@ -15,6 +15,9 @@ public:
     virtual ~TokenStore() = default;
     virtual std::optional<QString> read() const = 0;
     virtual void write(const std::optional<QString> &token) = 0;
+    // Whether read() answers at once; a store that may wait on another process says no, and is
+    // then read off the main thread where that matters (read() must be safe from any thread).
+    virtual bool readsAtOnce() const { return false; }
 };
 
 // A token held for the life of the object; safe to use from any thread.
@@ -25,6 +28,7 @@ public:
 
     std::optional<QString> read() const override;
     void write(const std::optional<QString> &token) override;
+    bool readsAtOnce() const override { return true; }
 
 private:
     mutable QMutex m_lock;

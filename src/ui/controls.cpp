@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include "core/haptics.h"
+#include "ui/drop_shadow.h"
 #include "ui/kit/switch.h"
 #include "ui/kit/themed_label.h"
 #include "ui/pixel_font.h"
@@ -9,7 +10,6 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -74,19 +74,21 @@ void Card::applyTheme()
 void applyCardShadow(QWidget &widget)
 {
     const double opacity = Card::shadowOpacity(themeOf(&widget));
-    auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(widget.graphicsEffect());
+    ShadowUnder *shadow = ShadowUnder::of(widget);
     if (opacity == 0) {
-        if (shadow)
-            widget.setGraphicsEffect(nullptr);
+        delete shadow;
         return;
     }
-    if (!shadow) {
-        shadow = new QGraphicsDropShadowEffect(&widget);
-        widget.setGraphicsEffect(shadow);
+    // Qt's blur radius spans about twice the shadow's radius of 12.
+    const ShadowLook look { 24, QPointF(0, 4), QColor(0, 0, 0, int(std::lround(opacity * 255))) };
+    if (shadow) {
+        shadow->setLook(look);
+        return;
     }
-    shadow->setBlurRadius(24); // Qt's blur radius spans about twice the shadow's radius of 12
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, int(std::lround(opacity * 255))));
+    new ShadowUnder(widget, look,
+        [&widget](QPainter &painter, const QSizeF &size, double ratio, const ShadowLook &now) {
+            paintRoundedShadow(painter, size, Card::cornerRadius(themeOf(&widget)), now, ratio);
+        });
 }
 
 void Card::paintEvent(QPaintEvent *)

@@ -9,7 +9,6 @@
 #include <optional>
 
 class QVBoxLayout;
-class QGraphicsDropShadowEffect;
 
 namespace ui {
 
@@ -44,7 +43,8 @@ private:
 };
 
 // Gives widget a card's faint shadow in the looks that have one and takes it away in the others;
-// call it again when the look changes. The shadow follows what the widget draws.
+// call it again when the look changes. The widget draws a card's rounded shape over its whole
+// rectangle; the shadow, blurred once for all cards, is that shape's.
 void applyCardShadow(QWidget &widget);
 
 // A section heading: its text in capitals; pixel text in the pixel style.

@@ -1,15 +1,16 @@
 #include "ui/sticker_view.h"
 
 #include "ui/color.h"
+#include "ui/drop_shadow.h"
 #include "ui/symbols.h"
 #include "ui/theme_scope.h"
 #include "ui/tilt_source.h"
 
 #include <QConicalGradient>
 #include <QDateTime>
-#include <QGraphicsDropShadowEffect>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTimer>
 
 #include <cmath>
@@ -28,6 +29,38 @@ QColor withOpacity(QColor color, double opacity)
 {
     color.setAlphaF(float(opacity));
     return color;
+}
+
+// The shadow of a sticker's die-cut outline as the view draws it (turned by rotation degrees
+// about the centre of a widget of size points), kept for every sticker of that shape and size.
+void paintStickerShadow(QPainter &painter, core::Sticker::Shape shape, double size,
+    double rotation, const QSizeF &widget, double ratio, const ShadowLook &look)
+{
+    const QString key = QStringLiteral("tavo.sticker-shadow|%1|%2|%3|%4|%5|%6|%7")
+                            .arg(int(shape))
+                            .arg(size)
+                            .arg(rotation)
+                            .arg(widget.width())
+                            .arg(widget.height())
+                            .arg(ratio)
+                            .arg(look.color.rgba());
+    QPixmap shadow;
+    if (!QPixmapCache::find(key, &shadow)) {
+        QImage mask((widget * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        mask.setDevicePixelRatio(ratio);
+        mask.fill(Qt::transparent);
+        QPainter outline(&mask);
+        outline.setRenderHint(QPainter::Antialiasing);
+        outline.translate(QRectF(QPointF(0, 0), widget).center());
+        outline.rotate(rotation);
+        outline.translate(-size / 2, -size / 2);
+        outline.fillPath(stickerShape(shape, QRectF(0, 0, size, size)), Qt::black);
+        outline.end();
+        shadow = QPixmap::fromImage(castShadow(mask, look).image);
+        QPixmapCache::insert(key, shadow);
+    }
+    const double pad = std::ceil(look.blurRadius * ratio) / ratio;
+    painter.drawPixmap(look.offset - QPointF(pad, pad), shadow);
 }
 
 } // namespace
@@ -100,11 +133,13 @@ StickerView::StickerView(const core::Sticker &sticker, double size, bool locked,
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
     if (m_look.shadowOpacity > 0) {
-        auto *shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setBlurRadius(0.12 * size);
-        shadow->setOffset(0, 0.04 * size);
-        shadow->setColor(withOpacity(Qt::black, m_look.shadowOpacity));
-        setGraphicsEffect(shadow);
+        const ShadowLook look { 0.12 * size, QPointF(0, 0.04 * size),
+            withOpacity(Qt::black, m_look.shadowOpacity) };
+        new ShadowUnder(*this, look,
+            [this](QPainter &painter, const QSizeF &widget, double ratio, const ShadowLook &now) {
+                paintStickerShadow(
+                    painter, m_sticker.shape, m_size, rotation(), widget, ratio, now);
+            });
     }
 }
 

@@ -3,8 +3,12 @@
 #include "account_fixture.h"
 #include "qt_printers.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,49 @@ INSTANTIATE_TEST_SUITE_P(Account, StartUp,
         StartCase { "TokenAndUnreadableCache", true, R"({"username":"ann"})", false },
         StartCase { "TokenWithoutCache", true, nullptr, false }),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A token store that answers only when let, like a Secret Service slow to answer; holds token.
+class HeldTokenStore final : public TokenStore
+{
+public:
+    explicit HeldTokenStore(std::optional<QString> token)
+        : m_token(std::move(token))
+    { }
+    std::optional<QString> read() const override
+    {
+        m_answer.acquire();
+        m_answer.release();
+        return m_token;
+    }
+    void write(const std::optional<QString> &) override { }
+    void answer() { m_answer.release(); }
+
+private:
+    std::optional<QString> m_token;
+    mutable QSemaphore m_answer;
+};
+
+TEST_F(SessionTest, StartUpDoesNotWaitForASlowTokenStoreAndActsOnItsAnswer)
+{
+    for (const bool found : { true, false }) {
+        SCOPED_TRACE(found ? "token found" : "no token (service missing or locked)");
+        preferences->setValue(Account::profileKey, QString::fromUtf8(cachedAnn));
+        const auto held = std::make_shared<HeldTokenStore>(
+            found ? std::optional(QStringLiteral("t")) : std::nullopt);
+        account = std::make_unique<Account>(held, service.baseUrl(), preferences);
+        const auto profileSignals = countEmissions(*account, &Account::profileChanged);
+        EXPECT_FALSE(account->isSignedIn());
+
+        held->answer();
+        QThreadPool::globalInstance()->waitForDone();
+        QTRY_COMPARE_WITH_TIMEOUT(*profileSignals, found ? 1 : 0, 10000);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(account->isSignedIn(), found);
+        EXPECT_EQ(*profileSignals, found ? 1 : 0);
+        EXPECT_EQ(cachedText(), QString::fromUtf8(cachedAnn)) << "the cache stays as it was";
+        EXPECT_TRUE(service.requests().isEmpty());
+    }
+}
 
 TEST_F(SessionTest, RefreshLoadsProfileBlockedNamesAndRequestsAndNotifiesOnlyOnChange)
 {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace screens::play {
@@ -25,14 +26,60 @@ ClockLabel::ClockLabel(const game::GameSession &session, double size, Now now, Q
     , m_now(std::move(now))
     , m_timer(new QTimer(this))
 {
-    m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    m_timer->start();
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &ClockLabel::tick);
+    connect(&session, &game::GameSession::clockRunningChanged, this, &ClockLabel::tick);
+    tick();
 }
 
 QString ClockLabel::text() const
 {
     return clockText(m_session.elapsed(m_now()));
+}
+
+bool ClockLabel::isTicking() const
+{
+    return m_timer->isActive();
+}
+
+void ClockLabel::tick()
+{
+    const double elapsed = m_session.elapsed(m_now());
+    const QString text = clockText(elapsed);
+    if (text != m_text) {
+        // Digits keep their slots, so only the characters after the unchanged start are drawn
+        // again (a little wider for the glyphs' edges).
+        const QFont font = ui::themeOf(this).clockFont(m_size, QFont::Medium);
+        qsizetype same = 0;
+        while (same < std::min(text.size(), m_text.size()) && text[same] == m_text[same])
+            ++same;
+        const double from = ui::TabularText::width(font, QStringView(text).left(same));
+        const double to = std::max(
+            ui::TabularText::width(font, text), ui::TabularText::width(font, m_text));
+        m_text = text;
+        setAccessibleName(spokenClock(elapsed));
+        update(QRectF(from - 2, 0, to - from + 4, height()).toAlignedRect());
+    }
+    if (!m_session.isClockRunning() || !isVisible()) {
+        m_timer->stop();
+        return;
+    }
+    // Just past the turn of the next whole second, so the text has changed when it fires.
+    const double left = std::ceil(elapsed + 1e-6) - elapsed;
+    m_timer->start(int(std::ceil(left * 1000)) + 2);
+}
+
+void ClockLabel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    tick();
+}
+
+void ClockLabel::hideEvent(QHideEvent *event)
+{
+    m_timer->stop();
+    QWidget::hideEvent(event);
 }
 
 QSize ClockLabel::sizeHint() const
@@ -47,14 +94,11 @@ QSize ClockLabel::sizeHint() const
 void ClockLabel::paintEvent(QPaintEvent *)
 {
     const ui::Theme &theme = ui::themeOf(this);
-    const double elapsed = m_session.elapsed(m_now());
-    setAccessibleName(spokenClock(elapsed));
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(theme.clockFont(m_size, QFont::Medium));
     painter.setPen(theme.palette.ink);
-    ui::TabularText::draw(
-        painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, clockText(elapsed));
+    ui::TabularText::draw(painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
 TitleBlock::TitleBlock(const game::GameSession &session, const game::SudokuPreferences &prefs,

@@ -19,7 +19,8 @@ class ThemedLabel;
 
 namespace screens::play {
 
-// The running clock: redrawn once a second from the session's elapsed time, nothing else.
+// The running clock: redrawn from the session's elapsed time as each second turns, and only
+// while the session's clock runs and the label is shown; its spoken name follows its text.
 class ClockLabel : public QWidget
 {
 public:
@@ -28,15 +29,23 @@ public:
     ClockLabel(const game::GameSession &session, double size, Now now, QWidget *parent = nullptr);
     QString text() const;
     QSize sizeHint() const override;
+    // Whether a tick is due: the clock runs and the label is shown.
+    bool isTicking() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    // Takes the time now: repaints when the text changed and waits for the next second.
+    void tick();
+
     const game::GameSession &m_session;
     double m_size;
     Now m_now;
     QTimer *m_timer;
+    QString m_text;
 };
 
 // Difficulty, header line and large clock of the regular layouts.

@@ -281,6 +281,37 @@ TEST_F(PlayViewTest, InactiveStopsTheClockAndHidingPauses)
     EXPECT_FALSE(session->isActive());
 }
 
+TEST_F(PlayViewTest, ClockTicksOnlyWhileRunningAndShownAndNamesOnlyNewText)
+{
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    QDateTime at = start;
+    playPractice();
+    view->setNow([&at] { return at; });
+    show({ 1000, 900 });
+    screens::play::ClockLabel *clock = view->titleBlock()->clock();
+    ASSERT_TRUE(clock->isVisible());
+    EXPECT_TRUE(clock->isTicking());
+
+    // The next tick takes the time then; a repaint alone names nothing.
+    at = start.addSecs(65);
+    const double elapsed = session->elapsed(at);
+    QTRY_COMPARE_WITH_TIMEOUT(clock->accessibleName(), screens::play::spokenClock(elapsed), 5000);
+    clock->setAccessibleName(QStringLiteral("unchanged"));
+    clock->repaint();
+    EXPECT_EQ(clock->accessibleName(), QStringLiteral("unchanged"));
+
+    session->togglePause();
+    EXPECT_FALSE(clock->isTicking());
+    session->togglePause();
+    EXPECT_TRUE(clock->isTicking());
+    clock->hide();
+    EXPECT_FALSE(clock->isTicking());
+    clock->show();
+    EXPECT_TRUE(clock->isTicking());
+    session->setActive(false);
+    EXPECT_FALSE(clock->isTicking());
+}
+
 TEST_F(PlayViewTest, NotQuiteBannerComesAndGoes)
 {
     playPractice();

@@ -5,6 +5,8 @@
 
 #include "screens/me/avatar_view.h"
 #include "screens/me/profile_banner_backdrop.h"
+
+#include "render_looks.h"
 #include "screens/me/profile_header.h"
 
 #include "avatar_fixture.h"
@@ -31,22 +33,8 @@ using core::ProfileBanner;
 using core::Tint;
 using ui::Tone;
 
-struct Look
-{
-    const char *name;
-    BoardStyle style;
-    Tone tone;
-    Tint tint;
-};
-
-const Look looks[] = {
-    { "clean_light", BoardStyle::clean, Tone::light, Tint::tangerine },
-    { "clean_night", BoardStyle::clean, Tone::night, Tint::ocean },
-    { "book_light", BoardStyle::book, Tone::light, Tint::rose },
-    { "book_dark", BoardStyle::book, Tone::dark, Tint::iris },
-    { "pixel_light", BoardStyle::pixel, Tone::light, Tint::graphite },
-    { "pixel_night", BoardStyle::pixel, Tone::night, Tint::tangerine },
-};
+using testing_me::Look;
+const auto &looks = testing_me::renderLooks;
 
 // A made-up photo: a sky gradient with a sun.
 QByteArray photo()

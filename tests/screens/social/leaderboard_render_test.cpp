@@ -4,6 +4,7 @@
 // smallest size, and some wider. The tests check only that each picture was drawn and written.
 
 #include "leaderboard_fixture.h"
+#include "me/render_looks.h"
 
 #include "ui/kit/overlay.h"
 
@@ -19,22 +20,8 @@ using core::BoardStyle;
 using core::Tint;
 using ui::Tone;
 
-struct Look
-{
-    const char *name;
-    BoardStyle style;
-    Tone tone;
-    Tint tint;
-};
-
-const Look looks[] = {
-    { "clean_light", BoardStyle::clean, Tone::light, Tint::tangerine },
-    { "clean_night", BoardStyle::clean, Tone::night, Tint::ocean },
-    { "book_light", BoardStyle::book, Tone::light, Tint::rose },
-    { "book_night", BoardStyle::book, Tone::night, Tint::iris },
-    { "pixel_light", BoardStyle::pixel, Tone::light, Tint::graphite },
-    { "pixel_night", BoardStyle::pixel, Tone::night, Tint::mint },
-};
+using testing_me::Look;
+const auto &looks = testing_me::renderLooks;
 
 const QSize sizes[] = { { 880, 620 }, { 1280, 800 } };
 

@@ -149,14 +149,6 @@ public:
         return QSize(int(std::ceil(width)), int(std::ceil(height)));
     }
 
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == ui::ThemeScope::themeChangeEvent())
-            updateGeometry();
-        return ui::PressButton::event(event);
-    }
-
 private:
     QFont font(const ui::Theme &theme) const { return theme.uiFont(m_textSize, QFont::DemiBold); }
 

@@ -101,11 +101,4 @@ void KeyLegend::paintEvent(QPaintEvent *)
     }
 }
 
-bool KeyLegend::event(QEvent *event)
-{
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
-        updateGeometry();
-    return QWidget::event(event);
-}
-
 } // namespace screens::play

@@ -59,13 +59,6 @@ void CardBody::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(inner, radius - line / 2, radius - line / 2);
 }
 
-bool CardBody::event(QEvent *event)
-{
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
-        update();
-    return QWidget::event(event);
-}
-
 SolvedCard::SolvedCard(CardBody *body, QScrollArea *scroller, QWidget *footer, QWidget *parent)
     : QWidget(parent)
     , m_body(body)

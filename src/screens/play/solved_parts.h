@@ -26,7 +26,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool event(QEvent *event) override;
 };
 
 // Holds the card at the bottom, centred, at most 520 wide and 12 from the sides, moved down by an

@@ -31,11 +31,11 @@ constexpr double symbolGap = 6;
 
 // "Copy @ann" with the copy symbol, or "Copied @ann" with a check mark, on an accent capsule.
 // Sized for the longer of the two, so the row keeps still when it turns.
-class HandleCopyButton : public MeasuredButton
+class HandleCopyButton : public ui::PressButton
 {
 public:
     explicit HandleCopyButton(const QString &username)
-        : MeasuredButton(ui::PressStyle::press(0.96))
+        : ui::PressButton(ui::PressStyle::press(0.96))
         , m_username(username)
     {
         setAttribute(Qt::WA_TranslucentBackground);

@@ -68,12 +68,6 @@ public:
     }
 
 protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == ui::ThemeScope::themeChangeEvent())
-            updateGeometry();
-        return QWidget::event(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
         const ui::Theme &theme = ui::themeOf(this);

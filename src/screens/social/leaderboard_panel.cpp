@@ -79,14 +79,6 @@ public:
             int(std::ceil(metrics.height() + 4)));
     }
 
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == ui::ThemeScope::themeChangeEvent())
-            updateGeometry();
-        return ui::PressButton::event(event);
-    }
-
 private:
     static QFont font(const ui::Theme &theme) { return theme.uiFont(11, QFont::DemiBold); }
 

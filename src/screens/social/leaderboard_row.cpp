@@ -107,13 +107,6 @@ void LeaderboardRow::resizeEvent(QResizeEvent *event)
         int(left), int((height() - avatarSize) / 2), int(avatarSize), int(avatarSize));
 }
 
-bool LeaderboardRow::event(QEvent *event)
-{
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
-        updateGeometry();
-    return ui::PressButton::event(event);
-}
-
 void LeaderboardRow::paintRow(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const
 {
     if (m_isMe) {

@@ -40,7 +40,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void paintRow(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const;

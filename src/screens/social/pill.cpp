@@ -21,15 +21,8 @@ double horizontalInset(PillButton::Kind kind)
 
 } // namespace
 
-bool MeasuredButton::event(QEvent *event)
-{
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
-        updateGeometry();
-    return ui::PressButton::event(event);
-}
-
 PillButton::PillButton(const QString &title, Kind kind, QWidget *parent)
-    : MeasuredButton(ui::PressStyle::press(0.94), parent)
+    : ui::PressButton(ui::PressStyle::press(0.94), parent)
     , m_title(title)
     , m_kind(kind)
 {

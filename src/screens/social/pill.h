@@ -6,22 +6,10 @@
 
 namespace social {
 
-// A press button sized by its text: it measures again whenever the theme (and so its font)
-// changes.
-class MeasuredButton : public ui::PressButton
-{
-    Q_OBJECT
-public:
-    using ui::PressButton::PressButton;
-
-protected:
-    bool event(QEvent *event) override;
-};
-
 // A small capsule button with a title, at the end of a row: the primary one in the accent
 // colour, the secondary one quieter on the raised surface. Disabled, it draws at half opacity.
 // It sinks to 0.94 when pressed, without a haptic.
-class PillButton : public MeasuredButton
+class PillButton : public ui::PressButton
 {
     Q_OBJECT
 public:

@@ -197,13 +197,6 @@ QSize CapsuleButton::minimumSizeHint() const
     return QSize(int(m_minimumHeight * 2), sizeHint().height());
 }
 
-bool CapsuleButton::event(QEvent *event)
-{
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
-        updateGeometry();
-    return ui::PressButton::event(event);
-}
-
 void CapsuleButton::paintLabel(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const
 {
     const double radius = rect.height() / 2;

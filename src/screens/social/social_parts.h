@@ -78,9 +78,6 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     void paintLabel(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const;
 

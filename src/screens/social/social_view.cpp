@@ -327,13 +327,6 @@ QSize HandleChip::sizeHint() const
         int(std::ceil(metrics.height() + 10)));
 }
 
-bool HandleChip::event(QEvent *event)
-{
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
-        updateGeometry();
-    return QWidget::event(event);
-}
-
 void HandleChip::paintEvent(QPaintEvent *)
 {
     const ui::Theme &theme = ui::themeOf(this);

@@ -144,13 +144,6 @@ QSize DifficultyPicker::minimumSizeHint() const
     return QSize(sizeHint().width() * 3 / 4, sizeHint().height());
 }
 
-bool DifficultyPicker::event(QEvent *event)
-{
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
-        updateGeometry();
-    return QWidget::event(event);
-}
-
 void DifficultyPicker::paintEvent(QPaintEvent *)
 {
     const ui::Theme &theme = ui::themeOf(this);

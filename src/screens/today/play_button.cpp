@@ -76,13 +76,6 @@ QSize PlayButton::sizeHint() const
         int(std::ceil(std::max(capsuleMinHeight, metrics.height() + 8))));
 }
 
-bool PlayButton::event(QEvent *event)
-{
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
-        updateGeometry();
-    return ui::PressButton::event(event);
-}
-
 void PlayButton::paintLabel(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const
 {
     const QFont font = theme.uiFont(15, QFont::DemiBold);

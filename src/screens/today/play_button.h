@@ -20,9 +20,6 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     void paintLabel(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const;
     void paintCapsule(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const;

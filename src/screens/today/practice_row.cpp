@@ -79,13 +79,6 @@ QSize PracticeRow::sizeHint() const
     return QSize(320, int(std::ceil(std::max(left, right) + 2 * paddingY)));
 }
 
-bool PracticeRow::event(QEvent *event)
-{
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
-        updateGeometry();
-    return ui::PressButton::event(event);
-}
-
 void PracticeRow::paintRow(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const
 {
     const ui::Palette &palette = theme.palette;

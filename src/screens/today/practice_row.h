@@ -27,9 +27,6 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     void paintRow(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const;
 

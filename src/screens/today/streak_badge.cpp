@@ -97,13 +97,6 @@ double StreakBadge::baseline(double height) const
     return height / 2 + (metrics.ascent() - metrics.descent()) / 2;
 }
 
-bool StreakBadge::event(QEvent *event)
-{
-    if (event->type() == ui::ThemeScope::themeChangeEvent())
-        updateGeometry();
-    return QWidget::event(event);
-}
-
 void StreakBadge::paintEvent(QPaintEvent *)
 {
     const ui::Theme &theme = ui::themeOf(this);

@@ -7,6 +7,11 @@
 #
 # SCREEN: today (a plain start), play (a daily opened by a link, its clock running) or paused
 # (the same, paused with the space bar). Needs Xvfb, xdotool and dbus-run-session.
+#
+# The machine sets a floor: -b build/release/bench/idle_yardstick play measures a bare Qt window
+# whose one label counts the seconds, the least any widgets program pays for a ticking clock.
+# Wakes and round trips to the X server cost far more on some virtual machines than the drawing
+# itself, so compare the play screen with that figure taken on the same machine, in turns.
 set -euo pipefail
 
 seconds=60

@@ -5,9 +5,14 @@
 #include "ui/theme.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,6 +103,50 @@ TEST(Fonts, TabularDigitsKeepTheirWidth)
     const QFont clock = DigitFace::clock(BoardStyle::clean, 20, QFont::Medium);
     EXPECT_DOUBLE_EQ(
         ui::TabularText::width(clock, u"11:11"), ui::TabularText::width(clock, u"08:08"));
+}
+
+// What the text engine draws for the same slots, one character at a time.
+QImage drawnByTheTextEngine(QImage image, const QFont &font, QPointF origin, QStringView text)
+{
+    QPainter painter(&image);
+    painter.setFont(font);
+    const QFontMetricsF metrics(painter.font());
+    double slot = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        slot = std::max(slot, metrics.horizontalAdvance(QChar(digit)));
+    double x = origin.x();
+    for (const QChar c : text) {
+        const bool digit = c >= u'0' && c <= u'9';
+        const double advance = metrics.horizontalAdvance(c);
+        painter.drawText(QPointF(digit ? x + (slot - advance) / 2 : x, origin.y()), QString(c));
+        x += digit ? slot : advance;
+    }
+    return image;
+}
+
+TEST(Fonts, TabularTextDrawsWhatTheTextEngineDraws)
+{
+    // Digits, punctuation, letters and characters beyond Basic Latin (one the face lacks), on
+    // devices of two resolutions: the measures of one must not leak into the other.
+    const QString text = QStringLiteral("12:08 Wq \u2013 \u00f1 \u2713 07");
+    for (const BoardStyle style : { BoardStyle::clean, BoardStyle::book, BoardStyle::pixel }) {
+        for (const int dotsPerMeter : { 3780, 2835, 7559 }) {
+            SCOPED_TRACE(testing::Message() << int(style) << " at " << dotsPerMeter);
+            QImage blank(360, 60, QImage::Format_ARGB32_Premultiplied);
+            blank.setDotsPerMeterX(dotsPerMeter);
+            blank.setDotsPerMeterY(dotsPerMeter);
+            blank.fill(Qt::white);
+            const QFont font = DigitFace::clock(style, 22, QFont::Medium);
+            QImage drawn = blank;
+            {
+                QPainter painter(&drawn);
+                painter.setFont(font);
+                ui::TabularText::draw(painter, QPointF(6, 40), text);
+            }
+            EXPECT_EQ(drawn, drawnByTheTextEngine(blank, font, QPointF(6, 40), text));
+            EXPECT_NE(drawn, blank);
+        }
+    }
 }
 
 TEST(PixelFont, WidthsAddOneGapBetweenCharacters)

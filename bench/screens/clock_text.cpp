@@ -1,0 +1,47 @@
+// One second of the play clock's text: the three widths the clock measures to find what changed
+// and the drawing of the new text, in each board style's clock face.
+
+#include "core/choices.h"
+#include "ui/digit_face.h"
+#include "ui/tabular_text.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString clockAt(int second)
+{
+    return QStringLiteral("%1:%2")
+        .arg(second / 60, 2, 10, QLatin1Char('0'))
+        .arg(second % 60, 2, 10, QLatin1Char('0'));
+}
+
+void clockSecond(benchmark::State &state)
+{
+    const auto style = core::BoardStyle::allCases()[state.range(0)];
+    const QFont font = ui::DigitFace::clock(style, 40, QFont::Medium);
+    QImage image(240, 64, QImage::Format_ARGB32_Premultiplied);
+    int second = 0;
+    for (auto _ : state) {
+        const QString before = clockAt(second);
+        second = (second + 1) % 3600;
+        const QString now = clockAt(second);
+        benchmark::DoNotOptimize(ui::TabularText::width(font, QStringView(now).left(3))
+            + std::max(ui::TabularText::width(font, now), ui::TabularText::width(font, before)));
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        ui::TabularText::draw(painter, QRectF(image.rect()), Qt::AlignLeft | Qt::AlignVCenter, now);
+    }
+    state.SetLabel(core::BoardStyle(style).rawValue().toStdString());
+}
+
+} // namespace
+
+BENCHMARK(clockSecond)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QHashFunctions>
 #include <QList>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QRawFont>
 #include <QString>

@@ -29,7 +29,7 @@ using engine::Difficulty;
 
 constexpr double dotsWidth = 24, dotsHeight = 20, titleSpacing = 6;
 
-// The text of a figure of either layout, drawn from the store on every paint.
+// The text of a figure of either layout, taken from the store when its records change.
 class BestsPart : public ThemedPart
 {
 public:
@@ -46,7 +46,7 @@ public:
     }
 
 protected:
-    BestFigures figures() const { return BestFigures::of(m_store, m_difficulty); }
+    const BestFigures &figures() const { return m_figures; }
     Difficulty difficulty() const { return m_difficulty; }
 
     // The dots and the title, on a line whose top is top; returns the line's height.
@@ -80,7 +80,8 @@ protected:
 private:
     void refresh()
     {
-        const BestFigures f = figures();
+        m_figures = BestFigures::of(m_store, m_difficulty);
+        const BestFigures &f = m_figures;
         setAccessibleName(today::difficultyTitle(m_difficulty) + QStringLiteral(", best ") + f.best
             + QStringLiteral(", ") + bestRowSummary(f));
         updateGeometry();
@@ -89,6 +90,7 @@ private:
 
     game::SudokuStore &m_store;
     Difficulty m_difficulty;
+    BestFigures m_figures;
 };
 
 // A card's content: the title line, the best in large digits, then the average and the solves.
@@ -102,7 +104,7 @@ public:
     QSize sizeHint() const override
     {
         const ui::Theme &theme = ui::themeOf(this);
-        const BestFigures f = figures();
+        const BestFigures &f = figures();
         const QFont best = theme.clockFont(26, QFont::DemiBold);
         const QFont label = theme.uiFont(12, QFont::Medium);
         const QFont value = theme.clockFont(12, QFont::Medium);
@@ -134,7 +136,7 @@ protected:
     {
         const ui::Theme &theme = ui::themeOf(this);
         const ui::Palette &palette = theme.palette;
-        const BestFigures f = figures();
+        const BestFigures &f = figures();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
@@ -188,7 +190,7 @@ protected:
     {
         const ui::Theme &theme = ui::themeOf(this);
         const ui::Palette &palette = theme.palette;
-        const BestFigures f = figures();
+        const BestFigures &f = figures();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);

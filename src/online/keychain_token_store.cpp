@@ -61,8 +61,22 @@ QString KeychainTokenStore::applicationService()
 
 std::optional<QString> KeychainTokenStore::read() const
 {
-    if (std::optional<QString> kept = m_fallback.read())
-        return kept;
+    quint64 writes = 0;
+    {
+        const QMutexLocker locker(&m_lock);
+        if (m_kept)
+            return m_kept;
+        writes = m_writes;
+    }
+    std::optional<QString> found = lookUp();
+    const QMutexLocker locker(&m_lock);
+    if (writes == m_writes && !m_kept)
+        m_kept = found;
+    return found;
+}
+
+std::optional<QString> KeychainTokenStore::lookUp() const
+{
     const QByteArray service = m_service.toUtf8();
     GError *error = nullptr;
     const ValuePtr value(secret_password_lookup_binary_sync(&tokenSchema(), nullptr, &error,
@@ -78,7 +92,12 @@ std::optional<QString> KeychainTokenStore::read() const
 
 void KeychainTokenStore::write(const std::optional<QString> &token)
 {
-    m_fallback.write(std::nullopt);
+    {
+        // A token that cannot be written is not kept either.
+        const QMutexLocker locker(&m_lock);
+        ++m_writes;
+        m_kept = token && token->isValidUtf16() ? token : std::nullopt;
+    }
     const QByteArray service = m_service.toUtf8();
     GError *error = nullptr;
     // Delete first, so there is never more than one item and a failed store leaves none.
@@ -90,13 +109,10 @@ void KeychainTokenStore::write(const std::optional<QString> &token)
     const QByteArray bytes = token->toUtf8();
     const ValuePtr value(secret_value_new(bytes.constData(), bytes.size(), "text/plain"));
     const QByteArray label = QStringLiteral("Tavo session (%1)").arg(m_service).toUtf8();
-    const bool stored = secret_password_store_binary_sync(&tokenSchema(), SECRET_COLLECTION_DEFAULT,
-        label.constData(), value.get(), nullptr, &error, "service", service.constData(), "account",
-        "token", nullptr);
-    const bool failed = error != nullptr;
+    // A token no Secret Service takes stays only in memory.
+    secret_password_store_binary_sync(&tokenSchema(), SECRET_COLLECTION_DEFAULT, label.constData(),
+        value.get(), nullptr, &error, "service", service.constData(), "account", "token", nullptr);
     g_clear_error(&error);
-    if (!stored || failed)
-        m_fallback.write(token);
 }
 
 } // namespace online

@@ -36,9 +36,10 @@ private:
 };
 
 // The token in the Secret Service: one item with the attributes service = `service` and
-// account = "token", holding the token's UTF-8 bytes. Calls are synchronous. When no Secret
-// Service takes the token, it is kept in memory for the life of this object instead, and never
-// written anywhere else.
+// account = "token", holding the token's UTF-8 bytes. Calls are synchronous. The first token
+// found, or the last one written, is kept in memory, so later reads answer at once; a lookup that
+// finds nothing is asked again next time. When no Secret Service takes the token, it lives only
+// in that memory for the life of this object, and is never written anywhere else.
 class KeychainTokenStore final : public TokenStore
 {
 public:
@@ -53,9 +54,14 @@ public:
     void write(const std::optional<QString> &token) override;
 
 private:
+    // What the Secret Service holds, asked synchronously.
+    std::optional<QString> lookUp() const;
+
     QString m_service;
-    // Set only while the last token written could not be stored in the Secret Service.
-    MemoryTokenStore m_fallback;
+    mutable QMutex m_lock;
+    mutable std::optional<QString> m_kept;
+    // Counts writes, so a lookup that a write overtook does not keep what it found.
+    quint64 m_writes = 0;
 };
 
 } // namespace online

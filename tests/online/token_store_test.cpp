@@ -47,6 +47,41 @@ int itemCount(const QString &service)
     return int(paths(0) + paths(1));
 }
 
+SecretSchema *tokenSchema()
+{
+    return secret_schema_new("app.tavo.SessionToken", SECRET_SCHEMA_NONE, "service",
+        SECRET_SCHEMA_ATTRIBUTE_STRING, "account", SECRET_SCHEMA_ATTRIBUTE_STRING, nullptr);
+}
+
+// Puts bytes in the token item of service, or takes the item away, behind any store's back.
+bool storeItem(const QString &service, QByteArrayView bytes)
+{
+    const QByteArray name = service.toUtf8();
+    SecretSchema *schema = tokenSchema();
+    SecretValue *value = secret_value_new(bytes.data(), bytes.size(), "application/octet-stream");
+    GError *error = nullptr;
+    const bool stored = secret_password_store_binary_sync(schema, SECRET_COLLECTION_DEFAULT, "raw",
+        value, nullptr, &error, "service", name.constData(), "account", "token", nullptr);
+    secret_value_unref(value);
+    secret_schema_unref(schema);
+    const bool failed = error != nullptr;
+    g_clear_error(&error);
+    return stored && !failed;
+}
+
+bool clearItem(const QString &service)
+{
+    const QByteArray name = service.toUtf8();
+    SecretSchema *schema = tokenSchema();
+    GError *error = nullptr;
+    const bool cleared = secret_password_clear_sync(
+        schema, nullptr, &error, "service", name.constData(), "account", "token", nullptr);
+    secret_schema_unref(schema);
+    const bool failed = error != nullptr;
+    g_clear_error(&error);
+    return cleared && !failed;
+}
+
 } // namespace
 
 TEST(MemoryTokenStore, HoldsWhatWasWritten)
@@ -93,21 +128,31 @@ TEST(KeychainTokenStore, WritesReadsAndClearsThroughTheSecretService)
 TEST(KeychainTokenStore, BytesThatAreNotUtf8ReadAsAbsent)
 {
     const QString service = uniqueService();
-    const QByteArray name = service.toUtf8();
-    SecretSchema *schema = secret_schema_new("app.tavo.SessionToken", SECRET_SCHEMA_NONE, "service",
-        SECRET_SCHEMA_ATTRIBUTE_STRING, "account", SECRET_SCHEMA_ATTRIBUTE_STRING, nullptr);
-    SecretValue *value = secret_value_new("\xff\xfe token", 8, "application/octet-stream");
-    GError *error = nullptr;
-    const bool stored = secret_password_store_binary_sync(schema, SECRET_COLLECTION_DEFAULT, "raw",
-        value, nullptr, &error, "service", name.constData(), "account", "token", nullptr);
-    secret_value_unref(value);
-    secret_schema_unref(schema);
-    ASSERT_TRUE(stored && !error) << (error ? error->message : "not stored");
+    ASSERT_TRUE(storeItem(service, QByteArrayView("\xff\xfe token", 8))) << "not stored";
 
     KeychainTokenStore store(service);
     EXPECT_EQ(store.read(), std::nullopt);
     store.write(std::nullopt);
     EXPECT_EQ(itemCount(service), 0);
+}
+
+// Requests read the token on the main thread after a read on a worker: those must not wait on the
+// Secret Service again. A lookup that finds nothing (a keyring not yet unlocked) is asked again.
+TEST(KeychainTokenStore, KeepsTheFirstTokenFoundAndAsksAgainWhileThereIsNone)
+{
+    const QString service = uniqueService();
+    KeychainTokenStore store(service);
+    EXPECT_EQ(store.read(), std::nullopt);
+    ASSERT_TRUE(storeItem(service, "found")) << "not stored";
+    EXPECT_EQ(store.read(), QStringLiteral("found"));
+
+    ASSERT_TRUE(clearItem(service));
+    EXPECT_EQ(store.read(), QStringLiteral("found"));
+    store.write(QStringLiteral("written"));
+    ASSERT_TRUE(clearItem(service));
+    EXPECT_EQ(store.read(), QStringLiteral("written"));
+    store.write(std::nullopt);
+    EXPECT_EQ(store.read(), std::nullopt);
 }
 
 // Without any Secret Service (no session bus at all) the token lives in memory for the run. The

@@ -42,15 +42,10 @@ Account::Account(std::shared_ptr<TokenStore> tokens, std::optional<QUrl> base,
           chooseBase(base, m_preferences), *m_network,
           [tokens = m_tokens] { return tokens->read(); }, limits)
 {
-    // No request at start-up: a token and a readable cache are enough to be signed in.
-    if (!m_preferences->contains(profileKey))
-        return;
-    if (m_tokens->readsAtOnce()) {
-        if (m_tokens->read())
-            m_profile = cachedProfile();
-        return;
-    }
-    restoreSession();
+    // No request at start-up: a token and a readable cache are enough to be signed in. A store
+    // that reads at once has restored the session before this returns.
+    if (m_preferences->contains(profileKey))
+        restoreSession();
 }
 
 Account::~Account() = default;

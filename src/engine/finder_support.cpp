@@ -48,19 +48,18 @@ bool findLockedSet(const std::array<Mask, 9> &items, int size, LockedSet &found)
 {
     if (size != 2 && size != 3)
         return false;
-    // Locking removes something only from an item outside the selection.
-    int nonEmpty = 0;
-    for (Mask item : items)
-        nonEmpty += item != 0 ? 1 : 0;
-    if (nonEmpty <= size)
-        return false;
     std::array<int, 9> kept {};
     int n = 0;
+    int nonEmpty = 0;
     for (int i = 0; i < 9; ++i) {
         const int bits = bitCount(items[i]);
+        nonEmpty += items[i] != 0 ? 1 : 0;
         if (bits >= 2 && bits <= size)
             kept[n++] = i;
     }
+    // Locking removes something only from an item outside the selection.
+    if (nonEmpty <= size)
+        return false;
     const auto accept = [&](std::initializer_list<int> members, Mask cover) {
         Mask memberMask = 0;
         for (int item : members)

@@ -441,12 +441,12 @@ private:
 };
 
 // The boards of a grid's givens; false when a value is outside 0-9 or two givens clash. The
-// loop has no branch on the values: index 0 collects the empty cells, and index 10 to 15 the
-// values out of range.
+// loop has no branch on the values: index 0 collects the empty cells, and index 10 every value
+// out of range.
 bool start(const Grid &grid, Node &node)
 {
-    std::array<std::uint32_t, 16> units {}; // per value, its rows (bits 0-8), columns, boxes
-    std::array<std::array<Bits, 3>, 16> cells {};
+    std::array<std::uint32_t, 11> units {}; // per value, its rows (bits 0-8), columns, boxes
+    std::array<std::array<Bits, 3>, 11> cells {};
     std::uint32_t clash = 0;
     for (int cell = 0; cell < 81; ++cell) {
         const unsigned value = unsigned(grid[cell]) < 10u ? unsigned(grid[cell]) : 10u;

@@ -31,11 +31,11 @@ void SudokuStore::finishInterrupted()
         if (game.completed && game.isSolved())
             interrupted.append(game);
     const core::Day today = m_today();
+    const core::Calendar calendar = core::Calendar::current();
     for (const SavedGame &game : std::as_const(interrupted)) {
         // The last save was the moment of the solve; a clock set to a later day does not count.
         const bool stamped = game.updatedAt.isValid();
-        const core::Day savedOn
-            = stamped ? core::Day(game.updatedAt, core::Calendar::current()) : today;
+        const core::Day savedOn = stamped ? core::Day(game.updatedAt, calendar) : today;
         const FinishResult result = finishOn(game, core::BoardStyle(core::BoardStyle::clean),
             core::Appearance(core::Appearance::system), std::min(savedOn, today),
             stamped ? game.updatedAt : QDateTime::currentDateTimeUtc());

@@ -1,6 +1,8 @@
 // One second of the play clock's text: the three widths the clock measures to find what changed
 // and the drawing of the new text, in each board style's clock face.
 
+#include "screens/play/play_layout.h"
+
 #include "core/choices.h"
 #include "ui/digit_face.h"
 #include "ui/tabular_text.h"
@@ -15,13 +17,6 @@
 
 namespace {
 
-QString clockAt(int second)
-{
-    return QStringLiteral("%1:%2")
-        .arg(second / 60, 2, 10, QLatin1Char('0'))
-        .arg(second % 60, 2, 10, QLatin1Char('0'));
-}
-
 void clockSecond(benchmark::State &state)
 {
     const auto style = core::BoardStyle::allCases()[state.range(0)];
@@ -29,10 +24,11 @@ void clockSecond(benchmark::State &state)
     QImage image(240, 64, QImage::Format_ARGB32_Premultiplied);
     int second = 0;
     for (auto _ : state) {
-        const QString before = clockAt(second);
+        const QString before = screens::play::clockText(second);
         second = (second + 1) % 3600;
-        const QString now = clockAt(second);
-        benchmark::DoNotOptimize(ui::TabularText::width(font, QStringView(now).left(3))
+        const QString now = screens::play::clockText(second);
+        const auto same = std::mismatch(now.begin(), now.end(), before.begin(), before.end()).first;
+        benchmark::DoNotOptimize(ui::TabularText::width(font, QStringView(now.begin(), same))
             + std::max(ui::TabularText::width(font, now), ui::TabularText::width(font, before)));
         image.fill(Qt::white);
         QPainter painter(&image);

@@ -45,15 +45,10 @@ AppMenus::AppMenus(QWidget &window, QMenuBar &bar, QUrl support, QObject *parent
         &AppMenus::revalidate);
     // Focus also moves while widgets are being destroyed, when their tree cannot be walked: the
     // menus catch up once control is back in the event loop.
-    connect(qApp, &QApplication::focusChanged, this, [this] {
-        if (m_revalidatePending)
-            return;
-        m_revalidatePending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_revalidatePending = false;
-            revalidate();
-        });
-    });
+    m_focusMoved.setSingleShot(true);
+    m_focusMoved.setInterval(0);
+    connect(&m_focusMoved, &QTimer::timeout, this, &AppMenus::revalidate);
+    connect(qApp, &QApplication::focusChanged, &m_focusMoved, qOverload<>(&QTimer::start));
     // The root view's target counts only once the window shows.
     m_window.installEventFilter(this);
     revalidate();

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
 
 class QAction;
@@ -38,7 +39,8 @@ private:
     QWidget &m_window;
     QUrl m_support;
     QMap<MenuCommand, QAction *> m_actions;
-    bool m_revalidatePending = false;
+    // Gathers the focus changes of one pass of the event loop into one revalidation.
+    QTimer m_focusMoved;
 };
 
 } // namespace app

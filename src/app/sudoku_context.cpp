@@ -47,8 +47,7 @@ QWidget *makePlayView(game::GameSession &session, shell::SudokuRouter &router)
     return view;
 }
 
-} // namespace
-
+// The Me tab over the application's shared models, with the sheets of the social screens.
 me::MeContext meContext()
 {
     me::MeContext context { game::SudokuStore::shared(), online::Account::shared(),
@@ -76,6 +75,8 @@ me::MeContext meContext()
     };
     return context;
 }
+
+} // namespace
 
 shell::PlayHostContext playHostContext()
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "screens/me/me_view.h"
 #include "screens/shell/play_host.h"
 #include "screens/shell/sudoku_root_view.h"
 
@@ -9,9 +8,6 @@ namespace app {
 // The play routes of the application: games from the shared store, played with the shared
 // preferences, on the real play screen.
 shell::PlayHostContext playHostContext();
-
-// The Me tab over the application's shared models, with the sheets of the social screens.
-me::MeContext meContext();
 
 // The game's root view over the application's shared models: the Today, Archive, Friends and Me
 // pages, the settings sheet, the refreshes and the badges. The shared models must exist already.

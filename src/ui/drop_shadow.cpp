@@ -33,9 +33,9 @@ std::vector<Run> runs(double length, int image, int middle, bool stretched, doub
         { double(middle + 1), double(image - middle - 1), length - end, end } };
 }
 
-} // namespace
-
-ReadyShadow castShadow(const QImage &mask, const ShadowLook &look)
+// The shadow Qt's drop shadow effect casts for the alpha of mask (drawn at the mask's device
+// pixel ratio), alone.
+QImage castShadow(const QImage &mask, const ShadowLook &look)
 {
     const double ratio = mask.devicePixelRatio();
     const int pad = int(std::ceil(look.blurRadius * ratio));
@@ -61,7 +61,29 @@ ReadyShadow castShadow(const QImage &mask, const ShadowLook &look)
     painter.end();
     QImage image = both.copy(0, int(apart.y()), source.width() + 2 * pad, source.height() + 2 * pad);
     image.setDevicePixelRatio(ratio);
-    return { image, look.offset - QPointF(pad, pad) / ratio };
+    return image;
+}
+
+} // namespace
+
+QPixmap cachedShadow(const QString &key, const QSize &pixels, double ratio, const ShadowLook &look,
+    const QPainterPath &shape)
+{
+    const QString fullKey
+        = key + QStringLiteral("|%1|%2|%3").arg(look.blurRadius).arg(look.color.rgba()).arg(ratio);
+    QPixmap shadow;
+    if (QPixmapCache::find(fullKey, &shadow))
+        return shadow;
+    QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
+    mask.setDevicePixelRatio(ratio);
+    mask.fill(Qt::transparent);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape, Qt::black);
+    painter.end();
+    shadow = QPixmap::fromImage(castShadow(mask, look));
+    QPixmapCache::insert(fullKey, shadow);
+    return shadow;
 }
 
 void paintRoundedShadow(
@@ -77,27 +99,13 @@ void paintRoundedShadow(
     const bool wide = device.width() > 2 * reach + 1;
     const bool tall = device.height() > 2 * reach + 1;
     const QSize maskSize(wide ? 2 * reach + 1 : device.width(), tall ? 2 * reach + 1 : device.height());
-    const QString key = QStringLiteral("tavo.shadow|%1|%2|%3|%4|%5|%6")
-                            .arg(maskSize.width())
-                            .arg(maskSize.height())
-                            .arg(radius)
-                            .arg(look.blurRadius)
-                            .arg(look.color.rgba())
-                            .arg(ratio);
-    QPixmap shadow;
-    if (!QPixmapCache::find(key, &shadow)) {
-        QImage mask(maskSize, QImage::Format_ARGB32_Premultiplied);
-        mask.setDevicePixelRatio(ratio);
-        mask.fill(Qt::transparent);
-        QPainter shape(&mask);
-        shape.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(maskSize) / ratio), radius, radius);
-        shape.fillPath(path, Qt::black);
-        shape.end();
-        shadow = QPixmap::fromImage(castShadow(mask, look).image);
-        QPixmapCache::insert(key, shadow);
-    }
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(maskSize) / ratio), radius, radius);
+    const QPixmap shadow = cachedShadow(QStringLiteral("tavo.shadow|%1|%2|%3")
+                                            .arg(maskSize.width())
+                                            .arg(maskSize.height())
+                                            .arg(radius),
+        maskSize, ratio, look, shape);
     const QPointF origin = look.offset - QPointF(pad, pad) / ratio;
     const QSizeF extent = size + QSizeF(2 * pad, 2 * pad) / ratio;
     painter.save();

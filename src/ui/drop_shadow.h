@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QColor>
-#include <QImage>
 #include <QObject>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
@@ -22,17 +23,12 @@ struct ShadowLook
     bool operator==(const ShadowLook &) const = default;
 };
 
-// A shadow ready to lay under its caster: the image and where its top left lies from the
-// caster's, in points.
-struct ReadyShadow
-{
-    QImage image;
-    QPointF origin;
-};
-
-// The shadow Qt's drop shadow effect casts for the alpha of mask (drawn at the mask's device
-// pixel ratio), alone: blurred and coloured once, for drawing as often as needed.
-ReadyShadow castShadow(const QImage &mask, const ShadowLook &look);
+// The shadow Qt's drop shadow effect casts for shape (in points, black on a transparent mask of
+// pixels device pixels at ratio), alone: blurred and coloured once and kept under key (with the
+// look and ratio) for drawing as often as needed. It reaches the blur's padding, rounded up to
+// whole device pixels, past the mask on every side.
+QPixmap cachedShadow(const QString &key, const QSize &pixels, double ratio, const ShadowLook &look,
+    const QPainterPath &shape);
 
 // The shadow of a rounded rectangle of size points (radius points at the corners), kept for
 // reuse: pieces of one blurred shape are stretched to any size that leaves room for its corners.

@@ -10,8 +10,8 @@
 #include <QDateTime>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QTimer>
+#include <QTransform>
 
 #include <cmath>
 #include <numbers>
@@ -36,29 +36,18 @@ QColor withOpacity(QColor color, double opacity)
 void paintStickerShadow(QPainter &painter, core::Sticker::Shape shape, double size,
     double rotation, const QSizeF &widget, double ratio, const ShadowLook &look)
 {
-    const QString key = QStringLiteral("tavo.sticker-shadow|%1|%2|%3|%4|%5|%6|%7")
-                            .arg(int(shape))
-                            .arg(size)
-                            .arg(rotation)
-                            .arg(widget.width())
-                            .arg(widget.height())
-                            .arg(ratio)
-                            .arg(look.color.rgba());
-    QPixmap shadow;
-    if (!QPixmapCache::find(key, &shadow)) {
-        QImage mask((widget * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        mask.setDevicePixelRatio(ratio);
-        mask.fill(Qt::transparent);
-        QPainter outline(&mask);
-        outline.setRenderHint(QPainter::Antialiasing);
-        outline.translate(QRectF(QPointF(0, 0), widget).center());
-        outline.rotate(rotation);
-        outline.translate(-size / 2, -size / 2);
-        outline.fillPath(stickerShape(shape, QRectF(0, 0, size, size)), Qt::black);
-        outline.end();
-        shadow = QPixmap::fromImage(castShadow(mask, look).image);
-        QPixmapCache::insert(key, shadow);
-    }
+    QTransform turn;
+    turn.translate(widget.width() / 2, widget.height() / 2);
+    turn.rotate(rotation);
+    turn.translate(-size / 2, -size / 2);
+    const QPixmap shadow = cachedShadow(QStringLiteral("tavo.sticker-shadow|%1|%2|%3|%4|%5")
+                                            .arg(int(shape))
+                                            .arg(size)
+                                            .arg(rotation)
+                                            .arg(widget.width())
+                                            .arg(widget.height()),
+        (widget * ratio).toSize(), ratio, look,
+        turn.map(stickerShape(shape, QRectF(0, 0, size, size))));
     const double pad = std::ceil(look.blurRadius * ratio) / ratio;
     painter.drawPixmap(look.offset - QPointF(pad, pad), shadow);
 }

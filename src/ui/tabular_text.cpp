@@ -130,17 +130,9 @@ double widthIn(Face &face, const QFont &font, QStringView text)
     return total;
 }
 
-} // namespace
-
-double width(const QFont &font, QStringView text)
+// Draws text from origin on its baseline in font (the painter's), whose measures face holds.
+void drawIn(QPainter &painter, Face &face, const QFont &font, QPointF origin, QStringView text)
 {
-    return widthIn(faceOf(font), font, text);
-}
-
-void draw(QPainter &painter, QPointF origin, QStringView text)
-{
-    const QFont font = painter.font();
-    Face &face = faceOf(font);
     QList<quint32> glyphs;
     QList<QPointF> positions;
     glyphs.reserve(text.size());
@@ -169,6 +161,19 @@ void draw(QPainter &painter, QPointF origin, QStringView text)
     painter.drawGlyphRun(QPointF(0, 0), run);
 }
 
+} // namespace
+
+double width(const QFont &font, QStringView text)
+{
+    return widthIn(faceOf(font), font, text);
+}
+
+void draw(QPainter &painter, QPointF origin, QStringView text)
+{
+    const QFont font = painter.font();
+    drawIn(painter, faceOf(font), font, origin, text);
+}
+
 void draw(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, QStringView text)
 {
     const QFont font = painter.font();
@@ -184,7 +189,7 @@ void draw(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, QStrin
         baseline = rect.center().y() + (face.ascent() - face.descent()) / 2;
     else if (alignment & Qt::AlignBottom)
         baseline = rect.bottom() - face.descent();
-    draw(painter, QPointF(x, baseline), text);
+    drawIn(painter, face, font, QPointF(x, baseline), text);
 }
 
 } // namespace ui::TabularText

@@ -116,27 +116,14 @@ QString daySheetSubtitle(const core::Day &day, const core::Day &today)
                         : QStringLiteral("Archive solves don’t extend your streak");
 }
 
-RowMark rowMark(const game::PuzzleStatus &status)
+QString rowMarkText(const game::PuzzleStatus &status)
 {
     switch (status.state) {
     case game::PuzzleStatus::State::playing:
-        return RowMark::playing;
-    case game::PuzzleStatus::State::solved:
-        return RowMark::solved;
-    case game::PuzzleStatus::State::fresh:
-        break;
-    }
-    return RowMark::play;
-}
-
-QString rowMarkText(const game::PuzzleStatus &status)
-{
-    switch (rowMark(status)) {
-    case RowMark::playing:
         return core::Clock::format(status.elapsed);
-    case RowMark::solved:
+    case game::PuzzleStatus::State::solved:
         return core::Clock::format(status.seconds);
-    case RowMark::play:
+    case game::PuzzleStatus::State::fresh:
         break;
     }
     return QStringLiteral("Play");

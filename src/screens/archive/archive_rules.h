@@ -85,11 +85,8 @@ QString dayCellAccessibleName(const core::Day &day, int solvedCount);
 // The line under the day sheet's title.
 QString daySheetSubtitle(const core::Day &day, const core::Day &today);
 
-// The mark at the end of a day sheet row, by status: the clock and ring while playing, the time
-// with a check once solved, "Play" when fresh.
-enum class RowMark { playing, solved, play };
-RowMark rowMark(const game::PuzzleStatus &status);
-// The row mark's text: the elapsed time, the solve's time or "Play".
+// The text of the mark at the end of a day sheet row, by status: the elapsed time while playing
+// (beside the clock and ring), the solve's time once solved (beside a check), "Play" when fresh.
 QString rowMarkText(const game::PuzzleStatus &status);
 
 } // namespace archive

@@ -62,10 +62,11 @@ ArchiveView::ArchiveView(ArchiveContext context, QWidget *parent)
     layout->addWidget(m_stack);
 
     game::SudokuStore &store = m_context.store;
-    connect(&store, &game::SudokuStore::gamesChanged, this, &ArchiveView::refresh);
-    connect(&store, &game::SudokuStore::recordsChanged, this, &ArchiveView::refresh);
+    connect(&store, &game::SudokuStore::gamesChanged, this, &ArchiveView::refreshGrid);
+    connect(&store, &game::SudokuStore::recordsChanged, this, &ArchiveView::refreshRecords);
     connect(&store, &game::SudokuStore::dayRevisionChanged, this, &ArchiveView::followDay);
     connect(m_router, &shell::SudokuRouter::isLoadingChanged, this, &ArchiveView::followLoading);
+    m_longest = core::Streak::longest(store.streakDays(), m_context.calendar);
     showMonth(m_direction, false);
 }
 
@@ -107,10 +108,9 @@ QWidget *ArchiveView::buildMonthCard()
     auto *weekdays = new QHBoxLayout;
     weekdays->setSpacing(0);
     for (const QString &symbol : core::Month::weekdaySymbols(m_context.calendar)) {
-        auto *label = centred(new ui::ThemedLabel(
-            symbol, TextStyle::ui(12, QFont::DemiBold, &ui::Palette::inkFaint)));
-        m_weekdays.append(label);
-        weekdays->addWidget(label, 1);
+        weekdays->addWidget(centred(new ui::ThemedLabel(symbol,
+                                TextStyle::ui(12, QFont::DemiBold, &ui::Palette::inkFaint))),
+            1);
     }
     layout->addLayout(weekdays);
 
@@ -166,21 +166,22 @@ QWidget *ArchiveView::buildStatsCard()
     return card;
 }
 
-DayState ArchiveView::stateOf(const core::Day &day) const
+MonthGrid::StateOf ArchiveView::stateOf() const
 {
-    const game::SudokuStore &store = m_context.store;
-    return DayState { store.dailiesSolved(day), store.dailiesStarted(day), day == m_today,
-        isPlayable(day, m_today) };
+    return [this](const core::Day &day) {
+        const game::SudokuStore &store = m_context.store;
+        return DayState { store.dailiesSolved(day), store.dailiesStarted(day), day == m_today,
+            isPlayable(day, m_today) };
+    };
 }
 
 void ArchiveView::showMonth(int direction, bool animated)
 {
-    const auto stateOf = [this](const core::Day &day) { return this->stateOf(day); };
-    auto *grid = new MonthGrid(m_month, m_context.calendar, stateOf);
+    auto *grid = new MonthGrid(m_month, m_context.calendar, stateOf());
     connect(grid, &MonthGrid::chosen, this, &ArchiveView::choose);
     m_pager->setGrid(grid, direction, animated && isVisible());
     m_title->setText(m_month.title(m_context.calendar.locale), animated && isVisible());
-    refresh();
+    refreshFigures();
 }
 
 void ArchiveView::step(int n)
@@ -209,16 +210,29 @@ void ArchiveView::swiped(QPointF translation)
         step(n);
 }
 
-void ArchiveView::refresh()
+void ArchiveView::refreshRecords()
 {
-    game::SudokuStore &store = m_context.store;
+    m_longest = core::Streak::longest(m_context.store.streakDays(), m_context.calendar);
+    refreshGrid();
+}
+
+void ArchiveView::refreshGrid()
+{
     if (MonthGrid *grid = m_pager->grid())
-        grid->refresh([this](const core::Day &day) { return stateOf(day); });
+        grid->refresh(stateOf());
+    refreshFigures();
+}
+
+void ArchiveView::refreshFigures()
+{
     m_previous->setEnabled(canMoveBack(m_month));
     m_next->setEnabled(canMoveForward(m_month, m_today));
-    m_stats = monthStats(m_month, m_today, m_context.calendar,
-        [&store](const core::Day &day) { return store.dailiesSolved(day); });
-    m_longest = core::Streak::longest(store.streakDays(), m_context.calendar);
+    // The cells hold each day's solves already.
+    const MonthGrid *grid = m_pager->grid();
+    m_stats = monthStats(m_month, m_today, m_context.calendar, [grid](const core::Day &day) {
+        const DayCell *cell = grid ? grid->cell(day) : nullptr;
+        return cell ? cell->state().solved : Solved();
+    });
     m_figures[0]->setText(QString::number(m_stats.daysPlayed));
     m_figures[1]->setText(QString::number(m_stats.fullSets));
     m_figures[2]->setText(QString::number(m_longest));
@@ -235,7 +249,7 @@ void ArchiveView::followDay()
         m_month = month;
         showMonth(m_direction, false);
     } else {
-        refresh();
+        refreshGrid();
     }
 }
 
@@ -252,7 +266,7 @@ void ArchiveView::choose(const core::Day &day)
     ui::SheetOptions options;
     options.detent = ui::SheetOptions::Detent::fixed;
     options.fixedHeight = 340;
-    options.cornerRadius = ui::themeOf(this).isPixel() ? 4 : 28;
+    options.cornerRadius = 28;
     options.showsDone = false;
     m_sheet = ui::Sheet::present(this, content, options);
     ui::Sheet *sheet = m_sheet;

@@ -4,6 +4,7 @@
 #include "core/day.h"
 #include "engine/difficulty.h"
 #include "screens/archive/archive_rules.h"
+#include "screens/archive/month_grid.h"
 #include "screens/shell/play_host.h"
 #include "screens/today/loading_veil.h"
 #include "ui/kit/sheet.h"
@@ -99,11 +100,15 @@ private:
     QWidget *buildStatsCard();
     QWidget *monthButton(bool next);
     void showMonth(int direction, bool animated);
-    void refresh();
+    // Records change the streak and the solves; saved games change what the cells show; the
+    // figures and buttons follow the shown month and today.
+    void refreshRecords();
+    void refreshGrid();
+    void refreshFigures();
     void followDay();
     void followLoading(bool loading);
     void swiped(QPointF translation);
-    DayState stateOf(const core::Day &day) const;
+    MonthGrid::StateOf stateOf() const;
 
     ArchiveContext m_context;
     shell::SudokuRouter *m_router;
@@ -122,7 +127,6 @@ private:
     ui::PressButton *m_next = nullptr;
     MonthPager *m_pager = nullptr;
     CardSwipe *m_swipe = nullptr;
-    QList<ui::ThemedLabel *> m_weekdays;
     std::array<ui::ThemedLabel *, 3> m_figures {};
     QPointer<ui::Sheet> m_sheet;
     QPointer<today::LoadingVeil> m_veil;

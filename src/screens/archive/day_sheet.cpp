@@ -35,16 +35,17 @@ void paintMark(QPainter &painter, double right, double middle, const game::Puzzl
     const ui::Theme &theme)
 {
     const QString text = rowMarkText(status);
-    const RowMark mark = rowMark(status);
-    const QFont font = mark == RowMark::play ? theme.uiFont(15, QFont::DemiBold)
-                                             : theme.clockFont(15, QFont::DemiBold);
+    using State = game::PuzzleStatus::State;
+    const bool fresh = status.state == State::fresh;
+    const QFont font
+        = fresh ? theme.uiFont(15, QFont::DemiBold) : theme.clockFont(15, QFont::DemiBold);
     const QFontMetricsF metrics(font);
-    const double textWidth = mark == RowMark::play ? metrics.horizontalAdvance(text)
-                                                   : ui::TabularText::width(font, text);
+    const double textWidth
+        = fresh ? metrics.horizontalAdvance(text) : ui::TabularText::width(font, text);
     const double textHeight = metrics.ascent() + metrics.descent();
     painter.setFont(font);
-    switch (mark) {
-    case RowMark::playing: {
+    switch (status.state) {
+    case State::playing: {
         const QRectF ring(right - ringSize, middle - ringSize / 2, ringSize, ringSize);
         today::paintProgressRing(painter, ring.adjusted(1.25, 1.25, -1.25, -1.25), status.progress,
             2.5, theme.palette.accent);
@@ -55,7 +56,7 @@ void paintMark(QPainter &painter, double right, double middle, const game::Puzzl
             Qt::AlignCenter, text);
         break;
     }
-    case RowMark::solved: {
+    case State::solved: {
         painter.setPen(theme.palette.accent);
         const QRectF textRect(right - textWidth, middle - textHeight / 2, textWidth, textHeight);
         ui::TabularText::draw(painter, textRect, Qt::AlignCenter, text);
@@ -65,7 +66,7 @@ void paintMark(QPainter &painter, double right, double middle, const game::Puzzl
             painter, check, u"checkmark.circle.fill", theme.palette.accent, checkSize);
         break;
     }
-    case RowMark::play:
+    case State::fresh:
         painter.setPen(theme.palette.accent);
         painter.drawText(QRectF(right - textWidth, middle - textHeight / 2, textWidth, textHeight),
             Qt::AlignCenter, text);
@@ -91,7 +92,7 @@ DaySheetRow::DaySheetRow(Difficulty difficulty, QWidget *parent)
 void DaySheetRow::setStatus(const game::PuzzleStatus &status)
 {
     m_status = status;
-    const bool solved = rowMark(status) == RowMark::solved;
+    const bool solved = status.state == game::PuzzleStatus::State::solved;
     setEnabled(!solved);
     setCursor(solved ? Qt::ArrowCursor : Qt::PointingHandCursor);
     setAccessibleName(today::difficultyTitle(m_difficulty) + QStringLiteral(", ")

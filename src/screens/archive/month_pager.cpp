@@ -2,35 +2,15 @@
 
 #include "screens/archive/archive_rules.h"
 #include "screens/archive/month_grid.h"
+#include "screens/play/opacity.h"
 #include "ui/kit/animation.h"
 #include "ui/theme_scope.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
 
-#include <algorithm>
 #include <cmath>
 
 namespace archive {
-
-namespace {
-
-void setOpacity(QWidget *widget, double opacity)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
-    if (opacity >= 1) {
-        if (effect)
-            widget->setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(std::max(0.0, opacity));
-}
-
-} // namespace
 
 MonthPager::MonthPager(QWidget *parent)
     : QWidget(parent)
@@ -54,7 +34,6 @@ void MonthPager::setGrid(MonthGrid *grid, int direction, bool animated)
         m_outgoing->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!animated || !m_outgoing || ui::reduceMotionOf(this)) {
         finish();
-        place();
         grid->show();
         return;
     }
@@ -87,11 +66,11 @@ void MonthPager::place()
     const int direction = layoutDirection() == Qt::RightToLeft ? -m_direction : m_direction;
     if (m_grid) {
         m_grid->setGeometry(int(std::lround(direction * w * (1 - t))), 0, w, m_grid->height());
-        setOpacity(m_grid, std::clamp(t, 0.0, 1.0));
+        screens::play::setOpacity(m_grid, t);
     }
     if (m_outgoing) {
         m_outgoing->setGeometry(int(std::lround(-direction * w * t)), 0, w, m_outgoing->height());
-        setOpacity(m_outgoing, std::clamp(1 - t, 0.0, 1.0));
+        screens::play::setOpacity(m_outgoing, 1 - t);
     }
 }
 

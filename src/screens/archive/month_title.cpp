@@ -77,13 +77,4 @@ void MonthTitle::paintEvent(QPaintEvent *)
     painter.drawText(box.translated(0, rise * (1 - t)), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
-bool MonthTitle::event(QEvent *event)
-{
-    if (event->type() == ui::ThemeScope::themeChangeEvent()) {
-        updateGeometry();
-        update();
-    }
-    return QWidget::event(event);
-}
-
 } // namespace archive

@@ -8,13 +8,11 @@
 #include "ui/tabular_text.h"
 #include "ui/theme_scope.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QPointer>
 #include <QVariantAnimation>
 
@@ -59,10 +57,10 @@ void CardBody::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(inner, radius - line / 2, radius - line / 2);
 }
 
-SolvedCard::SolvedCard(CardBody *body, QScrollArea *scroller, QWidget *footer, QWidget *parent)
+SolvedCard::SolvedCard(CardBody *body, QWidget *content, QWidget *footer, QWidget *parent)
     : QWidget(parent)
     , m_body(body)
-    , m_scroller(scroller)
+    , m_content(content)
     , m_footer(footer)
 {
     m_body->setParent(this);
@@ -87,13 +85,23 @@ int heightFor(const QWidget *widget, int width)
 
 } // namespace
 
-int SolvedCard::naturalBodyHeight(int width) const
+int SolvedCard::contentWidth(int width) const
+{
+    const QMargins margins = m_body->layout()->contentsMargins();
+    return bodyWidth(width) - margins.left() - margins.right();
+}
+
+int SolvedCard::frameHeight(int width) const
 {
     const QLayout *layout = m_body->layout();
     const QMargins margins = layout->contentsMargins();
-    const int inner = bodyWidth(width) - margins.left() - margins.right();
-    return margins.top() + heightFor(m_scroller->widget(), inner) + layout->spacing()
-        + heightFor(m_footer, inner) + margins.bottom();
+    return margins.top() + layout->spacing() + heightFor(m_footer, contentWidth(width))
+        + margins.bottom();
+}
+
+int SolvedCard::naturalBodyHeight(int width) const
+{
+    return frameHeight(width) + heightFor(m_content, contentWidth(width));
 }
 
 int SolvedCard::bodyHeight(int width) const
@@ -101,12 +109,7 @@ int SolvedCard::bodyHeight(int width) const
     const int natural = naturalBodyHeight(width);
     if (height() <= 0)
         return natural;
-    const QLayout *layout = m_body->layout();
-    const QMargins margins = layout->contentsMargins();
-    const int inner = bodyWidth(width) - margins.left() - margins.right();
-    const int least = margins.top() + layout->spacing() + heightFor(m_footer, inner)
-        + margins.bottom();
-    return std::max(least, std::min(natural, height() - roomBelow - roomAbove));
+    return std::max(frameHeight(width), std::min(natural, height() - roomBelow - roomAbove));
 }
 
 QSize SolvedCard::sizeHint() const
@@ -139,7 +142,6 @@ void SolvedCard::slideTo(double offset, const ui::Curve &curve)
 
 void SolvedCard::resizeEvent(QResizeEvent *)
 {
-    updateGeometry();
     place();
 }
 

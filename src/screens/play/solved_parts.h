@@ -12,7 +12,6 @@
 #include <optional>
 
 // The painted pieces of the solved card.
-class QScrollArea;
 
 namespace screens::play {
 
@@ -35,8 +34,8 @@ protected:
 class SolvedCard : public QWidget
 {
 public:
-    // body's layout holds scroller (around the content) and then footer.
-    SolvedCard(CardBody *body, QScrollArea *scroller, QWidget *footer, QWidget *parent = nullptr);
+    // body's layout holds a scroller around content and then footer.
+    SolvedCard(CardBody *body, QWidget *content, QWidget *footer, QWidget *parent = nullptr);
 
     CardBody *body() const { return m_body; }
     double offset() const { return m_offset; }
@@ -56,13 +55,17 @@ private:
     static constexpr int roomAbove = 24;
 
     int bodyWidth(int width) const;
+    // The width the content and footer are laid out at, inside the body's margins.
+    int contentWidth(int width) const;
+    // The body's height around its content: margins, spacing and footer.
+    int frameHeight(int width) const;
     // The card's height with all its content shown, and with the room the holder has.
     int naturalBodyHeight(int width) const;
     int bodyHeight(int width) const;
     void place();
 
     CardBody *m_body;
-    QScrollArea *m_scroller;
+    QWidget *m_content;
     QWidget *m_footer;
     double m_offset = 0;
     int m_slide = 0;

@@ -205,7 +205,7 @@ void SolvedView::build()
     new EdgeFade(m_scroll);
     card->addWidget(buildButtons());
 
-    m_holder = new SolvedCard(body, m_scroll, m_buttons);
+    m_holder = new SolvedCard(body, content, m_buttons);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_holder);

@@ -4,7 +4,6 @@
 #include "ui/symbols.h"
 #include "ui/theme_scope.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 

@@ -7,7 +7,6 @@
 #include "ui/tabular_text.h"
 #include "ui/theme_scope.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 

@@ -23,7 +23,6 @@ public:
 
     explicit NavigationBar(QWidget *parent = nullptr);
 
-    PressButton *backButton() const { return m_back; }
     // Puts item after the bar's other trailing items; the bar owns it from now on.
     void addTrailing(QWidget *item);
     // The bar of the nearest pushed page around widget; null outside a navigation stack's pages.

@@ -181,12 +181,12 @@ TEST(ArchiveTexts, AccessibleNameSubtitleAndRowMarks)
     EXPECT_EQ(daySheetSubtitle(day, Day(2026, 1, 6)),
         QStringLiteral("Archive solves don’t extend your streak"));
 
-    EXPECT_EQ(rowMark(game::PuzzleStatus::fresh()), RowMark::play);
+    EXPECT_EQ(game::PuzzleStatus::fresh().state, game::PuzzleStatus::State::fresh);
     EXPECT_EQ(rowMarkText(game::PuzzleStatus::fresh()), QStringLiteral("Play"));
     // A game with time on its clock shows it even with no cell filled.
-    EXPECT_EQ(rowMark(game::PuzzleStatus::playing(0, 65)), RowMark::playing);
+    EXPECT_EQ(game::PuzzleStatus::playing(0, 65).state, game::PuzzleStatus::State::playing);
     EXPECT_EQ(rowMarkText(game::PuzzleStatus::playing(0, 65)), QStringLiteral("1:05"));
-    EXPECT_EQ(rowMark(game::PuzzleStatus::solved(245)), RowMark::solved);
+    EXPECT_EQ(game::PuzzleStatus::solved(245).state, game::PuzzleStatus::State::solved);
     EXPECT_EQ(rowMarkText(game::PuzzleStatus::solved(245)), QStringLiteral("4:05"));
 }
 

@@ -235,9 +235,8 @@ TEST_F(ArchiveViewTest, DaySheetShowsEachDailysStatusAndEscapeClosesIt)
     EXPECT_FALSE(sheet->row(Difficulty::easy)->isEnabled());
     EXPECT_EQ(sheet->row(Difficulty::easy)->status(), game::PuzzleStatus::solved(245));
     EXPECT_TRUE(sheet->row(Difficulty::medium)->isEnabled());
-    EXPECT_EQ(
-        archive::rowMark(sheet->row(Difficulty::medium)->status()), archive::RowMark::playing);
-    EXPECT_EQ(archive::rowMark(sheet->row(Difficulty::hard)->status()), archive::RowMark::play);
+    EXPECT_EQ(sheet->row(Difficulty::medium)->status().state, game::PuzzleStatus::State::playing);
+    EXPECT_EQ(sheet->row(Difficulty::hard)->status().state, game::PuzzleStatus::State::fresh);
     // A solved row cannot be pressed.
     QTest::mouseClick(sheet->row(Difficulty::easy), Qt::LeftButton);
     EXPECT_FALSE(screen.router().isLoading());

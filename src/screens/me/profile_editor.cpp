@@ -631,11 +631,11 @@ void ProfileEditor::refresh()
     m_spinner->setVisible(saving);
 }
 
-ui::SheetOptions ProfileEditor::sheetOptions(const ui::Theme &theme)
+ui::SheetOptions ProfileEditor::sheetOptions()
 {
     ui::SheetOptions options;
     options.detent = ui::SheetOptions::Detent::large;
-    options.cornerRadius = theme.isPixel() ? 4 : 28;
+    options.cornerRadius = 28; // the kit squares it in the pixel style
     options.showsDone = false; // Cancel and Save close it
     options.maximumWidth = 620;
     return options;
@@ -646,7 +646,7 @@ ui::Sheet *presentProfileEditor(
 {
     auto *editor = new ProfileEditor(profile, account, avatars);
     ui::Sheet *sheet
-        = ui::Sheet::present(host, editor, ProfileEditor::sheetOptions(ui::themeOf(host)));
+        = ui::Sheet::present(host, editor, ProfileEditor::sheetOptions());
     QObject::connect(editor, &ProfileEditor::finished, sheet, [sheet] { sheet->close(); });
     return sheet;
 }

@@ -2,6 +2,7 @@
 
 #include "core/profile_store.h"
 #include "online/account.h"
+#include "screens/me/avatar_geometry.h"
 #include "screens/me/avatar_view.h"
 #include "screens/me/flow_chips.h"
 #include "screens/me/profile_banner_backdrop.h"
@@ -461,11 +462,8 @@ QWidget *ProfileEditor::colorSection()
     for (const core::Tint tint : core::Tint::profileColors()) {
         auto *cell = ringCell([this, tint] { return m_model->look().avatarColor == tint; },
             [tint](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-                // The clean style's accent of the tint, in the current tone.
-                const QColor swatch
-                    = ui::Theme(core::BoardStyle::clean, theme.tone, tint).palette.accent;
                 painter.setPen(Qt::NoPen);
-                painter.setBrush(swatch);
+                painter.setBrush(tintAccent(tint, theme.tone));
                 painter.drawEllipse(QRectF(rect.center().x() - 17, rect.center().y() - 17, 34, 34));
             });
         cell->setFixedSize(44, 44);

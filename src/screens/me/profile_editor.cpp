@@ -91,7 +91,6 @@ ui::PressButton *ringCell(std::function<bool()> selected,
     auto *cell = new ui::PressButton(ui::PressStyle::press(0.92));
     const int side = cellContent + 2 * ringPad;
     cell->setFixedSize(side, side);
-    cell->setCheckable(false);
     cell->setPainter(
         [selected, extra](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
             painter.setRenderHint(QPainter::Antialiasing);

@@ -52,7 +52,8 @@ me::MeContext meContext()
 {
     me::MeContext context { game::SudokuStore::shared(), online::Account::shared(),
         me::AvatarImageCache::shared() };
-    context.settings = &ui::TavoSettings::shared();
+    context.refresh = shell::sudokuRefreshHooks(
+        online::Account::shared(), game::SudokuStore::shared(), ui::TavoSettings::shared());
     context.presentProfileEditor = [](QWidget *host) {
         return me::presentProfileEditor(host, game::SudokuStore::shared().profile(),
             online::Account::shared(), me::AvatarImageCache::shared());

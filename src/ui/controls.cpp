@@ -91,21 +91,25 @@ void applyCardShadow(QWidget &widget)
         });
 }
 
-void Card::paintEvent(QPaintEvent *)
+void paintCardShape(QPainter &painter, const QRectF &rect, const Theme &theme)
 {
-    const Theme &theme = themeOf(this);
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double radius = cornerRadius(theme);
-    const double border = borderWidth(theme);
+    const double radius = Card::cornerRadius(theme);
+    const double border = Card::borderWidth(theme);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    shape.addRoundedRect(rect, radius, radius);
     painter.fillPath(shape, theme.palette.surface);
     // The border lies inside the edge.
-    const QRectF inner = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    const QRectF inner = rect.adjusted(border / 2, border / 2, -border / 2, -border / 2);
     painter.setPen(QPen(theme.palette.hairline, border));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(inner, radius - border / 2, radius - border / 2);
+}
+
+void Card::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintCardShape(painter, QRectF(rect()), themeOf(this));
 }
 
 SectionLabel::SectionLabel(const QString &text, QWidget *parent)

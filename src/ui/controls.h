@@ -3,11 +3,13 @@
 #include "ui/theme.h"
 
 #include <QPixmap>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
+class QPainter;
 class QVBoxLayout;
 
 namespace ui {
@@ -41,6 +43,9 @@ private:
 
     QVBoxLayout *m_layout;
 };
+
+// Paints a card's shape over rect: the rounded surface and the hairline border inside its edge.
+void paintCardShape(QPainter &painter, const QRectF &rect, const Theme &theme);
 
 // Gives widget a card's faint shadow in the looks that have one and takes it away in the others;
 // call it again when the look changes. The widget draws a card's rounded shape over its whole

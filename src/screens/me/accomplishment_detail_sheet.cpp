@@ -2,6 +2,7 @@
 
 #include "game/sudoku_store.h"
 #include "screens/me/accomplishment_progress.h"
+#include "screens/me/profile_banner_geometry.h"
 #include "screens/me/themed_part.h"
 #include "screens/today/themed_scroll_page.h"
 #include "ui/controls.h"
@@ -21,12 +22,6 @@ namespace me {
 
 namespace {
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
-
 // The accomplishment's symbol on a soft accent disc, the same at every tier.
 class HeroMedal : public QWidget
 {
@@ -45,7 +40,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(palette.accent, 0.14));
+        painter.setBrush(faded(palette.accent, 0.14));
         painter.drawEllipse(QRectF(rect()));
         ui::Symbols::paint(painter, QRectF(rect()), m_symbol, palette.accent, 28);
     }
@@ -127,7 +122,7 @@ void TitleBadge::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_reached ? withOpacity(palette.accent, 0.14) : palette.background);
+    painter.setBrush(m_reached ? faded(palette.accent, 0.14) : palette.background);
     painter.drawRoundedRect(QRectF(rect()), 14, 14);
 
     const QColor ink = m_reached ? palette.accent : palette.inkFaint;

@@ -42,7 +42,6 @@ RowFonts fonts(const ui::Theme &theme)
 // Where everything of one row lies, for a width.
 struct AccomplishmentRow::Geometry
 {
-    AccomplishmentProgress progress;
     RowFonts fonts;
     double height = 0;
     QRectF medal, chevron;
@@ -54,6 +53,7 @@ AccomplishmentRow::AccomplishmentRow(const game::Accomplishment &accomplishment,
     : QAbstractButton(parent)
     , m_accomplishment(accomplishment)
     , m_value(value)
+    , m_progress(AccomplishmentProgress::of(accomplishment, value))
     , m_onTap(std::move(onTap))
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -77,6 +77,7 @@ void AccomplishmentRow::setValue(std::optional<int> value)
     if (value == m_value)
         return;
     m_value = value;
+    m_progress = AccomplishmentProgress::of(m_accomplishment, value);
     updateAccessibility();
     updateGeometry();
     update();
@@ -84,7 +85,7 @@ void AccomplishmentRow::setValue(std::optional<int> value)
 
 void AccomplishmentRow::updateAccessibility()
 {
-    const AccomplishmentProgress now = progress();
+    const AccomplishmentProgress &now = m_progress;
     QString name = m_accomplishment.name + QStringLiteral(", ") + now.detail;
     if (now.progressText)
         name += QStringLiteral(", ") + *now.progressText;
@@ -96,7 +97,6 @@ void AccomplishmentRow::updateAccessibility()
 AccomplishmentRow::Geometry AccomplishmentRow::geometry(double width, const ui::Theme &theme) const
 {
     Geometry g;
-    g.progress = progress();
     g.fonts = fonts(theme);
     const QFontMetricsF nameMetrics(g.fonts.name), detailMetrics(g.fonts.detail),
         progressMetrics(g.fonts.progress);
@@ -117,23 +117,23 @@ AccomplishmentRow::Geometry AccomplishmentRow::geometry(double width, const ui::
 
     // Detail line: the sentence on up to two lines, the progress text after it.
     double detailWidth = column;
-    if (g.progress.progressText) {
-        const double textWidth = ui::TabularText::width(g.fonts.progress, *g.progress.progressText);
+    if (m_progress.progressText) {
+        const double textWidth = ui::TabularText::width(g.fonts.progress, *m_progress.progressText);
         detailWidth = std::max(0.0, column - textWidth - 6 - 4 - 6);
         g.progressText = QRectF(right - textWidth, 0, textWidth, progressMetrics.height());
     }
     const QRectF wrapped = detailMetrics.boundingRect(
-        QRectF(0, 0, detailWidth, 1e6), Qt::TextWordWrap, g.progress.detail);
+        QRectF(0, 0, detailWidth, 1e6), Qt::TextWordWrap, m_progress.detail);
     const double lineHeight = detailMetrics.lineSpacing();
     const int lines = std::clamp(int(std::lround(wrapped.height() / lineHeight)), 1, 2);
     const double detailHeight = lines == 1 ? detailMetrics.height() : lines * lineHeight;
     const double detailTop = nameHeight + lineSpacing;
     g.detail = QRectF(left, detailTop, detailWidth, detailHeight);
-    if (g.progress.progressText)
+    if (m_progress.progressText)
         g.progressText.moveTop(detailTop + (detailHeight - g.progressText.height()) / 2);
 
     double columnHeight = detailTop + detailHeight;
-    if (!g.progress.complete) {
+    if (!m_progress.complete) {
         g.bar = QRectF(left, columnHeight + lineSpacing, column, barHeight);
         columnHeight = g.bar.bottom();
     }
@@ -176,7 +176,7 @@ void AccomplishmentRow::paintEvent(QPaintEvent *)
     const ui::Theme &theme = ui::themeOf(this);
     const ui::Palette &palette = theme.palette;
     const Geometry g = geometry(width(), theme);
-    const bool reached = g.progress.tier >= 1;
+    const bool reached = m_progress.tier >= 1;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -196,27 +196,27 @@ void AccomplishmentRow::paintEvent(QPaintEvent *)
             .elidedText(m_accomplishment.name, Qt::ElideRight, g.name.width()));
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < 3; ++i) {
-        painter.setBrush(isPipLit(i, g.progress.tier) ? medalColor(i) : palette.hairline);
+        painter.setBrush(isPipLit(i, m_progress.tier) ? medalColor(i) : palette.hairline);
         const QRectF pip(
             g.pips.left() + i * (pipWidth + pipSpacing), g.pips.top(), pipWidth, pipHeight);
         painter.drawRoundedRect(pip, pipHeight / 2, pipHeight / 2);
     }
 
     painter.setFont(g.fonts.detail);
-    painter.setPen(g.progress.complete ? palette.accent : palette.inkSoft);
+    painter.setPen(m_progress.complete ? palette.accent : palette.inkSoft);
     painter.save();
     painter.setClipRect(g.detail.adjusted(0, 0, 0, 1));
     painter.drawText(
-        g.detail, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, g.progress.detail);
+        g.detail, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_progress.detail);
     painter.restore();
-    if (g.progress.progressText) {
+    if (m_progress.progressText) {
         painter.setFont(g.fonts.progress);
         painter.setPen(palette.inkSoft);
         ui::TabularText::draw(
-            painter, g.progressText, Qt::AlignRight | Qt::AlignVCenter, *g.progress.progressText);
+            painter, g.progressText, Qt::AlignRight | Qt::AlignVCenter, *m_progress.progressText);
     }
-    if (!g.progress.complete)
-        paintProgressBar(painter, g.bar, g.progress.fraction, theme);
+    if (!m_progress.complete)
+        paintProgressBar(painter, g.bar, m_progress.fraction, theme);
     if (m_onTap)
         ui::Symbols::paint(painter, g.chevron, u"chevron.right", palette.inkFaint, chevronSize);
 }

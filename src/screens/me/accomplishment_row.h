@@ -16,8 +16,8 @@ namespace me {
 
 // One accomplishment in a line: its symbol on a disc, the name, three tier pips, what the next
 // tier takes with the progress towards it, and a progress bar. With an action it is a button
-// (chevron at the end); without one it takes no presses. Everything is worked out again from the
-// value on every draw.
+// (chevron at the end); without one it takes no presses. The progress is worked out when the value
+// changes, the layout on every draw.
 class AccomplishmentRow : public QAbstractButton
 {
     Q_OBJECT
@@ -31,10 +31,7 @@ public:
     const game::Accomplishment &accomplishment() const { return m_accomplishment; }
     std::optional<int> value() const { return m_value; }
     void setValue(std::optional<int> value);
-    AccomplishmentProgress progress() const
-    {
-        return AccomplishmentProgress::of(m_accomplishment, m_value);
-    }
+    const AccomplishmentProgress &progress() const { return m_progress; }
     bool hasAction() const { return bool(m_onTap); }
 
     // Pip i is lit (in medal colour i) while i is below the tier.
@@ -56,6 +53,7 @@ private:
 
     game::Accomplishment m_accomplishment;
     std::optional<int> m_value;
+    AccomplishmentProgress m_progress; // of the value
     Action m_onTap;
 };
 

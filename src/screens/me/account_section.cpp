@@ -43,7 +43,7 @@ QFont rowFont(const ui::Theme &theme)
     return theme.uiFont(16, QFont::Medium);
 }
 
-// The surface behind the rows, outlined in hairline.
+// The surface behind the rows, outlined in hairline: a card's shape without its shadow.
 class RowsCard : public QWidget
 {
 public:
@@ -52,21 +52,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const ui::Theme &theme = ui::themeOf(this);
-        const double border = AccountSection::borderWidth(theme);
-        const double radius = AccountSection::cornerRadius(theme);
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme.palette.surface);
-        const QRectF box(rect());
-        painter.drawRoundedRect(box, radius, radius);
-        // Stroked inside the shape.
-        QPen pen(theme.palette.hairline, border);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const QRectF inner = box.adjusted(border / 2, border / 2, -border / 2, -border / 2);
-        painter.drawRoundedRect(inner, radius - border / 2, radius - border / 2);
+        ui::paintCardShape(painter, QRectF(rect()), ui::themeOf(this));
     }
 };
 
@@ -260,16 +247,6 @@ ui::PressButton *AccountSection::button(AccountRow::Target target) const
 QString AccountSection::footnote() const
 {
     return m_footnote->text();
-}
-
-double AccountSection::cornerRadius(const ui::Theme &theme)
-{
-    return theme.isPixel() ? 4 : theme.cornerRadius + 8;
-}
-
-double AccountSection::borderWidth(const ui::Theme &theme)
-{
-    return theme.isPixel() ? 2 : 0.5;
 }
 
 void AccountSection::rebuild()

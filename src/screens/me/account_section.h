@@ -19,7 +19,6 @@ class Account;
 namespace ui {
 class PressButton;
 class ThemedLabel;
-struct Theme;
 } // namespace ui
 
 namespace me {
@@ -102,11 +101,6 @@ public:
     // The button of a target's row; null when there is no such row.
     ui::PressButton *button(AccountRow::Target target) const;
     QString footnote() const;
-
-    // The card's shape: radius 4 and a 2-point border in the pixel style, else the theme's radius
-    // plus 8 and a 0.5-point border.
-    static double cornerRadius(const ui::Theme &theme);
-    static double borderWidth(const ui::Theme &theme);
 
     // Rebuilds the rows from the account and the offers (after an offer changed).
     void rebuild();

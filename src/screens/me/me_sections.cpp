@@ -79,10 +79,9 @@ AccomplishmentsSection::AccomplishmentsSection(game::SudokuStore &store, QWidget
     auto *card = new ui::Card(14);
     card->contentLayout()->setSpacing(4);
     const QList<game::Accomplishment> &all = game::Accomplishments::all();
-    const game::SolveSummary summary = store.summary();
     for (const game::Accomplishment &accomplishment : all) {
-        auto *row = new AccomplishmentRow(accomplishment,
-            game::Accomplishments::value(accomplishment, summary),
+        // The values come with the first refresh, below.
+        auto *row = new AccomplishmentRow(accomplishment, std::nullopt,
             [this, accomplishment] { setSelectedAccomplishment(accomplishment); });
         card->contentLayout()->addWidget(row);
         m_rows.append(row);
@@ -109,9 +108,13 @@ QString AccomplishmentsSection::countText() const
 void AccomplishmentsSection::refresh()
 {
     const game::SolveSummary summary = m_store.summary();
-    m_count->setText(countOfText(reachedTiers(summary), totalTiers()));
-    for (AccomplishmentRow *row : std::as_const(m_rows))
-        row->setValue(game::Accomplishments::value(row->accomplishment(), summary));
+    int reached = 0;
+    for (AccomplishmentRow *row : std::as_const(m_rows)) {
+        const std::optional<int> value = game::Accomplishments::value(row->accomplishment(), summary);
+        row->setValue(value);
+        reached += row->accomplishment().tier(value);
+    }
+    m_count->setText(countOfText(reached, totalTiers()));
 }
 
 void AccomplishmentsSection::setSelectedAccomplishment(

@@ -15,7 +15,6 @@
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/navigation_stack.h"
 #include "ui/kit/sheet.h"
-#include "ui/tavo_settings.h"
 
 #include <QDesktopServices>
 #include <QKeySequence>
@@ -296,23 +295,13 @@ StickerBookView *MeView::stickerBook() const
 QCoro::Task<> MeView::refresh()
 {
     QPointer self(this);
-    game::SudokuStore &store = m_context.store;
-    online::Account &account = m_context.account;
-    store.refreshDay();
-    if (m_context.settings)
-        store.publishWidgetSnapshot(m_context.settings->tint(), m_context.settings->style());
-    else
-        store.publishWidgetSnapshot(core::Tint::tangerine, core::BoardStyle::clean);
-    if (!account.isSignedIn())
+    const shell::RootRefresh::Hooks hooks = m_context.refresh;
+    if (hooks.refreshDay)
+        hooks.refreshDay();
+    if (!hooks.refreshOnline)
         co_return;
     m_refreshing = true;
-    try {
-        co_await account.refresh();
-        // Started even when the refresh just signed out: it then does nothing.
-        co_await store.syncOnline(account);
-    } catch (...) {
-        // Both absorb their failures; nothing reaches the player from a refresh.
-    }
+    co_await hooks.refreshOnline();
     if (self)
         self->m_refreshing = false;
 }

@@ -2,6 +2,7 @@
 
 #include "core/sticker.h"
 #include "screens/me/account_section.h"
+#include "screens/shell/root_refresh.h"
 #include "ui/kit/confirmation_dialog.h"
 
 #include <QPointer>
@@ -23,7 +24,6 @@ namespace ui {
 class ConfirmationDialog;
 class NavigationStack;
 class Sheet;
-class TavoSettings;
 } // namespace ui
 
 namespace me {
@@ -36,15 +36,14 @@ class StickerBookView;
 class StickersSection;
 class TrophyGrid;
 
-// What the Me screen works with. The store, the account, the avatar cache and the settings
-// outlive the screen.
+// What the Me screen works with. The store, the account and the avatar cache outlive the screen.
 struct MeContext
 {
     game::SudokuStore &store; // its profile store is the player's profile
     online::Account &account;
     AvatarImageCache &avatars;
-    // The style and tint the widget snapshot is published with; null for the defaults.
-    const ui::TavoSettings *settings = nullptr;
+    // What F5 and Ctrl+R run: the same refreshes as the application's root view.
+    shell::RootRefresh::Hooks refresh;
     // The product's web site, an https address.
     QUrl site = SitePages::defaultSite();
     // Opens an address in the desktop's browser; null for the desktop's own handler.
@@ -98,8 +97,8 @@ public:
     StickerBookView *stickerBook() const;
     ui::NavigationStack *stack() const { return m_stack; }
 
-    // Re-reads the day and publishes the widget snapshot; signed in, also refreshes the account
-    // and then synchronises the store. Signed out it sends nothing. Failures are absorbed.
+    // Runs the context's refreshes: the day and the widget snapshot, then the online refresh
+    // (signed out it sends nothing). Failures are absorbed.
     QCoro::Task<> refresh();
     bool isRefreshing() const { return m_refreshing; }
 

@@ -1,5 +1,6 @@
 #include "screens/me/medallion.h"
 
+#include "screens/me/profile_banner_geometry.h"
 #include "screens/play/blur.h"
 #include "ui/color.h"
 #include "ui/symbols.h"
@@ -14,12 +15,6 @@
 namespace me {
 
 namespace {
-
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
 
 // The blurred silhouette of a medal, with a margin for the blur around it; cached by look.
 QImage shadowImage(double side, bool square, const QColor &color, double scale)
@@ -63,7 +58,7 @@ MedallionLook MedallionLook::of(const ui::Theme &theme, const QString &symbol, b
     look.symbol = earned ? symbol : QStringLiteral("lock.fill");
     look.symbolScale = earned ? 0.38 : 0.28;
     look.symbolColor = earned ? palette.accentInk : palette.inkFaint;
-    look.shadow = earned ? withOpacity(palette.accent, 0.35) : QColor(Qt::transparent);
+    look.shadow = earned ? faded(palette.accent, 0.35) : QColor(Qt::transparent);
     if (!earned) {
         look.fillTop = look.fillBottom = palette.background;
         look.ring = palette.hairline;
@@ -72,13 +67,13 @@ MedallionLook MedallionLook::of(const ui::Theme &theme, const QString &symbol, b
     }
     if (look.square) {
         look.fillTop = look.fillBottom = palette.accent;
-        look.ring = withOpacity(palette.accentInk, 0.3);
+        look.ring = faded(palette.accentInk, 0.3);
         look.ringWidth = 3;
         return look;
     }
     look.fillTop = ui::mix(palette.accent, Qt::white, 0.25);
     look.fillBottom = palette.accent;
-    look.ring = withOpacity(Qt::white, 0.35);
+    look.ring = faded(Qt::white, 0.35);
     look.ringWidth = 2;
     look.ringInset = 3;
     return look;

@@ -271,12 +271,6 @@ int WidthFits::heightForWidth(int width) const
                                           : candidate->sizeHint().height();
 }
 
-QSize WidthFits::sizeHint() const
-{
-    // Only the width matters to the chooser; the height is the first candidate's.
-    return ui::Fits::sizeHint();
-}
-
 bool WidthFits::eventFilter(QObject *watched, QEvent *event)
 {
     // A candidate's layout measures anew (new figures, another look): once it has, choose again

@@ -2,6 +2,7 @@
 
 #include "core/profile_store.h"
 #include "online/account.h"
+#include "screens/me/avatar_geometry.h"
 #include "screens/me/avatar_view.h"
 #include "screens/me/flow_chips.h"
 #include "screens/me/profile_banner_backdrop.h"
@@ -90,7 +91,6 @@ ui::PressButton *ringCell(std::function<bool()> selected,
     auto *cell = new ui::PressButton(ui::PressStyle::press(0.92));
     const int side = cellContent + 2 * ringPad;
     cell->setFixedSize(side, side);
-    cell->setCheckable(false);
     cell->setPainter(
         [selected, extra](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
             painter.setRenderHint(QPainter::Antialiasing);
@@ -461,11 +461,8 @@ QWidget *ProfileEditor::colorSection()
     for (const core::Tint tint : core::Tint::profileColors()) {
         auto *cell = ringCell([this, tint] { return m_model->look().avatarColor == tint; },
             [tint](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-                // The clean style's accent of the tint, in the current tone.
-                const QColor swatch
-                    = ui::Theme(core::BoardStyle::clean, theme.tone, tint).palette.accent;
                 painter.setPen(Qt::NoPen);
-                painter.setBrush(swatch);
+                painter.setBrush(tintAccent(tint, theme.tone));
                 painter.drawEllipse(QRectF(rect.center().x() - 17, rect.center().y() - 17, 34, 34));
             });
         cell->setFixedSize(44, 44);
@@ -631,11 +628,11 @@ void ProfileEditor::refresh()
     m_spinner->setVisible(saving);
 }
 
-ui::SheetOptions ProfileEditor::sheetOptions(const ui::Theme &theme)
+ui::SheetOptions ProfileEditor::sheetOptions()
 {
     ui::SheetOptions options;
     options.detent = ui::SheetOptions::Detent::large;
-    options.cornerRadius = theme.isPixel() ? 4 : 28;
+    options.cornerRadius = 28; // the kit squares it in the pixel style
     options.showsDone = false; // Cancel and Save close it
     options.maximumWidth = 620;
     return options;
@@ -646,7 +643,7 @@ ui::Sheet *presentProfileEditor(
 {
     auto *editor = new ProfileEditor(profile, account, avatars);
     ui::Sheet *sheet
-        = ui::Sheet::present(host, editor, ProfileEditor::sheetOptions(ui::themeOf(host)));
+        = ui::Sheet::present(host, editor, ProfileEditor::sheetOptions());
     QObject::connect(editor, &ProfileEditor::finished, sheet, [sheet] { sheet->close(); });
     return sheet;
 }

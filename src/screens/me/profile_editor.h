@@ -55,7 +55,7 @@ public:
     // Runs the chooser and takes the photo it gives.
     void choosePhoto();
 
-    static ui::SheetOptions sheetOptions(const ui::Theme &theme);
+    static ui::SheetOptions sheetOptions();
 
 Q_SIGNALS:
     // Cancel, or a save that ended well.

@@ -11,17 +11,13 @@
 #include <QFile>
 #include <QImage>
 #include <QPointer>
-#include <QTextBoundaryFinder>
 
 namespace me {
 
 int characterCount(const QString &text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
+    // A text never holds more characters than code units.
+    return int(core::graphemeCount(text, text.size()));
 }
 
 QString limitedBio(const QString &text)

@@ -101,8 +101,7 @@ StickerCell::StickerCell(const core::Sticker &sticker, bool owned, bool unseen, 
     m_art = art;
     setAccessibleName(art->accessibleName());
     if (unseen) {
-        auto *dot = new UnseenDot(this);
-        dot->setObjectName(QStringLiteral("unseenDot"));
+        new UnseenDot(this);
         setAccessibleDescription(QStringLiteral("New"));
     }
     setPainter([this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {

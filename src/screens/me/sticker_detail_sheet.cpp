@@ -256,10 +256,11 @@ StickerDetailSheet::StickerDetailSheet(const core::Sticker &sticker, core::Profi
     , m_profile(profile)
     , m_account(account)
     , m_allowEquip(allowEquip)
+    , m_state(StickerDetailState::of(sticker, profile, allowEquip))
 {
     setObjectName(QStringLiteral("stickerDetail"));
     setAttribute(Qt::WA_TranslucentBackground);
-    const StickerDetailState initial = state();
+    const StickerDetailState &initial = m_state;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 24, 0, 16);
     column->setSpacing(14);
@@ -289,9 +290,9 @@ StickerDetailSheet::StickerDetailSheet(const core::Sticker &sticker, core::Profi
     auto *row = new QHBoxLayout(m_actions);
     row->setContentsMargins(20, 6, 20, 0);
     row->setSpacing(10);
-    m_avatar = actionButton([this] { return avatarLook(state().isCurrentAvatar); });
+    m_avatar = actionButton([this] { return avatarLook(m_state.isCurrentAvatar); });
     m_avatar->setObjectName(QStringLiteral("stickerDetail.avatar"));
-    m_showcase = actionButton([this] { return showcaseLook(state().inShowcase); });
+    m_showcase = actionButton([this] { return showcaseLook(m_state.inShowcase); });
     m_showcase->setObjectName(QStringLiteral("stickerDetail.showcase"));
     row->addWidget(m_avatar, 1);
     row->addWidget(m_showcase, 1);
@@ -307,14 +308,10 @@ StickerDetailSheet::StickerDetailSheet(const core::Sticker &sticker, core::Profi
     refresh();
 }
 
-StickerDetailState StickerDetailSheet::state() const
-{
-    return StickerDetailState::of(m_sticker, m_profile, m_allowEquip);
-}
-
 void StickerDetailSheet::refresh()
 {
-    const StickerDetailState now = state();
+    m_state = StickerDetailState::of(m_sticker, m_profile, m_allowEquip);
+    const StickerDetailState &now = m_state;
     m_title->setText(now.title);
     m_status->setText(now.status);
     m_status->setTextStyle(TextStyle::ui(
@@ -330,12 +327,12 @@ void StickerDetailSheet::refresh()
 
 QString StickerDetailSheet::avatarButtonText() const
 {
-    return avatarLook(state().isCurrentAvatar).title;
+    return avatarLook(m_state.isCurrentAvatar).title;
 }
 
 QString StickerDetailSheet::showcaseButtonText() const
 {
-    return showcaseLook(state().inShowcase).title;
+    return showcaseLook(m_state.inShowcase).title;
 }
 
 void StickerDetailSheet::useAsAvatar()
@@ -360,13 +357,12 @@ void StickerDetailSheet::toggleShowcase()
     syncLook(m_account, m_profile.look());
 }
 
-ui::SheetOptions StickerDetailSheet::sheetOptions(
-    const StickerDetailState &state, const ui::Theme &theme)
+ui::SheetOptions StickerDetailSheet::sheetOptions(const StickerDetailState &state)
 {
     ui::SheetOptions options;
     options.detent = ui::SheetOptions::Detent::fixed;
     options.fixedHeight = state.height;
-    options.cornerRadius = theme.isPixel() ? 4 : 28;
+    options.cornerRadius = 28; // the kit squares it in the pixel style
     // The kit's "Done" stays: on a desktop it is how a pointer closes a sheet.
     options.showsDone = true;
     return options;
@@ -377,7 +373,7 @@ ui::Sheet *presentStickerDetail(QWidget *host, const core::Sticker &sticker,
 {
     auto *detail = new StickerDetailSheet(sticker, profile, account, allowEquip);
     return ui::Sheet::present(
-        host, detail, StickerDetailSheet::sheetOptions(detail->state(), ui::themeOf(host)));
+        host, detail, StickerDetailSheet::sheetOptions(detail->state()));
 }
 
 } // namespace me

@@ -72,7 +72,7 @@ public:
         online::Account &account, bool allowEquip, QWidget *parent = nullptr);
 
     const core::Sticker &sticker() const { return m_sticker; }
-    StickerDetailState state() const;
+    const StickerDetailState &state() const { return m_state; }
 
     // The two actions, as their buttons run them.
     void useAsAvatar();
@@ -86,15 +86,17 @@ public:
     QString avatarButtonText() const;
     QString showcaseButtonText() const;
 
-    static ui::SheetOptions sheetOptions(const StickerDetailState &state, const ui::Theme &theme);
+    static ui::SheetOptions sheetOptions(const StickerDetailState &state);
 
 private:
+    // Takes the state from the profile and shows it.
     void refresh();
 
     core::Sticker m_sticker;
     core::ProfileStore &m_profile;
     online::Account &m_account;
     bool m_allowEquip;
+    StickerDetailState m_state;
     ui::ThemedLabel *m_title;
     QWidget *m_badge;
     ui::ThemedLabel *m_status;

@@ -1,6 +1,5 @@
 #include "screens/me/streak_card.h"
 
-#include "core/streak.h"
 #include "game/sudoku_store.h"
 #include "screens/me/themed_part.h"
 #include "ui/kit/themed_label.h"
@@ -139,7 +138,7 @@ protected:
         const double column = (width() - stripSpacing * (stripLength - 1)) / stripLength;
         QColor empty = palette.hairline;
         empty.setAlphaF(empty.alphaF() * 0.7f);
-        const QList<StripDay> days = m_card.strip();
+        const QList<StripDay> &days = m_card.strip();
         for (int i = 0; i < days.size(); ++i) {
             const StripDay &day = days[i];
             const QRectF tile(i * (column + stripSpacing), 0, column, tileHeight);
@@ -188,35 +187,27 @@ StreakCard::StreakCard(game::SudokuStore &store, QWidget *parent)
 {
     setObjectName(QStringLiteral("me.streak"));
     contentLayout()->setSpacing(18);
-    auto *header = new StreakHeader(*this);
-    auto *strip = new StreakStrip(*this);
+    m_headerPart = new StreakHeader(*this);
+    m_stripPart = new StreakStrip(*this);
     auto *note = new ui::ThemedLabel(
         QStringLiteral("Solve any daily on its own day to keep the flame lit."),
         ui::TextStyle::ui(12, QFont::Medium, &ui::Palette::inkSoft));
     note->setWordWrap(true);
-    contentLayout()->addWidget(header);
-    contentLayout()->addWidget(strip);
+    contentLayout()->addWidget(m_headerPart);
+    contentLayout()->addWidget(m_stripPart);
     contentLayout()->addWidget(note);
-    for (QWidget *part : { static_cast<QWidget *>(header), static_cast<QWidget *>(strip) }) {
-        connect(&store, &game::SudokuStore::recordsChanged, part, qOverload<>(&QWidget::update));
-        connect(
-            &store, &game::SudokuStore::dayRevisionChanged, part, qOverload<>(&QWidget::update));
-    }
+    refresh();
+    connect(&store, &game::SudokuStore::recordsChanged, this, &StreakCard::refresh);
+    connect(&store, &game::SudokuStore::dayRevisionChanged, this, &StreakCard::refresh);
 }
 
-int StreakCard::currentStreak() const
+void StreakCard::refresh()
 {
-    return core::Streak::current(m_store.streakDays(), m_store.currentDay());
-}
-
-int StreakCard::longestStreak() const
-{
-    return core::Streak::longest(m_store.streakDays());
-}
-
-QList<StripDay> StreakCard::strip() const
-{
-    return streakStrip(m_store.currentDay(), m_store.streakDays());
+    m_current = m_store.currentStreak();
+    m_longest = m_store.longestStreak();
+    m_strip = streakStrip(m_store.currentDay(), m_store.streakDays());
+    m_headerPart->update();
+    m_stripPart->update();
 }
 
 } // namespace me

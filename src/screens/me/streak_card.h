@@ -42,12 +42,20 @@ public:
     // store outlives the card.
     explicit StreakCard(game::SudokuStore &store, QWidget *parent = nullptr);
 
-    int currentStreak() const;
-    int longestStreak() const;
-    QList<StripDay> strip() const;
+    int currentStreak() const { return m_current; }
+    int longestStreak() const { return m_longest; }
+    const QList<StripDay> &strip() const { return m_strip; }
 
 private:
+    // Takes the streaks and the strip from the store and repaints the parts showing them.
+    void refresh();
+
     game::SudokuStore &m_store;
+    QWidget *m_headerPart = nullptr;
+    QWidget *m_stripPart = nullptr;
+    int m_current = 0;
+    int m_longest = 0;
+    QList<StripDay> m_strip;
 };
 
 } // namespace me

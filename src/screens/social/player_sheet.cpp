@@ -456,7 +456,7 @@ void PlayerSheet::showSticker(const core::Sticker &sticker)
     // Another player's sticker: its detail, read only.
     auto *detail = new me::StickerDetailSheet(sticker, m_store.profile(), m_account, false);
     ui::Sheet::present(
-        this, detail, me::StickerDetailSheet::sheetOptions(detail->state(), ui::themeOf(this)));
+        this, detail, me::StickerDetailSheet::sheetOptions(detail->state()));
 }
 
 void PlayerSheet::setNote(const std::optional<QString> &note)

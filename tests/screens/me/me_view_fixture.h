@@ -3,9 +3,12 @@
 #include "account_fixture.h"
 #include "sections_fixture.h"
 
+#include "core/preferences.h"
 #include "screens/me/avatar_image_cache.h"
 #include "screens/me/me_view.h"
 #include "screens/me/sticker_detail_sheet.h"
+#include "screens/shell/online_refresh.h"
+#include "ui/tavo_settings.h"
 
 #include <QTest>
 
@@ -25,10 +28,13 @@ protected:
     {
         me::MeContext context { store(), account, avatars };
         context.openUrl = [this](const QUrl &url) { opened.append(url); };
+        context.refresh = shell::sudokuRefreshHooks(account, store(), settings);
         return context;
     }
 
     me::AvatarImageCache avatars { accountDir.filePath(QStringLiteral("avatars")) };
+    ui::TavoSettings settings { core::openPreferences(
+        accountDir.filePath(QStringLiteral("settings.json"))) };
     QList<QUrl> opened;
 };
 

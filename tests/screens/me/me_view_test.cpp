@@ -8,6 +8,7 @@
 #include "screens/me/profile_header.h"
 #include "screens/me/sticker_book_view.h"
 #include "screens/me/trophy_grid.h"
+#include "ui/controls.h"
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/navigation_stack.h"
 #include "ui/kit/press_button.h"
@@ -94,10 +95,10 @@ TEST(AccountRows, RawValuesSitePagesAndFootnote)
         QStringLiteral("Your username, look, stats and daily times are stored on api.tavo.app. "
                        "Puzzles, notes and progress stay on this device."));
     const ui::Theme pixel(core::BoardStyle::pixel, ui::Tone::light, core::Tint::ocean);
-    EXPECT_EQ(me::AccountSection::cornerRadius(pixel), 4);
-    EXPECT_EQ(me::AccountSection::borderWidth(pixel), 2);
-    EXPECT_EQ(me::AccountSection::cornerRadius(lightTheme), lightTheme.cornerRadius + 8);
-    EXPECT_EQ(me::AccountSection::borderWidth(lightTheme), 0.5);
+    EXPECT_EQ(ui::Card::cornerRadius(pixel), 4);
+    EXPECT_EQ(ui::Card::borderWidth(pixel), 2);
+    EXPECT_EQ(ui::Card::cornerRadius(lightTheme), lightTheme.cornerRadius + 8);
+    EXPECT_EQ(ui::Card::borderWidth(lightTheme), 0.5);
     EXPECT_EQ(me::MeView::signOutTitle(QStringLiteral("ada")), QStringLiteral("Sign out of ada?"));
     EXPECT_EQ(me::MeView::signOutTitle(std::nullopt), QStringLiteral("Sign out of Tavo?"));
 }
@@ -212,6 +213,16 @@ TEST_F(MeScreen, F5AndCtrlRRefresh)
             [&] { return !view->isRefreshing() && service.requests().size() > before; }, 10000));
         EXPECT_EQ(requestsSince(before).first(), QStringLiteral("GET me"));
     }
+}
+
+TEST_F(MeScreen, RefreshTakesTheServicesPhotoVersion)
+{
+    signIn();
+    show();
+    const QString ann = QStringLiteral("ann");
+    service.setProfile(ann, fake::withImageVersion(service.profile(ann), QStringLiteral("7")));
+    fake::await(view->refresh());
+    EXPECT_EQ(profile().look().avatarImageVersion, QStringLiteral("7"));
 }
 
 TEST_F(MeScreen, SignOutAsksThenOnlyLogsOutAndTouchesNoLocalFile)

@@ -181,7 +181,7 @@ void FriendsPanel::showEvent(QShowEvent *event)
 
 bool FriendsPanel::event(QEvent *event)
 {
-    remeasureOnThemeEvent(this, event);
+    remeasureUnderNewScope(this, event, m_measuredOnShow);
     return QWidget::event(event);
 }
 

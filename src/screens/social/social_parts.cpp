@@ -311,10 +311,15 @@ void FieldFrame::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(shape, radius, radius);
 }
 
-void remeasureOnThemeEvent(QWidget *widget, const QEvent *event)
+void remeasureUnderNewScope(QWidget *widget, const QEvent *event, bool &shown)
 {
-    if (!me::changesMeasure(event))
+    if (event->type() == QEvent::Show) {
+        if (shown)
+            return;
+        shown = true;
+    } else if (event->type() != QEvent::ParentChange) {
         return;
+    }
     const auto below = widget->findChildren<QWidget *>();
     for (QWidget *child : below)
         child->updateGeometry();
@@ -359,7 +364,7 @@ void SheetContent::dismiss()
 
 bool SheetContent::event(QEvent *event)
 {
-    remeasureOnThemeEvent(this, event);
+    remeasureUnderNewScope(this, event, m_measuredOnShow);
     return QWidget::event(event);
 }
 

@@ -150,9 +150,10 @@ private:
 };
 
 // Makes widget and everything below it measure again once they may have come under another
-// theme: widgets built outside the window's scope sized themselves by the fallback theme. Call it
-// from event() for every event me::changesMeasure() names.
-void remeasureOnThemeEvent(QWidget *widget, const QEvent *event);
+// theme scope: widgets built outside the window's scope sized themselves by the fallback theme.
+// Call it from event() with every event; it acts on ParentChange and on the first Show (shown
+// records that one). A scope's own theme changes reach every widget below it already.
+void remeasureUnderNewScope(QWidget *widget, const QEvent *event, bool &shown);
 
 // Awaits a request the player started, which is not tied to the screen that started it: plays
 // the haptic of its outcome, then, while context exists, hands done() the sentence of its
@@ -179,6 +180,9 @@ protected:
     // Emits dismissed() and closes the sheet around this content, if any.
     void dismiss();
     bool event(QEvent *event) override;
+
+private:
+    bool m_measuredOnShow = false; // the first Show made everything below measure again
 };
 
 } // namespace social

@@ -344,7 +344,7 @@ void HandleChip::paintEvent(QPaintEvent *)
 
 bool SocialView::event(QEvent *event)
 {
-    remeasureOnThemeEvent(this, event);
+    remeasureUnderNewScope(this, event, m_measuredOnShow);
     return QWidget::event(event);
 }
 

@@ -101,6 +101,7 @@ private:
     int m_refreshNonce = 0;
     bool m_refreshing = false;
     bool m_wasSignedIn = false;
+    bool m_measuredOnShow = false; // the first Show made everything below measure again
     double m_pull = 0; // wheel travel past the top, in eighths of a degree
     QTimer *m_pullReset;
 

@@ -25,31 +25,6 @@ namespace {
 
 using ui::TextStyle;
 
-// A line between rows: hairline, thickness points high, starting indent points in.
-class RowDivider : public QWidget
-{
-public:
-    RowDivider(double indent, double thickness)
-        : m_indent(indent)
-        , m_thickness(thickness)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(QRectF(m_indent, 0, width() - m_indent, m_thickness),
-            ui::themeOf(this).palette.hairline);
-    }
-
-private:
-    double m_indent;
-    double m_thickness;
-};
-
 // "Clean" beside the sparkles on a faint accent capsule.
 class CleanBadge : public QWidget
 {

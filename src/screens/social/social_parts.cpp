@@ -311,6 +311,22 @@ void FieldFrame::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(shape, radius, radius);
 }
 
+RowDivider::RowDivider(double indent, double thickness, QWidget *parent)
+    : QWidget(parent)
+    , m_indent(indent)
+    , m_thickness(thickness)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void RowDivider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(
+        QRectF(m_indent, 0, width() - m_indent, m_thickness), ui::themeOf(this).palette.hairline);
+}
+
 void remeasureUnderNewScope(QWidget *widget, const QEvent *event, bool &shown)
 {
     if (event->type() == QEvent::Show) {

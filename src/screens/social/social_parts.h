@@ -149,6 +149,22 @@ private:
     double m_radius;
 };
 
+// A hairline between rows: thickness points high, starting indent points in from the leading
+// edge, across the full width.
+class RowDivider : public QWidget
+{
+    Q_OBJECT
+public:
+    RowDivider(double indent, double thickness, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_indent;
+    double m_thickness;
+};
+
 // Makes widget and everything below it measure again once they may have come under another
 // theme scope: widgets built outside the window's scope sized themselves by the fallback theme.
 // Call it from event() with every event; it acts on ParentChange and on the first Show (shown

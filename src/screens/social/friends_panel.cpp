@@ -31,12 +31,6 @@ namespace {
 
 using ui::TextStyle;
 
-// Awaits a request whose answer the panel does not read: the lists show the outcome.
-QCoro::Task<> withoutRelation(QCoro::Task<online::Relation> request)
-{
-    co_await std::move(request);
-}
-
 QVBoxLayout *slotLayout()
 {
     auto *slot = new QVBoxLayout;
@@ -341,7 +335,7 @@ void FriendsPanel::openPlayer(const QString &username)
 
 void FriendsPanel::addFriend(const QString &username)
 {
-    friendAction(withoutRelation(m_account.addFriend(username)), false);
+    friendAction(discardRelation(m_account.addFriend(username)), false);
 }
 
 void FriendsPanel::removeFriend(const QString &username)

@@ -271,8 +271,7 @@ ThemedLineEdit::ThemedLineEdit(
 
 bool ThemedLineEdit::event(QEvent *event)
 {
-    if (event->type() == ui::ThemeScope::themeChangeEvent() || event->type() == QEvent::ParentChange
-        || event->type() == QEvent::Show)
+    if (me::changesMeasure(event))
         applyTheme();
     return QLineEdit::event(event);
 }
@@ -355,6 +354,11 @@ QCoro::Task<> finishAction(QCoro::Task<> request, QPointer<QObject> context,
         failure ? core::Haptics::Event::deny : core::Haptics::Event::press);
     if (context)
         done(failure);
+}
+
+QCoro::Task<> discardRelation(QCoro::Task<online::Relation> request)
+{
+    co_await std::move(request);
 }
 
 bool closeEnclosingSheet(QWidget *widget)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/social_records.h"
 #include "ui/kit/press_button.h"
 #include "ui/palette.h"
 #include "ui/text_style.h"
@@ -176,6 +177,9 @@ void remeasureUnderNewScope(QWidget *widget, const QEvent *event, bool &shown);
 // failure (absent after a success).
 QCoro::Task<> finishAction(QCoro::Task<> request, QPointer<QObject> context,
     std::function<void(const std::optional<QString> &failure)> done);
+
+// Awaits a request whose answer the caller does not read (what it shows next tells the outcome).
+QCoro::Task<> discardRelation(QCoro::Task<online::Relation> request);
 
 // Closes the sheet that holds widget; false when it lies in none.
 bool closeEnclosingSheet(QWidget *widget);

@@ -236,8 +236,10 @@ PeopleSection *FriendsPanel::section(const QString &title,
     if (players.isEmpty())
         return nullptr;
     QList<PersonRow *> rows;
-    for (const online::RemoteProfile &player : players) {
-        auto *row = new PersonRow(player, players, trailing(player), m_account, m_cache);
+    for (qsizetype i = 0; i < players.size(); ++i) {
+        const online::RemoteProfile &player = players[i];
+        auto *row = new PersonRow(
+            player, i + 1 < players.size(), trailing(player), m_account, m_cache);
         connect(row, &PersonRow::opened, this, &FriendsPanel::openPlayer);
         rows.append(row);
     }

@@ -18,12 +18,9 @@
 #include "ui/kit/symbol_view.h"
 #include "ui/kit/themed_label.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace social {
 
@@ -238,8 +235,8 @@ PeopleSection *FriendsPanel::section(const QString &title,
     QList<PersonRow *> rows;
     for (qsizetype i = 0; i < players.size(); ++i) {
         const online::RemoteProfile &player = players[i];
-        auto *row = new PersonRow(
-            player, i + 1 < players.size(), trailing(player), m_account, m_cache);
+        auto *row
+            = new PersonRow(player, i + 1 < players.size(), trailing(player), m_account, m_cache);
         connect(row, &PersonRow::opened, this, &FriendsPanel::openPlayer);
         rows.append(row);
     }

@@ -258,6 +258,26 @@ TEST(SegmentedControl, FocusComesFromTheKeyboardOnly)
     EXPECT_TRUE(control->hasFocus());
 }
 
+// New segments keep the choice while it still names one; a choice past the new end falls back
+// to the first segment and says so, so the control never reports a choice it no longer shows.
+TEST(SegmentedControl, NewSegmentsKeepTheChoiceWhileItStillExists)
+{
+    ui::SegmentedControl control({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
+    control.setCurrentIndex(1);
+    QSignalSpy changes(&control, &ui::SegmentedControl::currentIndexChanged);
+    const int narrow = control.sizeHint().width();
+    control.setSegments({ QStringLiteral("A"), QStringLiteral("B (12 new)"), QStringLiteral("C") });
+    EXPECT_EQ(control.currentIndex(), 1);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_GT(control.sizeHint().width(), narrow);
+    control.setCurrentIndex(2);
+    changes.clear();
+    control.setSegments({ QStringLiteral("A"), QStringLiteral("B") });
+    EXPECT_EQ(control.currentIndex(), 0);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.front().front().toInt(), 0);
+}
+
 } // namespace
 
 namespace {

@@ -21,11 +21,6 @@ class ThemedLabel;
 
 namespace social {
 
-class CapsuleButton;
-class ErrorLine;
-class SheetBar;
-class ThemedLineEdit;
-
 // The sheet of one account action: changing the password (the current and a new one of at least
 // eight characters) or deleting the account (the current password). Success closes the sheet; a
 // failure shows below the fields and keeps what was typed. The request runs on after "Cancel".

@@ -23,24 +23,6 @@ namespace {
 
 using ui::TextStyle;
 
-// The line under a row: a hairline indented 16 points from the leading edge.
-class RowSeparator : public QWidget
-{
-public:
-    RowSeparator()
-    {
-        setObjectName(QStringLiteral("separator"));
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(QRectF(16, 0, width() - 16, 0.5), ui::themeOf(this).palette.hairline);
-    }
-};
-
 class UnblockButton : public ui::PressButton
 {
 public:
@@ -148,8 +130,11 @@ void BlockedAccountsSheet::rebuild()
         layout->addWidget(button);
         connect(button, &QAbstractButton::clicked, this, [this, name] { unblock(name); });
         m_card->contentLayout()->addWidget(row);
-        if (i + 1 < names.size())
-            m_card->contentLayout()->addWidget(new RowSeparator);
+        if (i + 1 < names.size()) {
+            auto *separator = new RowDivider(16, 0.5);
+            separator->setObjectName(QStringLiteral("separator"));
+            m_card->contentLayout()->addWidget(separator);
+        }
     }
     around->addWidget(m_card);
     m_listSlot->addWidget(m_list);

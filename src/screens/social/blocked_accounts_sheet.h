@@ -25,8 +25,6 @@ class ThemedLabel;
 
 namespace social {
 
-class SheetBar;
-
 // The usernames the player has blocked, in code point order, each with "Unblock". The list is
 // the account's and follows it while the sheet is open; a failed unblock shows its sentence
 // below the list until the next one succeeds.

@@ -18,24 +18,15 @@
 #include "ui/kit/symbol_view.h"
 #include "ui/kit/themed_label.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace social {
 
 namespace {
 
 using ui::TextStyle;
-
-// Awaits a request whose answer the panel does not read: the lists show the outcome.
-QCoro::Task<> withoutRelation(QCoro::Task<online::Relation> request)
-{
-    co_await std::move(request);
-}
 
 QVBoxLayout *slotLayout()
 {
@@ -181,7 +172,7 @@ void FriendsPanel::showEvent(QShowEvent *event)
 
 bool FriendsPanel::event(QEvent *event)
 {
-    remeasureOnThemeEvent(this, event);
+    remeasureUnderNewScope(this, event, m_measuredOnShow);
     return QWidget::event(event);
 }
 
@@ -242,8 +233,10 @@ PeopleSection *FriendsPanel::section(const QString &title,
     if (players.isEmpty())
         return nullptr;
     QList<PersonRow *> rows;
-    for (const online::RemoteProfile &player : players) {
-        auto *row = new PersonRow(player, players, trailing(player), m_account, m_cache);
+    for (qsizetype i = 0; i < players.size(); ++i) {
+        const online::RemoteProfile &player = players[i];
+        auto *row
+            = new PersonRow(player, i + 1 < players.size(), trailing(player), m_account, m_cache);
         connect(row, &PersonRow::opened, this, &FriendsPanel::openPlayer);
         rows.append(row);
     }
@@ -341,7 +334,7 @@ void FriendsPanel::openPlayer(const QString &username)
 
 void FriendsPanel::addFriend(const QString &username)
 {
-    friendAction(withoutRelation(m_account.addFriend(username)), false);
+    friendAction(discardRelation(m_account.addFriend(username)), false);
 }
 
 void FriendsPanel::removeFriend(const QString &username)

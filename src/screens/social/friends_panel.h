@@ -129,6 +129,7 @@ private:
     std::optional<QString> m_player;
     quint64 m_loadGeneration = 0; // counts loads; only the latest may land
     bool m_shown = false;
+    bool m_measuredOnShow = false; // the first Show made everything below measure again
 
     SearchCard *m_searchCard;
     QVBoxLayout *m_outcomeSlot;

@@ -25,16 +25,15 @@ constexpr double separatorIndent = 12 + avatarSize + 12;
 
 } // namespace
 
-PersonRow::PersonRow(const online::RemoteProfile &player,
-    const QList<online::RemoteProfile> &players, QWidget *trailing, const online::Account &account,
-    me::AvatarImageCache &cache, QWidget *parent)
+PersonRow::PersonRow(const online::RemoteProfile &player, bool separator, QWidget *trailing,
+    const online::Account &account, me::AvatarImageCache &cache, QWidget *parent)
     : QWidget(parent)
     , m_username(player.username)
     , m_button(new ui::PressButton(ui::PressStyle::press(0.98, core::Haptics::Event::press)))
     , m_avatar(new me::AvatarView(player.look(), avatarSize, account, cache))
     , m_name(new ui::ThemedLabel(player.username, TextStyle::ui(16, QFont::DemiBold)))
     , m_trailing(trailing)
-    , m_hasSeparator(players.isEmpty() || players.constLast().username != player.username)
+    , m_hasSeparator(separator)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     m_avatar->setUsername(player.username);

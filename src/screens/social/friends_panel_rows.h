@@ -27,11 +27,10 @@ class PersonRow : public QWidget
 {
     Q_OBJECT
 public:
-    // players: the whole list the row belongs to (its last player has no separator); the row
-    // owns trailing. account and cache outlive the row.
-    PersonRow(const online::RemoteProfile &player, const QList<online::RemoteProfile> &players,
-        QWidget *trailing, const online::Account &account, me::AvatarImageCache &cache,
-        QWidget *parent = nullptr);
+    // separator: a hairline below (every row but a section's last); the row owns trailing.
+    // account and cache outlive the row.
+    PersonRow(const online::RemoteProfile &player, bool separator, QWidget *trailing,
+        const online::Account &account, me::AvatarImageCache &cache, QWidget *parent = nullptr);
 
     QString username() const { return m_username; }
     ui::PressButton *playerButton() const { return m_button; }

@@ -1,7 +1,6 @@
 #include "screens/social/invitation.h"
 
 #include "screens/social/friends_panel_rules.h"
-#include "screens/social/pill.h"
 
 #include "core/haptics.h"
 #include "ui/kit/press_button.h"

@@ -25,31 +25,6 @@ namespace {
 
 using ui::TextStyle;
 
-// A line between rows: hairline, thickness points high, starting indent points in.
-class RowDivider : public QWidget
-{
-public:
-    RowDivider(double indent, double thickness)
-        : m_indent(indent)
-        , m_thickness(thickness)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(QRectF(m_indent, 0, width() - m_indent, m_thickness),
-            ui::themeOf(this).palette.hairline);
-    }
-
-private:
-    double m_indent;
-    double m_thickness;
-};
-
 // "Clean" beside the sparkles on a faint accent capsule.
 class CleanBadge : public QWidget
 {
@@ -90,28 +65,6 @@ protected:
 private:
     static QString text() { return QStringLiteral("Clean"); }
     QFont font() const { return ui::themeOf(this).uiFont(12, QFont::DemiBold); }
-};
-
-// The card of the rows. A card's shadow effect would draw and blur every row on each repaint (a
-// turn of the refresh spinner included), so this card leaves it to the board, which draws the
-// same faint shadow once around it.
-class ListCard : public ui::Card
-{
-public:
-    ListCard()
-        : ui::Card(6)
-    {
-        setGraphicsEffect(nullptr);
-    }
-
-protected:
-    bool event(QEvent *event) override
-    {
-        const bool handled = ui::Card::event(event);
-        if (graphicsEffect())
-            setGraphicsEffect(nullptr);
-        return handled;
-    }
 };
 
 // A column of centred parts, in a card or not, as wide as the panel and at least minimumHeight.
@@ -231,7 +184,7 @@ QWidget *LeaderboardBoard::buildErrorCard()
 
 QWidget *LeaderboardBoard::buildList()
 {
-    auto *card = new ListCard;
+    auto *card = new ui::Card(6);
     card->setObjectName(QStringLiteral("list"));
     card->contentLayout()->setAlignment(Qt::Alignment());
     card->contentLayout()->setSpacing(0);
@@ -332,29 +285,6 @@ void LeaderboardBoard::placeRefreshSpinner()
     m_refreshSpinner->setGeometry(
         m_list->width() - 12 - size.width(), 12, size.width(), size.height());
     m_refreshSpinner->raise();
-}
-
-void LeaderboardBoard::paintEvent(QPaintEvent *)
-{
-    if (!m_list->isVisible())
-        return;
-    const ui::Theme &theme = ui::themeOf(this);
-    const double opacity = ui::Card::shadowOpacity(theme);
-    if (opacity == 0)
-        return;
-    // A soft shadow 4 points down, fading over 12 points, as the other cards have.
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QRectF card = QRectF(m_list->geometry()).translated(0, 4);
-    const double radius = ui::Card::cornerRadius(theme);
-    constexpr int steps = 6;
-    for (int step = steps; step >= 1; --step) {
-        const double spread = step * 2.0;
-        painter.setBrush(QColor(0, 0, 0, int(std::lround(opacity * 255 / steps))));
-        painter.drawRoundedRect(
-            card.adjusted(-spread, -spread, spread, spread), radius + spread, radius + spread);
-    }
 }
 
 bool LeaderboardBoard::eventFilter(QObject *watched, QEvent *event)

@@ -18,7 +18,6 @@
 #include "ui/symbols.h"
 #include "ui/theme_scope.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -301,7 +300,6 @@ void LeaderboardPanel::showState()
     m_title->setText(dayTitle(shown, today));
     m_backToToday->setVisible(shown < today);
     m_next->setEnabled(shown < today);
-    m_next->update();
     BoardContent content;
     content.board = m_board;
     content.loading = m_loading;

@@ -9,10 +9,8 @@
 #include "ui/tabular_text.h"
 #include "ui/theme_scope.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
 
@@ -60,11 +58,12 @@ LeaderboardRow::LeaderboardRow(const online::LeaderboardEntry &entry, bool isMe,
     , m_isMe(isMe)
     , m_time(core::Clock::format(double(entry.seconds)))
     , m_title(core::TitleCatalog::name(entry.title).value_or(QString()))
+    , m_look(entry.avatar.look())
     , m_account(account)
     , m_cache(cache)
 {
-    if (!isStill(entry.avatar.look())) {
-        m_avatar = new me::AvatarView(entry.avatar.look(), avatarSize, account, cache, this);
+    if (!isStill(m_look)) {
+        m_avatar = new me::AvatarView(m_look, avatarSize, account, cache, this);
         m_avatar->setUsername(entry.username);
         m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -132,15 +131,14 @@ void LeaderboardRow::paintRow(QPainter &painter, const QRectF &rect, const ui::T
 
 void LeaderboardRow::paintStillAvatar(QPainter &painter, const QRectF &rect) const
 {
-    const core::ProfileLook look = m_entry.avatar.look();
     const double ratio = devicePixelRatioF();
-    const QString key
-        = QStringLiteral("leaderboard-avatar:%1:%2:%3:%4")
-              .arg(look.avatarSticker, look.avatarColor.rawValue(), look.avatarFrame.rawValue())
-              .arg(ratio);
+    const QString key = QStringLiteral("leaderboard-avatar:%1:%2:%3:%4")
+                            .arg(m_look.avatarSticker, m_look.avatarColor.rawValue(),
+                                m_look.avatarFrame.rawValue())
+                            .arg(ratio);
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
-        me::AvatarView view(look, avatarSize, m_account, m_cache);
+        me::AvatarView view(m_look, avatarSize, m_account, m_cache);
         view.resize(view.sizeHint());
         picture = QPixmap((QSizeF(view.size()) * ratio).toSize());
         picture.setDevicePixelRatio(ratio);
@@ -226,7 +224,7 @@ double LeaderboardRow::resultWidth(const ui::Theme &theme) const
     return std::ceil(std::max(time, line));
 }
 
-double LeaderboardRow::paintResult(
+void LeaderboardRow::paintResult(
     QPainter &painter, const QRectF &rect, const ui::Theme &theme) const
 {
     const QFont timeFont = theme.clockFont(16, QFont::DemiBold);
@@ -243,7 +241,7 @@ double LeaderboardRow::paintResult(
     if (m_entry.mistakes != 0) {
         painter.setPen(theme.palette.inkSoft);
         painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, mistakesText(m_entry.mistakes));
-        return rect.width();
+        return;
     }
     painter.setPen(theme.palette.inkFaint);
     const QString clean = QStringLiteral("clean");
@@ -251,7 +249,6 @@ double LeaderboardRow::paintResult(
     painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, clean);
     const QRectF sparkles(line.right() - textWidth - 3 - 9, line.center().y() - 4.5, 9, 9);
     ui::Symbols::paint(painter, sparkles, u"sparkles", theme.palette.inkFaint, 9);
-    return rect.width();
 }
 
 } // namespace social

@@ -46,14 +46,15 @@ private:
     void paintStillAvatar(QPainter &painter, const QRectF &rect) const;
     void paintRank(QPainter &painter, const QRectF &slot, const ui::Theme &theme) const;
     void paintName(QPainter &painter, const QRectF &block, const ui::Theme &theme) const;
-    // Draws the result block flush right in rect; returns its width.
-    double paintResult(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const;
+    // Draws the result block flush right in rect.
+    void paintResult(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const;
     double resultWidth(const ui::Theme &theme) const;
 
     online::LeaderboardEntry m_entry;
     bool m_isMe;
     QString m_time;
     QString m_title;
+    core::ProfileLook m_look; // the avatar's, worked out once from the entry
     const online::Account &m_account;
     me::AvatarImageCache &m_cache;
     me::AvatarView *m_avatar = nullptr;

@@ -2,7 +2,6 @@
 
 #include "ui/theme_scope.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 

@@ -85,12 +85,6 @@ ActionLook actionLook(PlayerAction action)
     return { 15, 46, &ui::Palette::ink, &ui::Palette::surfaceHigh };
 }
 
-// Awaits a request whose answer the sheet does not read.
-QCoro::Task<> discardRelation(QCoro::Task<online::Relation> request)
-{
-    co_await std::move(request);
-}
-
 } // namespace
 
 PlayerSheet::PlayerSheet(

@@ -80,19 +80,6 @@ QHBoxLayout *credentialsRow(QVBoxLayout *card)
     return row;
 }
 
-class Divider : public QWidget
-{
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(QRectF(0, 0, width(), 0.5), ui::themeOf(this).palette.hairline);
-    }
-};
-
 } // namespace
 
 SignInView::SignInView(online::Account &account, core::ProfileStore &profile,
@@ -177,7 +164,7 @@ QWidget *SignInView::buildCredentials()
     first->addWidget(m_username, 1);
     first->addWidget(m_check);
 
-    stack->addWidget(new Divider);
+    stack->addWidget(new RowDivider(0, 0.5));
 
     m_password = social::passwordField(QStringLiteral("Password"), fieldStyle);
     m_password->setObjectName(QStringLiteral("password"));

@@ -36,11 +36,6 @@ class ThemedLabel;
 
 namespace social {
 
-class CapsuleButton;
-class ErrorLine;
-class SheetBar;
-class ThemedLineEdit;
-
 // The sheet that creates an account or signs in to one: a username and a password, checked as
 // they are typed in create mode. A successful request brings the look of this device and the
 // account's together, lets the store synchronise, and closes the sheet. The request runs on

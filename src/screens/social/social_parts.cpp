@@ -15,7 +15,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 
 #include <algorithm>
@@ -271,8 +270,7 @@ ThemedLineEdit::ThemedLineEdit(
 
 bool ThemedLineEdit::event(QEvent *event)
 {
-    if (event->type() == ui::ThemeScope::themeChangeEvent() || event->type() == QEvent::ParentChange
-        || event->type() == QEvent::Show)
+    if (me::changesMeasure(event))
         applyTheme();
     return QLineEdit::event(event);
 }
@@ -311,10 +309,31 @@ void FieldFrame::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(shape, radius, radius);
 }
 
-void remeasureOnThemeEvent(QWidget *widget, const QEvent *event)
+RowDivider::RowDivider(double indent, double thickness, QWidget *parent)
+    : QWidget(parent)
+    , m_indent(indent)
+    , m_thickness(thickness)
 {
-    if (!me::changesMeasure(event))
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void RowDivider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(
+        QRectF(m_indent, 0, width() - m_indent, m_thickness), ui::themeOf(this).palette.hairline);
+}
+
+void remeasureUnderNewScope(QWidget *widget, const QEvent *event, bool &shown)
+{
+    if (event->type() == QEvent::Show) {
+        if (shown)
+            return;
+        shown = true;
+    } else if (event->type() != QEvent::ParentChange) {
         return;
+    }
     const auto below = widget->findChildren<QWidget *>();
     for (QWidget *child : below)
         child->updateGeometry();
@@ -334,6 +353,11 @@ QCoro::Task<> finishAction(QCoro::Task<> request, QPointer<QObject> context,
         failure ? core::Haptics::Event::deny : core::Haptics::Event::press);
     if (context)
         done(failure);
+}
+
+QCoro::Task<> discardRelation(QCoro::Task<online::Relation> request)
+{
+    co_await std::move(request);
 }
 
 bool closeEnclosingSheet(QWidget *widget)
@@ -359,7 +383,7 @@ void SheetContent::dismiss()
 
 bool SheetContent::event(QEvent *event)
 {
-    remeasureOnThemeEvent(this, event);
+    remeasureUnderNewScope(this, event, m_measuredOnShow);
     return QWidget::event(event);
 }
 

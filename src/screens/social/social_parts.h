@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/social_records.h"
 #include "ui/kit/press_button.h"
 #include "ui/palette.h"
 #include "ui/text_style.h"
@@ -149,16 +150,36 @@ private:
     double m_radius;
 };
 
+// A hairline between rows: thickness points high, starting indent points in from the leading
+// edge, across the full width.
+class RowDivider : public QWidget
+{
+    Q_OBJECT
+public:
+    RowDivider(double indent, double thickness, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_indent;
+    double m_thickness;
+};
+
 // Makes widget and everything below it measure again once they may have come under another
-// theme: widgets built outside the window's scope sized themselves by the fallback theme. Call it
-// from event() for every event me::changesMeasure() names.
-void remeasureOnThemeEvent(QWidget *widget, const QEvent *event);
+// theme scope: widgets built outside the window's scope sized themselves by the fallback theme.
+// Call it from event() with every event; it acts on ParentChange and on the first Show (shown
+// records that one). A scope's own theme changes reach every widget below it already.
+void remeasureUnderNewScope(QWidget *widget, const QEvent *event, bool &shown);
 
 // Awaits a request the player started, which is not tied to the screen that started it: plays
 // the haptic of its outcome, then, while context exists, hands done() the sentence of its
 // failure (absent after a success).
 QCoro::Task<> finishAction(QCoro::Task<> request, QPointer<QObject> context,
     std::function<void(const std::optional<QString> &failure)> done);
+
+// Awaits a request whose answer the caller does not read (what it shows next tells the outcome).
+QCoro::Task<> discardRelation(QCoro::Task<online::Relation> request);
 
 // Closes the sheet that holds widget; false when it lies in none.
 bool closeEnclosingSheet(QWidget *widget);
@@ -179,6 +200,9 @@ protected:
     // Emits dismissed() and closes the sheet around this content, if any.
     void dismiss();
     bool event(QEvent *event) override;
+
+private:
+    bool m_measuredOnShow = false; // the first Show made everything below measure again
 };
 
 } // namespace social

@@ -170,10 +170,13 @@ QWidget *SocialView::buildSignedIn()
     auto *layout = new QVBoxLayout(m_signedIn);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(22);
+    m_picker = new ui::SegmentedControl({ QStringLiteral("Leaderboard"), friendsSegmentTitle(0) });
+    layout->addWidget(m_picker);
+    connect(m_picker, &ui::SegmentedControl::currentIndexChanged, this,
+        [this](int index) { setSection(index == 0 ? leaderboard : friends); });
     m_panelSlot = new QVBoxLayout;
     m_panelSlot->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_panelSlot);
-    setFriendsTitle(friendsSegmentTitle(0));
     return m_signedIn;
 }
 
@@ -219,24 +222,14 @@ void SocialView::followAccount()
     }
 }
 
+QString SocialView::friendsTitle() const
+{
+    return m_picker->segments().value(1);
+}
+
 void SocialView::setFriendsTitle(const QString &title)
 {
-    if (m_picker && title == m_friendsTitle)
-        return;
-    m_friendsTitle = title;
-    // The picker's segments are fixed when it is made: a new count makes a new picker.
-    auto *picker = new ui::SegmentedControl({ QStringLiteral("Leaderboard"), title });
-    picker->setCurrentIndex(int(m_section));
-    auto *layout = static_cast<QVBoxLayout *>(m_signedIn->layout());
-    if (m_picker) {
-        delete layout->replaceWidget(m_picker, picker); // the old item is ours to delete
-        delete m_picker;
-    } else {
-        layout->insertWidget(0, picker);
-    }
-    m_picker = picker;
-    connect(m_picker, &ui::SegmentedControl::currentIndexChanged, this,
-        [this](int index) { setSection(index == 0 ? leaderboard : friends); });
+    m_picker->setSegments({ QStringLiteral("Leaderboard"), title });
 }
 
 void SocialView::rebuildPanel()
@@ -344,7 +337,7 @@ void HandleChip::paintEvent(QPaintEvent *)
 
 bool SocialView::event(QEvent *event)
 {
-    remeasureOnThemeEvent(this, event);
+    remeasureUnderNewScope(this, event, m_measuredOnShow);
     return QWidget::event(event);
 }
 

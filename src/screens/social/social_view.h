@@ -71,7 +71,7 @@ public:
     QWidget *signedInPart() const { return m_signedIn; }
     ui::SegmentedControl *sectionPicker() const { return m_picker; }
     // "Friends", or "Friends (3)" with three incoming requests.
-    QString friendsTitle() const { return m_friendsTitle; }
+    QString friendsTitle() const;
     // The panel shown, null when there is none.
     QWidget *panel() const { return m_panel; }
     QScrollArea *scrollArea() const { return m_scroll; }
@@ -101,6 +101,7 @@ private:
     int m_refreshNonce = 0;
     bool m_refreshing = false;
     bool m_wasSignedIn = false;
+    bool m_measuredOnShow = false; // the first Show made everything below measure again
     double m_pull = 0; // wheel travel past the top, in eighths of a degree
     QTimer *m_pullReset;
 
@@ -110,7 +111,6 @@ private:
     CapsuleButton *m_openSignIn = nullptr;
     QWidget *m_signedIn = nullptr;
     ui::SegmentedControl *m_picker = nullptr;
-    QString m_friendsTitle;
     QVBoxLayout *m_panelSlot = nullptr;
     QPointer<QWidget> m_panel;
     QScrollArea *m_scroll = nullptr;

@@ -31,6 +31,19 @@ void SegmentedControl::setCurrentIndex(int index)
     Q_EMIT currentIndexChanged(index);
 }
 
+void SegmentedControl::setSegments(const QStringList &segments)
+{
+    if (segments == m_segments)
+        return;
+    m_segments = segments;
+    updateGeometry();
+    update();
+    if (m_current >= count() && m_current != 0) {
+        m_current = 0;
+        Q_EMIT currentIndexChanged(0);
+    }
+}
+
 QRectF SegmentedControl::segmentRect(int index) const
 {
     const double w = double(width()) / std::max(1, count());

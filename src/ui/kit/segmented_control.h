@@ -16,6 +16,9 @@ public:
     // Out-of-range indices are ignored; emits only on a change.
     void setCurrentIndex(int index);
     int count() const { return int(m_segments.size()); }
+    const QStringList &segments() const { return m_segments; }
+    // Keeps the current index while it still names a segment, else picks the first (emitting).
+    void setSegments(const QStringList &segments);
     int segmentAt(QPointF point) const;
 
     QSize sizeHint() const override;

@@ -137,7 +137,7 @@ TEST_F(WindowChrome, TabBarHidesWhilePlayingAndComesBackAfter)
 {
     EXPECT_FALSE(tabs()->isBarHidden());
     openGame();
-    QTRY_VERIFY(playView() && playView()->isVisible());
+    ASSERT_EVENTUALLY(playView() && playView()->isVisible());
     EXPECT_TRUE(tabs()->isBarHidden());
     EXPECT_FALSE(tabs()->tabBar()->isVisible());
     // Pause and More sit in the navigation bar above the game.
@@ -147,7 +147,7 @@ TEST_F(WindowChrome, TabBarHidesWhilePlayingAndComesBackAfter)
     EXPECT_EQ(playView()->moreButton()->parentWidget(), bar);
 
     router.removeLast();
-    QTRY_VERIFY(!playView());
+    ASSERT_EVENTUALLY(!playView());
     EXPECT_FALSE(tabs()->isBarHidden());
     EXPECT_TRUE(tabs()->tabBar()->isVisible());
 }
@@ -174,7 +174,7 @@ TEST_P(WindowChromeLooks, BarsMenusSheetsAndDialogsTakeTheTheme)
 {
     const LookCase &row = GetParam();
     openGame();
-    QTRY_VERIFY(playView() && playView()->isVisible());
+    ASSERT_EVENTUALLY(playView() && playView()->isVisible());
     look(row.style, row.appearance);
     const ui::Palette &p = theme().palette;
     const QString name = QString::fromUtf8(row.name);
@@ -199,7 +199,7 @@ TEST_P(WindowChromeLooks, BarsMenusSheetsAndDialogsTakeTheTheme)
 
     // The settings sheet: the page colour, "Done" in the accent.
     playView()->showSettings();
-    QTRY_VERIFY(playView()->isShowingSettings());
+    ASSERT_EVENTUALLY(playView()->isShowingSettings());
     auto *sheet = window->findChild<ui::Sheet *>();
     ASSERT_TRUE(sheet);
     QImage screen = grab(window.get());
@@ -209,7 +209,7 @@ TEST_P(WindowChromeLooks, BarsMenusSheetsAndDialogsTakeTheTheme)
     EXPECT_TRUE(near(screen.pixelColor(panel.left() + 20, panel.top() + 30), p.background));
     EXPECT_GT(countNear(screen, QRect(panel.right() - 80, panel.top(), 80, 50), p.accent), 10);
     sheet->close();
-    QTRY_VERIFY(!playView()->isShowingSettings());
+    ASSERT_EVENTUALLY(!playView()->isShowingSettings());
 
     // The restart question: a card on the surface.
     playView()->restart();
@@ -234,7 +234,7 @@ TEST_P(WindowChromeLooks, BarsMenusSheetsAndDialogsTakeTheTheme)
         session->select(cell);
         session->enter(solution[cell]);
     }
-    QTRY_VERIFY(playView()->solvedView() && playView()->solvedView()->isRevealed());
+    ASSERT_EVENTUALLY(playView()->solvedView() && playView()->solvedView()->isRevealed());
     screens::play::SolvedView *solved = playView()->solvedView();
     QTest::qWait(800); // the card's springs settle for the picture
     save(grab(window.get()), QStringLiteral("window-solved-") + name);

@@ -139,7 +139,7 @@ TEST_F(SessionTest, StartUpDoesNotWaitForASlowTokenStoreAndActsOnItsAnswer)
 
         held->answer();
         QThreadPool::globalInstance()->waitForDone();
-        QTRY_COMPARE_WITH_TIMEOUT(*profileSignals, found ? 1 : 0, 10000);
+        ASSERT_EVENTUALLY(*profileSignals == (found ? 1 : 0));
         QCoreApplication::processEvents();
         EXPECT_EQ(account->isSignedIn(), found);
         EXPECT_EQ(*profileSignals, found ? 1 : 0);

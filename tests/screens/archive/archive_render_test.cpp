@@ -68,11 +68,11 @@ TEST_F(ArchiveRender, AMonthInEveryStyleAndTone)
         EXPECT_TRUE(
             writeRender(scope, QStringLiteral("archive-sheet-") + QString::fromLatin1(shot.name)));
         screen.openDaily(Day(2026, 1, 8), Difficulty::easy); // solved: only dismisses
-        QTRY_VERIFY(screen.sheet() == nullptr);
+        ASSERT_EVENTUALLY(screen.sheet() == nullptr);
     }
     // Half way through a step back.
     screen.step(-1);
-    QTRY_VERIFY(screen.pager()->outgoing()
+    ASSERT_EVENTUALLY(screen.pager()->outgoing()
         && screen.pager()->outgoing()->x() > screen.pager()->width() / 4);
     EXPECT_TRUE(writeRender(scope, QStringLiteral("archive-stepping")));
 }

@@ -101,7 +101,7 @@ TEST_F(ArchiveViewTest, KeyboardOpensADayAndKeepsItsFocusInTheCalendar)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(screen.chosen(), Day(2026, 1, 9));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(!screen.chosen().has_value());
+    ASSERT_EVENTUALLY(!screen.chosen().has_value());
 }
 
 TEST_F(ArchiveViewTest, ADragOfFortyDoesNothingAndFortyOneSteps)
@@ -152,15 +152,15 @@ TEST_F(ArchiveViewTest, NewGridSlidesInFromTheStepsSide)
     ASSERT_NE(pager->outgoing(), nullptr);
     EXPECT_LT(pager->grid()->x(), 0);
     EXPECT_EQ(pager->outgoing()->x(), 0);
-    QTRY_VERIFY(pager->outgoing() == nullptr);
+    ASSERT_EVENTUALLY(pager->outgoing() == nullptr);
     EXPECT_EQ(pager->grid()->x(), 0);
     EXPECT_EQ(pager->grid()->month(), Month(2025, 12));
 
     screen.step(1);
     ASSERT_NE(pager->outgoing(), nullptr);
     EXPECT_GT(pager->grid()->x(), 0);
-    QTRY_VERIFY(pager->outgoing() != nullptr && pager->outgoing()->x() < 0);
-    QTRY_VERIFY(pager->outgoing() == nullptr);
+    ASSERT_EVENTUALLY(pager->outgoing() != nullptr && pager->outgoing()->x() < 0);
+    ASSERT_EVENTUALLY(pager->outgoing() == nullptr);
     EXPECT_EQ(pager->grid()->x(), 0);
 }
 
@@ -244,7 +244,7 @@ TEST_F(ArchiveViewTest, DaySheetShowsEachDailysStatusAndEscapeClosesIt)
 
     QTest::keyClick(
         QApplication::focusWidget() ? QApplication::focusWidget() : screen.sheet(), Qt::Key_Escape);
-    QTRY_VERIFY(!screen.chosen().has_value());
+    ASSERT_EVENTUALLY(!screen.chosen().has_value());
     EXPECT_EQ(screen.daySheet(), nullptr);
 
     QTest::mouseClick(screen.cell(day), Qt::LeftButton);
@@ -261,7 +261,7 @@ TEST_F(ArchiveViewTest, PlaysAnEarlierDailyFromTheDaySheet)
     ASSERT_NE(screen.daySheet(), nullptr);
     QTest::mouseClick(screen.daySheet()->row(Difficulty::medium), Qt::LeftButton);
     EXPECT_FALSE(screen.chosen().has_value());
-    QTRY_VERIFY(screen.stack()->currentHost() != nullptr);
+    ASSERT_EVENTUALLY(screen.stack()->currentHost() != nullptr);
     shell::PlayHost *host = screen.stack()->currentHost();
     ASSERT_NE(host->session(), nullptr);
     game::GameSession &session = *host->session();
@@ -270,7 +270,7 @@ TEST_F(ArchiveViewTest, PlaysAnEarlierDailyFromTheDaySheet)
     auto *play = qobject_cast<screens::play::PlayView *>(host->playView());
     ASSERT_NE(play, nullptr);
     ASSERT_NO_FATAL_FAILURE(playToTheEndByKeys(play, session));
-    QTRY_COMPARE(store.dailiesSolved(earlier), std::set<Difficulty> { Difficulty::medium });
+    ASSERT_EVENTUALLY(store.dailiesSolved(earlier) == std::set<Difficulty> { Difficulty::medium });
 
     screen.router().setPath({});
     archive::DayCell *cell = screen.cell(earlier);
@@ -301,7 +301,7 @@ TEST_F(ArchiveViewTest, ARowWhileAnotherDailyLoadsOnlyDismissesTheSheet)
     QTest::mouseClick(screen.daySheet()->row(Difficulty::hard), Qt::LeftButton);
     EXPECT_FALSE(screen.chosen().has_value());
     holding = false;
-    QTRY_VERIFY(!screen.router().isLoading());
+    ASSERT_EVENTUALLY(!screen.router().isLoading());
     ASSERT_EQ(screen.router().path().size(), 1);
     EXPECT_EQ(screen.router().path().front().id,
         game::PuzzleSeed::id(PuzzleKind::daily(Day(2026, 1, 8)), Difficulty::easy));

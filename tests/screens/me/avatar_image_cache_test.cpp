@@ -44,10 +44,10 @@ TEST_F(AvatarImageCacheTest, SimultaneousRequestsShareOneDownloadAndTheCacheAnsw
     server.inject(fake::Fault::hold());
     const auto first = request(*cache, url);
     const auto second = request(*cache, url);
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 1, 10'000);
+    ASSERT_EVENTUALLY(server.requests().size() == 1);
     EXPECT_TRUE(cache->isLoading(url));
     server.releaseHeld();
-    QTRY_VERIFY_WITH_TIMEOUT(first->done && second->done, 10'000);
+    ASSERT_EVENTUALLY(first->done && second->done);
 
     ASSERT_TRUE(first->result && second->result);
     EXPECT_EQ(first->result->size(), QSize(64, 64));
@@ -178,7 +178,7 @@ TEST_F(AvatarImageCacheTest, DroppingTheCacheReleasesItsWaiters)
     server.inject(fake::Fault::stall());
     cache = std::make_unique<me::AvatarImageCache>(QString()); // the standard 15 s timeout
     const auto pending = request(*cache, photoURL(QStringLiteral("ann"), QStringLiteral("1")));
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 1, 10'000);
+    ASSERT_EVENTUALLY(server.requests().size() == 1);
     EXPECT_FALSE(pending->done);
     cache.reset();
     EXPECT_TRUE(pending->done);

@@ -153,7 +153,7 @@ TEST_F(AvatarViewTest, FetchesTheUploadedPhoto)
     const auto avatar = view(look(QStringLiteral("2")));
     avatar->setUsername(ann);
     EXPECT_EQ(avatar->avatarURL(), photoURL(ann, QStringLiteral("2")));
-    QTRY_VERIFY_WITH_TIMEOUT(avatar->displayedImage().has_value(), 10'000);
+    ASSERT_EVENTUALLY(avatar->displayedImage().has_value());
     EXPECT_EQ(avatar->displayedImage()->size(), QSize(64, 64));
     EXPECT_EQ(avatar->stickerView(), nullptr);
 
@@ -187,15 +187,15 @@ TEST_F(AvatarViewTest, ALateAnswerForAnOldAddressIsDropped)
     server.inject(fake::Fault::hold()); // ann's photo waits
     const auto avatar = view(look(QStringLiteral("1")));
     avatar->setUsername(ann);
-    QTRY_COMPARE_WITH_TIMEOUT(requestsFor(annPath), 1, 10'000);
+    ASSERT_EVENTUALLY(requestsFor(annPath) == 1);
 
     avatar->setUsername(QStringLiteral("bob"));
-    QTRY_VERIFY_WITH_TIMEOUT(avatar->displayedImage().has_value(), 10'000);
+    ASSERT_EVENTUALLY(avatar->displayedImage().has_value());
     EXPECT_EQ(avatar->displayedImage()->size(), QSize(40, 40));
 
     server.releaseHeld();
     const QUrl annURL = photoURL(ann, QStringLiteral("1"));
-    QTRY_VERIFY_WITH_TIMEOUT(cache->cached(annURL).has_value(), 10'000); // the download ran on
+    ASSERT_EVENTUALLY(cache->cached(annURL).has_value()); // the download ran on
     QCoreApplication::processEvents();
     EXPECT_EQ(avatar->displayedImage()->size(), QSize(40, 40));
 }

@@ -79,7 +79,7 @@ TEST_F(PlayViewTest, PracticeGamePlayedByKeysIsRecordedOnceAndMovesOn)
     EXPECT_FALSE(view->pauseButton()->isEnabled());
     EXPECT_FALSE(view->moreButton()->isEnabled());
 
-    QTRY_VERIFY(view->solvedView() != nullptr);
+    ASSERT_EVENTUALLY(view->solvedView() != nullptr);
     ASSERT_FALSE(waits.empty());
     EXPECT_DOUBLE_EQ(waits.front(), 1.15); // the reveal's delay comes first
     EXPECT_EQ(std::count(log.begin(), log.end(), "finish"), 1);
@@ -87,7 +87,7 @@ TEST_F(PlayViewTest, PracticeGamePlayedByKeysIsRecordedOnceAndMovesOn)
     ASSERT_EQ(store->records().size(), 1);
     EXPECT_EQ(store->records().front().id, session->game().id);
     EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("sudoku/records.json"))));
-    QTRY_VERIFY(view->solvedView()->isRevealed());
+    ASSERT_EVENTUALLY(view->solvedView()->isRevealed());
     EXPECT_TRUE(view->solvedView()->showsRankLine());
     EXPECT_GE(view->solvedView()->stage(), 4); // trophy rows of a first solve go further
     renderTo(QStringLiteral("solved-practice-flow"));
@@ -96,7 +96,7 @@ TEST_F(PlayViewTest, PracticeGamePlayedByKeysIsRecordedOnceAndMovesOn)
     QSignalSpy replaced(&router, &shell::SudokuRouter::pathChanged);
     view->solvedView()->nextButton()->click();
     view->solvedView()->nextButton()->click(); // a second press moves nothing
-    QTRY_VERIFY_WITH_TIMEOUT(replaced.count() == 1, 60000);
+    ASSERT_EVENTUALLY(replaced.count() == 1);
     ASSERT_EQ(router.path().size(), 1);
     EXPECT_NE(router.path().front().id, first);
     EXPECT_TRUE(router.path().front().id.startsWith(QStringLiteral("practice:easy:")));
@@ -121,7 +121,7 @@ TEST_F(PlayViewTest, NextDailyIsTheFirstUnsolvedOfThatDayElseTheScreenCloses)
     // The easy daily is still open: it replaces this screen.
     QSignalSpy replaced(&router, &shell::SudokuRouter::pathChanged);
     view->advance();
-    QTRY_VERIFY_WITH_TIMEOUT(replaced.count() == 1, 60000);
+    ASSERT_EVENTUALLY(replaced.count() == 1);
     EXPECT_EQ(router.path().back().id,
         game::PuzzleSeed::id(game::PuzzleKind::daily(day), engine::Difficulty::easy));
     EXPECT_EQ(dismissed, 0);
@@ -295,7 +295,7 @@ TEST_F(PlayViewTest, ClockTicksOnlyWhileRunningAndShownAndNamesOnlyNewText)
     // The next tick takes the time then; a repaint alone names nothing.
     at = start.addSecs(65);
     const double elapsed = session->elapsed(at);
-    QTRY_COMPARE_WITH_TIMEOUT(clock->accessibleName(), screens::play::spokenClock(elapsed), 5000);
+    ASSERT_EVENTUALLY(clock->accessibleName() == screens::play::spokenClock(elapsed));
     clock->setAccessibleName(QStringLiteral("unchanged"));
     clock->repaint();
     EXPECT_EQ(clock->accessibleName(), QStringLiteral("unchanged"));
@@ -326,8 +326,8 @@ TEST_F(PlayViewTest, NotQuiteBannerComesAndGoes)
     ASSERT_EQ(session->notQuite(), 1);
     EXPECT_EQ(waits, std::vector<double> { 2.6 });
     EXPECT_TRUE(view->notQuiteBanner()->isVisible());
-    QTRY_VERIFY(!view->isNotQuiteVisible()); // the test's wait returns at once
-    QTRY_VERIFY(!view->notQuiteBanner()->isVisible()); // after its fade
+    ASSERT_EVENTUALLY(!view->isNotQuiteVisible()); // the test's wait returns at once
+    ASSERT_EVENTUALLY(!view->notQuiteBanner()->isVisible()); // after its fade
 }
 
 TEST_F(PlayViewTest, ScreenAndKeyLegendFollowTheOfferedSize)
@@ -338,7 +338,7 @@ TEST_F(PlayViewTest, ScreenAndKeyLegendFollowTheOfferedSize)
     EXPECT_EQ(view->board()->width(), 736);
     session->requestHint();
     ASSERT_TRUE(view->hintBanner());
-    QTRY_VERIFY(!view->keyLegend()->isVisible()); // 736 < 760 beside a hint, after its fade
+    ASSERT_EVENTUALLY(!view->keyLegend()->isVisible()); // 736 < 760 beside a hint, after its fade
     scope->resize(700, 1000);
     QApplication::processEvents();
     EXPECT_EQ(view->currentLayout().kind, PlayLayout::Kind::stacked);
@@ -393,7 +393,7 @@ TEST_F(PlayViewTest, PiecesLeaveAfterTheirExitAndTurnRoundWhenCalledBack)
     EXPECT_LT(banner->geometry().bottom(), view->pad()->geometry().top());
     EXPECT_EQ(banner->geometry().left(), view->pad()->geometry().left());
     session->dismissHint();
-    QTRY_VERIFY(!banner);
+    ASSERT_EVENTUALLY(!banner);
 
     QWidget *card = view->pausedCard();
     session->togglePause();
@@ -405,7 +405,7 @@ TEST_F(PlayViewTest, PiecesLeaveAfterTheirExitAndTurnRoundWhenCalledBack)
     QTest::qWait(700);
     EXPECT_TRUE(card->isVisible());
     session->togglePause();
-    QTRY_VERIFY(!card->isVisible());
+    ASSERT_EVENTUALLY(!card->isVisible());
 }
 
 TEST_F(PlayViewTest, KeyLegendRowsReadCtrlOnLinux)
@@ -488,7 +488,7 @@ TEST_P(SolvedViewRender, AfterTheReveal)
     solved->setBackdrop(view->grab().toImage());
     solved->setGeometry(view->rect());
     solved->show();
-    QTRY_VERIFY(solved->isRevealed());
+    ASSERT_EVENTUALLY(solved->isRevealed());
     EXPECT_EQ(solved->stage(), 7);
     EXPECT_EQ(solved->shownStreak(), 4);
     EXPECT_TRUE(solved->nextAvailable());

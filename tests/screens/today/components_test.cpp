@@ -159,21 +159,21 @@ TEST(TodayMiniGrid, FadesInWhenTheGivensArrive)
     grid.setContent(testing_play::basePuzzleWithout({ 0 }).givens, std::nullopt, false);
     EXPECT_TRUE(grid.hasGivens());
     EXPECT_LT(grid.shownOpacity(), 1.0);
-    QTRY_COMPARE(grid.shownOpacity(), 1.0);
+    ASSERT_EVENTUALLY(grid.shownOpacity() == 1.0);
 }
 
 TEST(TodayMiniGrid, AnotherPuzzleReplacesTheThumbnailAtItsOwnOpacity)
 {
     today::MiniGrid grid;
     grid.setContent(testing_play::basePuzzleWithout({ 0 }).givens, std::nullopt, false);
-    QTRY_COMPARE(grid.shownOpacity(), 1.0);
+    ASSERT_EVENTUALLY(grid.shownOpacity() == 1.0);
     // A puzzle still to come is a new thumbnail: it starts at the waiting opacity at once and
     // grows in on its spring.
     grid.replace(std::nullopt, std::nullopt, false);
     EXPECT_DOUBLE_EQ(grid.shownOpacity(), 0.3);
     EXPECT_FALSE(grid.hasGivens());
     EXPECT_LT(grid.swapProgress(), 0.5);
-    QTRY_VERIFY(std::abs(grid.swapProgress() - 1) < 1e-6);
+    ASSERT_EVENTUALLY(std::abs(grid.swapProgress() - 1) < 1e-6);
 }
 
 struct DotsCase
@@ -233,7 +233,7 @@ TEST(TodayDifficultyPicker, OnlyAnotherSegmentMovesTheThumb)
     EXPECT_EQ(picker.selected(), Difficulty::hard);
     EXPECT_TRUE(picker.isMoving());
     EXPECT_LT(picker.thumbRect().left(), picker.segmentRect(2).left());
-    QTRY_VERIFY(!picker.isMoving());
+    ASSERT_EVENTUALLY(!picker.isMoving());
     EXPECT_EQ(picker.thumbRect(), picker.segmentRect(2));
 
     QTest::keyClick(&picker, Qt::Key_Left);
@@ -305,7 +305,7 @@ TEST(TodayLoadingVeil, ShowsOnlyAfterItsDelay)
     EXPECT_EQ(veil->geometry(), screen.rect());
     EXPECT_FALSE(veil->isVeilVisible());
     EXPECT_TRUE(veil->testAttribute(Qt::WA_TransparentForMouseEvents));
-    QTRY_VERIFY(veil->isVeilVisible());
+    ASSERT_EVENTUALLY(veil->isVeilVisible());
     EXPECT_FALSE(veil->testAttribute(Qt::WA_TransparentForMouseEvents));
 
     // A wait that ends first never shows anything.

@@ -53,7 +53,7 @@ protected:
             for (Difficulty difficulty : Difficulty::allCases()) {
                 const QString key = game::PuzzleFactory::key(PuzzleKind::daily(of), difficulty);
                 if (generations > 0)
-                    QTRY_VERIFY_WITH_TIMEOUT(factory.isCached(key), 10000);
+                    EXPECT_EVENTUALLY(factory.isCached(key));
             }
         }
         QCoreApplication::processEvents();

@@ -135,7 +135,7 @@ TEST_F(TodayViewTest, DeepLinkOpensAnUnsolvedDailyAndOnlySelectsASolvedOne)
     links.setPendingDaily(Difficulty::easy);
     EXPECT_EQ(screen.selected(), Difficulty::easy);
     holding = false;
-    QTRY_COMPARE_WITH_TIMEOUT(screen.router().path().size(), 1, 30000);
+    ASSERT_EVENTUALLY(screen.router().path().size() == 1);
     EXPECT_EQ(screen.router().path()[0].id,
         game::PuzzleSeed::id(PuzzleKind::daily(screen.day()), Difficulty::medium));
 }
@@ -146,7 +146,7 @@ TEST_F(TodayViewTest, LinkPendingBeforeTheScreenIsShownActsOnce)
     today::TodayView &screen = show();
     EXPECT_EQ(links.pendingDaily(), std::nullopt);
     EXPECT_EQ(screen.selected(), Difficulty::medium);
-    QTRY_COMPARE(screen.router().path().size(), 1);
+    ASSERT_EVENTUALLY(screen.router().path().size() == 1);
 }
 
 TEST_F(TodayViewTest, PreviewsOfADayThatEndedAreDropped)
@@ -160,12 +160,12 @@ TEST_F(TodayViewTest, PreviewsOfADayThatEndedAreDropped)
     day = next;
     store.refreshDay();
     EXPECT_EQ(screen.day(), next);
-    QTRY_COMPARE(finished.count(), 1);
+    ASSERT_EVENTUALLY(finished.count() == 1);
     EXPECT_EQ(finished[0][0].value<core::Day>(), next);
 
     // The old day's generations finish late; none of them may replace the new thumbnails.
     holding = false;
-    QTRY_VERIFY(factory.isCached(game::PuzzleFactory::key(PuzzleKind::daily(firstDay), Difficulty::hard)));
+    ASSERT_EVENTUALLY(factory.isCached(game::PuzzleFactory::key(PuzzleKind::daily(firstDay), Difficulty::hard)));
     QTest::qWait(50);
     for (Difficulty difficulty : Difficulty::allCases())
         EXPECT_EQ(screen.preview(difficulty), givensOf(next, difficulty));
@@ -176,14 +176,14 @@ TEST_F(TodayViewTest, NewDayChoosesAgainAndRedrawsTheThumbnails)
 {
     today::TodayView &screen = show();
     QSignalSpy finished(&screen, &today::TodayView::previewsFinished);
-    QTRY_COMPARE(finished.count(), 1);
+    ASSERT_EVENTUALLY(finished.count() == 1);
     EXPECT_EQ(screen.preview(Difficulty::easy), givensOf(screen.day(), Difficulty::easy));
     screen.picker()->choose(Difficulty::hard);
 
     day = core::Day(2026, 1, 16);
     store.refreshDay();
     EXPECT_EQ(screen.selected(), Difficulty::easy);
-    QTRY_COMPARE(finished.count(), 2);
+    ASSERT_EVENTUALLY(finished.count() == 2);
     EXPECT_EQ(screen.preview(Difficulty::easy), givensOf(day, Difficulty::easy));
     EXPECT_TRUE(screen.miniGrid()->hasGivens());
 
@@ -192,7 +192,7 @@ TEST_F(TodayViewTest, NewDayChoosesAgainAndRedrawsTheThumbnails)
     screen.hide();
     screen.show();
     EXPECT_EQ(screen.selected(), Difficulty::easy);
-    QTRY_COMPARE(finished.count(), 3);
+    ASSERT_EVENTUALLY(finished.count() == 3);
 }
 
 TEST_F(TodayViewTest, PlayButtonShowsInTheShadowedCardAfterAnotherDifficulty)
@@ -206,7 +206,7 @@ TEST_F(TodayViewTest, PlayButtonShowsInTheShadowedCardAfterAnotherDifficulty)
             QPoint(screen.playButton()->width() / 2, 4));
         return image.pixelColor(top).rgb();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(capsuleTop(), scope.theme().palette.accent.rgb(), 5000);
+    ASSERT_EVENTUALLY(capsuleTop() == scope.theme().palette.accent.rgb());
 }
 
 TEST_F(TodayViewTest, HeaderButtonsAskForMeAndShowSettings)
@@ -227,7 +227,7 @@ TEST_F(TodayViewTest, HeaderSetsTheStreakCountOnTheWordmarksFoot)
     for (core::BoardStyle style : { core::BoardStyle::clean, core::BoardStyle::book, core::BoardStyle::pixel }) {
         scope.setTheme(ui::Theme(style, ui::Tone::light, core::Tint::tangerine));
         QCoreApplication::processEvents();
-        QTRY_VERIFY(std::abs(wordmark->mapTo(&screen, QPointF(0, wordmark->height())).y()
+        ASSERT_EVENTUALLY(std::abs(wordmark->mapTo(&screen, QPointF(0, wordmark->height())).y()
                         - badge->mapTo(&screen, QPointF(0, badge->baseline(badge->height()))).y())
             <= 1);
         // The higher side is the one let down: one of the two sits right under the top padding.
@@ -251,7 +251,7 @@ TEST_F(TodayViewTest, PlaysTodaysEasyDailyToTheEnd)
     today::TodayView &screen = show();
     EXPECT_EQ(screen.streakBadge()->count(), 0);
     QTest::mouseClick(screen.playButton(), Qt::LeftButton);
-    QTRY_VERIFY(screen.stack()->currentHost() != nullptr);
+    ASSERT_EVENTUALLY(screen.stack()->currentHost() != nullptr);
     shell::PlayHost *host = screen.stack()->currentHost();
     ASSERT_NE(host->session(), nullptr);
     game::GameSession &session = *host->session();
@@ -259,7 +259,7 @@ TEST_F(TodayViewTest, PlaysTodaysEasyDailyToTheEnd)
     ASSERT_NE(play, nullptr);
     ASSERT_NO_FATAL_FAILURE(playToTheEndByKeys(play, session));
     // The play screen records the solve once the last digit's turn of the event loop is over.
-    QTRY_COMPARE(store.dailiesSolved(screen.day()), std::set<Difficulty> { Difficulty::easy });
+    ASSERT_EVENTUALLY(store.dailiesSolved(screen.day()) == std::set<Difficulty> { Difficulty::easy });
 
     screen.router().setPath({});
     EXPECT_EQ(screen.selected(), Difficulty::easy);
@@ -287,7 +287,7 @@ TEST_F(TodayViewTest, RendersAFreshDayOneSolvedAndAllSolved)
     };
     today::TodayView &screen = show();
     QSignalSpy finished(&screen, &today::TodayView::previewsFinished);
-    QTRY_COMPARE(finished.count(), 1);
+    ASSERT_EVENTUALLY(finished.count() == 1);
     for (const Shot &shot : shots) {
         const QString name = QString::fromLatin1(shot.name);
         if (name.startsWith(QStringLiteral("one"))) {

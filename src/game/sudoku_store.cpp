@@ -128,10 +128,22 @@ void SudokuStore::save(SavedGame game)
     // it afterwards: once its solve is recorded it must not come back.
     if (game.completed && hasRecord(game.id) && !m_games.contains(game.id))
         return;
-    game.updatedAt = QDateTime::currentDateTimeUtc();
+    game.updatedAt = nextStamp();
     QMap<QString, SavedGame> games = m_games;
     games.insert(game.id, std::move(game));
     setGames(std::move(games));
+}
+
+QDateTime SudokuStore::nextStamp() const
+{
+    // Two saves within one millisecond, or a clock set back, would otherwise leave the order of
+    // the games to their ids. The files keep milliseconds, so the order outlives a restart.
+    QDateTime held;
+    for (const SavedGame &game : m_games)
+        if (game.updatedAt.isValid() && (!held.isValid() || game.updatedAt > held))
+            held = game.updatedAt;
+    const QDateTime now = m_now();
+    return held.isValid() && held >= now ? held.addMSecs(1) : now;
 }
 
 void SudokuStore::discard(const QString &id)

@@ -83,6 +83,7 @@ class SudokuStore : public QObject
 
 public:
     using TodayFunction = std::function<core::Day()>;
+    using Clock = std::function<QDateTime()>;
     using Status = PuzzleStatus;
     using Result = FinishResult;
 
@@ -119,8 +120,13 @@ public:
     // Raises dayRevision and returns true when today moved on since the last look.
     bool refreshDay();
 
-    // Stores the game stamped with the current time and writes the games file. A completed game
-    // whose solve is already recorded is not taken back: it was finished.
+    // The clock save() reads (UTC); tests pass a fixed one.
+    void setClock(Clock now) { m_now = std::move(now); }
+
+    // Stores the game stamped with the current time, or a millisecond after the latest stamp held
+    // when the clock has not passed it, and writes the games file: the game saved last is always
+    // the latest. A completed game whose solve is already recorded is not taken back: it was
+    // finished.
     void save(SavedGame game);
     void discard(const QString &id);
 
@@ -198,6 +204,7 @@ private:
     void finishInterrupted();
     void reconcileRewards();
     void setGames(QMap<QString, SavedGame> games);
+    QDateTime nextStamp() const;
     // A new game of the supplied puzzle, saved unless the store is gone by then.
     QCoro::Task<SavedGame> supply(PuzzleKind kind, engine::Difficulty difficulty);
     void writeMeta() const { m_metaFile.save(m_meta); }
@@ -214,6 +221,7 @@ private:
         online::ScoreSubmission submission, online::Account &account);
 
     TodayFunction m_today;
+    Clock m_now = &QDateTime::currentDateTimeUtc;
     core::ProfileStore *m_profile;
     PuzzleFactory &m_factory;
     online::PendingScoreQueue m_pendingScores;

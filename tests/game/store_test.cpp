@@ -281,6 +281,48 @@ TEST_F(SudokuStoreTest, latestInProgressNeedsAPlacedDigit)
     EXPECT_EQ(store->latestInProgress()->id, newer.id);
 }
 
+// A clock that gives two saves the same instant, or steps back, leaves the game saved last the
+// latest, whichever id sorts first, and the order outlives a restart.
+TEST_F(SudokuStoreTest, gameSavedLastIsLatestWhateverTheClockSays)
+{
+    SavedGame yesterdays = gameOf(dailyOf(today.adding(-1, {})), Difficulty::easy);
+    SavedGame practice = gameOf(PuzzleKind::practice(1), Difficulty::easy);
+    SavedGame secondPractice = gameOf(PuzzleKind::practice(2), Difficulty::easy);
+    for (SavedGame *game : { &yesterdays, &practice, &secondPractice })
+        game->values[0] = game->solution[0];
+    const QDateTime noon = testing_game::instant(1'768'132'800);
+    const struct
+    {
+        const char *name;
+        SavedGame first;
+        SavedGame last;
+        SavedGame latestPractice;
+        QDateTime secondSave; // what the clock says at the second save
+    } cases[] = {
+        { "daily after practice", practice, yesterdays, practice, noon },
+        { "practice after daily", yesterdays, practice, practice, noon },
+        { "later practice first", secondPractice, practice, practice, noon },
+        { "earlier practice first", practice, secondPractice, secondPractice, noon },
+        { "clock set back", practice, yesterdays, practice, noon.addSecs(-3600) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.path()).removeRecursively();
+        QDateTime now = noon;
+        auto store = makeStore();
+        store->setClock([&now] { return now; });
+        store->save(c.first);
+        now = c.secondSave;
+        store->save(c.last);
+        EXPECT_EQ(store->latestInProgress()->id, c.last.id);
+        EXPECT_EQ(store->practiceInProgress(Difficulty::easy)->id, c.latestPractice.id);
+
+        store = makeStore();
+        EXPECT_EQ(store->latestInProgress()->id, c.last.id);
+        EXPECT_EQ(store->practiceInProgress(Difficulty::easy)->id, c.latestPractice.id);
+    }
+}
+
 TEST_F(SudokuStoreTest, queriesOverRecords)
 {
     const core::Day yesterday = today.adding(-1, {});

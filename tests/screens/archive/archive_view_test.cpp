@@ -252,6 +252,26 @@ TEST_F(ArchiveViewTest, DaySheetShowsEachDailysStatusAndEscapeClosesIt)
     EXPECT_EQ(screen.daySheet()->subtitle(), QStringLiteral("Today’s dailies"));
 }
 
+TEST_F(ArchiveViewTest, TheOpenDaySheetFollowsTheStore)
+{
+    const Day earlier(2026, 1, 9);
+    ArchiveView &screen = show();
+    QTest::mouseClick(screen.cell(earlier), Qt::LeftButton);
+    archive::DaySheet *sheet = screen.daySheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->row(Difficulty::easy)->accessibleName(), QStringLiteral("Easy, Play"));
+
+    // Elsewhere, while the sheet is open, the easy daily is started, then solved in 4:05.
+    startGame(PuzzleKind::daily(earlier), Difficulty::easy, { 0 }, 65);
+    EXPECT_EQ(sheet->row(Difficulty::easy)->accessibleName(), QStringLiteral("Easy, 1:05"));
+    EXPECT_TRUE(sheet->row(Difficulty::easy)->isEnabled());
+    solve(PuzzleKind::daily(earlier), Difficulty::easy, 245);
+    EXPECT_EQ(
+        sheet->row(Difficulty::easy)->accessibleName(), QStringLiteral("Easy, solved in 4:05"));
+    EXPECT_FALSE(sheet->row(Difficulty::easy)->isEnabled());
+    EXPECT_EQ(sheet->row(Difficulty::hard)->accessibleName(), QStringLiteral("Hard, Play"));
+}
+
 TEST_F(ArchiveViewTest, PlaysAnEarlierDailyFromTheDaySheet)
 {
     const Day earlier(2026, 1, 9);

@@ -108,6 +108,35 @@ TEST(AvatarPhoto, ATinyBudgetEndsAtTheLowestQuality)
     EXPECT_EQ(decoded(*photo).size(), expected.size());
 }
 
+// A 320-pixel square photo is saved as it is, at the best quality of 85, 72, 58, 45 and 32 that
+// fits the budget, else at 25.
+TEST(AvatarPhoto, TheBestQualityThatFitsIsKept)
+{
+    const QImage square = noisy(320, 320);
+    const QByteArray source = encoded(square, "png");
+    const auto at = [&square](int quality) { return encoded(square, "jpeg", quality); };
+    ASSERT_GT(at(85).size(), at(72).size());
+    ASSERT_GT(at(45).size(), at(32).size());
+    const struct
+    {
+        const char *name;
+        qint64 budget;
+        int quality;
+    } cases[] = {
+        { "ample", 1 << 30, 85 },
+        { "exactly quality 85", at(85).size(), 85 },
+        { "a byte under quality 85", at(85).size() - 1, 72 },
+        { "exactly quality 58", at(58).size(), 58 },
+        { "a byte under quality 45", at(45).size() - 1, 32 },
+        { "a byte under quality 32", at(32).size() - 1, 25 },
+    };
+    for (const auto &c : cases) {
+        const auto photo = me::squareAvatarJPEG(source, c.budget, 320);
+        ASSERT_TRUE(photo) << c.name;
+        EXPECT_EQ(*photo, at(c.quality)) << c.name;
+    }
+}
+
 TEST(AvatarPhoto, ASidewaysPhotoComesOutUpright)
 {
     // Stored 80 x 40, red left and blue right; shown rotated clockwise, red is on top.

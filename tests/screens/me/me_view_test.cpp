@@ -178,7 +178,9 @@ TEST_F(MeScreen, SignedInShowsTheHeaderTheRowsAndRefreshesInOrder)
         QStringList({ QStringLiteral("Signed in as ann"), QStringLiteral("—"),
             QStringLiteral("Change password"), QStringLiteral("—"), QStringLiteral("Sign out"),
             QStringLiteral("—"), QStringLiteral("Delete account") }));
-    EXPECT_EQ(view->account()->footnote(), me::accountFootnote(QStringLiteral("127.0.0.1")));
+    EXPECT_EQ(view->account()->footnote(),
+        QStringLiteral("Your username, look, stats and daily times are stored on 127.0.0.1. "
+                       "Puzzles, notes and progress stay on this device."));
 
     view->account()->button(Target::deleteAccount)->click();
     EXPECT_EQ(view->accountAction(), me::AccountAction::deleteAccount);

@@ -209,14 +209,27 @@ TEST_F(ProfileEditorTest, ARefusedUploadKeepsTheLocalChangeAndTheEditorOpen)
     const qsizetype before = service.requests().size();
     save();
     EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PUT me/avatar") });
-    ASSERT_TRUE(model.saveError());
-    EXPECT_TRUE(
-        model.saveError()->startsWith(QStringLiteral("Saved on this device, but couldn’t sync: ")))
-        << model.saveError()->toStdString();
+    EXPECT_EQ(model.saveError(),
+        QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: "
+                           u"That photo is too large. Try another one."));
     EXPECT_EQ(closed.size(), 0);
     EXPECT_FALSE(model.isSaving());
     EXPECT_TRUE(model.pendingPhotoData());
     EXPECT_EQ(profile.localAvatarData(), model.pendingPhotoData());
+}
+
+TEST_F(ProfileEditorTest, AnAnswerThatIsNoServiceErrorKeepsTheChangeWithAPlainNote)
+{
+    signIn();
+    model.load();
+    model.chooseColor(core::Tint::mint);
+    service.inject(fake::Fault::malformed().on("PATCH", QStringLiteral("me/profile")));
+    save();
+    EXPECT_EQ(
+        model.saveError(), QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync."));
+    EXPECT_EQ(closed.size(), 0);
+    EXPECT_FALSE(model.isSaving());
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::mint);
 }
 
 TEST_F(ProfileEditorTest, ClosingDuringTheSyncLosesNothing)

@@ -18,6 +18,8 @@
 #include "ui/theme_scope.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -28,6 +30,43 @@ using namespace testing_me;
 using core::Day;
 
 const ui::Theme lightTheme(core::BoardStyle::clean, ui::Tone::light, core::Tint::ocean);
+
+// The texts of the labels under widget that show when it does.
+QStringList shownTexts(const QWidget *widget)
+{
+    QStringList texts;
+    for (const QLabel *label : widget->findChildren<QLabel *>())
+        if (label->isVisibleTo(widget) && !label->text().isEmpty())
+            texts.append(label->text());
+    return texts;
+}
+
+// The colour of the name's pixel that stands farthest from the tile's surface: the name's ink
+// where a stroke covers a whole pixel.
+QColor nameInk(QWidget *tile, const QColor &surface)
+{
+    const QImage image = tile->grab().toImage();
+    QColor farthest = surface;
+    int distance = 0;
+    // Below the medal (padding 14, medal 52, spacing 10), inside the tile's side padding.
+    for (int y = 76; y < image.height() - 2; ++y)
+        for (int x = 8; x < image.width() - 8; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int d = std::abs(c.red() - surface.red()) + std::abs(c.green() - surface.green())
+                + std::abs(c.blue() - surface.blue());
+            if (d > distance) {
+                distance = d;
+                farthest = c;
+            }
+        }
+    return farthest;
+}
+
+int colourDistance(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+        + std::abs(a.blue() - b.blue());
+}
 
 // The five sections in a column inside a shown window.
 struct Column
@@ -122,15 +161,17 @@ TEST_F(SectionsTest, ASolveChangesTheStreakBestsTrophiesAccomplishmentsAndSticke
         QStringLiteral("Hard, best 20:34, Average 20:34 · Solved 1"));
     EXPECT_EQ(column.best("best.row.hard"), column.best("best.card.hard"));
     EXPECT_EQ(first->accessibleName(), QStringLiteral("First grid, earned"));
-    EXPECT_EQ(column.trophies->countText(), me::countOfText(store().trophies().size(), 24));
+    // First grid, Deep water, Today done, Clean sheet, On your own, Ink only.
+    EXPECT_EQ(column.trophies->countText(), QStringLiteral("6 of 24"));
+    EXPECT_TRUE(shownTexts(column.trophies).contains(QStringLiteral("6 of 24")));
     EXPECT_EQ(column.row("deep")->accessibleDescription(), QStringLiteral("Tier 1 of 3"));
     EXPECT_EQ(column.row("deep")->progress().progressText, QStringLiteral("1/10"));
-    const int reached = me::reachedTiers(store().summary());
-    EXPECT_GE(reached, 1);
-    EXPECT_EQ(column.accomplishments->countText(), me::countOfText(reached, 30));
+    // Deep Water and Inkslinger reach their first tiers.
+    EXPECT_EQ(column.accomplishments->countText(), QStringLiteral("2 of 30"));
 
     // The stickers just granted lead the strip, each with its dot; the starters come last.
-    EXPECT_EQ(column.stickers->countText(), me::countOfText(profile().stickers().size(), 32));
+    // The three starters, the first grid's star, and Deep Water's and Inkslinger's stickers.
+    EXPECT_EQ(column.stickers->countText(), QStringLiteral("6 of 32"));
     const QList<ui::PressButton *> tiles = column.stickers->tiles();
     ASSERT_GT(tiles.size(), 3);
     EXPECT_TRUE(column.stripIds().contains(QStringLiteral("deep")));
@@ -216,6 +257,97 @@ TEST_F(SectionsTest, AnAccomplishmentSheetMeasuresTheRecordsAndFollowsThem)
     ASSERT_NE(done, nullptr);
     done->click();
     EXPECT_FALSE(column.accomplishments->selectedAccomplishment());
+}
+
+// Three easy dailies ten days back, the first in 1:25, then today's hard daily: a streak that
+// ended (3) beside today's (1), and Quickdraw at its third tier beside three other first tiers.
+class SectionsHistoryTest : public SectionsTest
+{
+protected:
+    void SetUp() override
+    {
+        const std::pair<int, double> easyDailies[] = { { -12, 85 }, { -11, 100 }, { -10, 100 } };
+        for (const auto &[offset, seconds] : easyDailies) {
+            day = marchFifth.adding(offset, core::Calendar::current());
+            finish(PuzzleKind::daily(day), Difficulty::easy, seconds);
+        }
+        day = marchFifth;
+        finish(PuzzleKind::daily(marchFifth), Difficulty::hard, 1234);
+    }
+};
+
+// Dates read in English while it lives.
+struct EnglishDates
+{
+    EnglishDates() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~EnglishDates() { QLocale::setDefault(QLocale::system()); }
+};
+
+TEST_F(SectionsHistoryTest, TheSectionsCountWhatThePlayerReached)
+{
+    Column column(store(), profile());
+    EXPECT_EQ(column.streak->currentStreak(), 1);
+    EXPECT_EQ(column.streak->longestStreak(), 3);
+    // Tiers, not accomplishments: Habit 1, Deep Water 1, Quickdraw 3, Inkslinger 1.
+    EXPECT_EQ(column.accomplishments->countText(), QStringLiteral("6 of 30"));
+    EXPECT_TRUE(shownTexts(column.accomplishments).contains(QStringLiteral("6 of 30")))
+        << shownTexts(column.accomplishments).join(u'|').toStdString();
+    EXPECT_EQ(column.row("quick")->accessibleDescription(), QStringLiteral("Tier 3 of 3"));
+    // First grid, Warm up, Today done, Clean sheet, Quick, Three days, Deep water, On your own,
+    // Ink only.
+    EXPECT_EQ(column.trophies->countText(), QStringLiteral("9 of 24"));
+    // Best and average differ: 1:25 and (85 + 100 + 100) / 3 seconds.
+    EXPECT_EQ(column.best("best.card.easy"),
+        QString::fromUtf16(u"Easy, best 1:25, Average 1:35 \u00b7 Solved 3"));
+}
+
+TEST_F(SectionsHistoryTest, AnAccomplishmentSheetOpensOnTheMeasuredValue)
+{
+    Column column(store(), profile());
+    QTest::mouseClick(column.row("quick"), Qt::LeftButton);
+    ASSERT_NE(column.accomplishments->sheet(), nullptr);
+    auto *sheet
+        = qobject_cast<me::AccomplishmentDetailSheet *>(column.accomplishments->sheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->subtitle(), QString::fromUtf16(u"Best Easy: 1:25 \u00b7 Tier 3 of 3"));
+    EXPECT_TRUE(shownTexts(sheet).contains(sheet->subtitle()));
+    for (QWidget *row : sheet->tierRows())
+        EXPECT_TRUE(static_cast<me::TierRow *>(row)->isReached());
+}
+
+TEST_F(SectionsTest, AnEarnedTrophyShowsItsDateAndALockedOneNone)
+{
+    const EnglishDates english;
+    writeTrophies(
+        { { QStringLiteral("first"), QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC) } });
+    Column column(store(), profile());
+    me::TrophyTile *first = column.trophies->tiles().first();
+    QTest::mouseClick(first, Qt::LeftButton);
+    auto *detail = qobject_cast<me::TrophyDetail *>(column.trophies->sheet()->content());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(shownTexts(detail).contains(QStringLiteral("Earned Mar 5, 2026")))
+        << shownTexts(detail).join(u'|').toStdString();
+
+    column.trophies->setSelectedTrophy(column.trophies->tiles().last()->trophy());
+    detail = qobject_cast<me::TrophyDetail *>(column.trophies->sheet()->content());
+    ASSERT_NE(detail, nullptr);
+    for (const QString &text : shownTexts(detail))
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Earned"))) << text.toStdString();
+}
+
+TEST_F(SectionsHistoryTest, ALockedTrophysNameIsFaintAndAnEarnedOnesInked)
+{
+    Column column(store(), profile());
+    const ui::Palette &palette = lightTheme.palette;
+    me::TrophyTile *earned = column.trophies->tiles().first();
+    me::TrophyTile *locked = column.trophies->tiles().last();
+    ASSERT_TRUE(earned->isEarned());
+    ASSERT_FALSE(locked->isEarned());
+    const QColor earnedInk = nameInk(earned, palette.surface);
+    const QColor lockedInk = nameInk(locked, palette.surface);
+    EXPECT_LT(colourDistance(earnedInk, palette.ink), 40) << earnedInk.name().toStdString();
+    EXPECT_LT(colourDistance(lockedInk, palette.inkFaint), 40) << lockedInk.name().toStdString();
+    EXPECT_GT(colourDistance(lockedInk, palette.ink), 120) << lockedInk.name().toStdString();
 }
 
 TEST(MeAccomplishmentRow, WithoutAnActionItTakesNoPressesButKeepsItsValue)

@@ -227,6 +227,20 @@ TEST_F(SignInViewTest, ARefusedLoginShowsWhyAndKeepsTheTypedValues)
     EXPECT_EQ(view->passwordField()->text(), QStringLiteral("wrong-password"));
 }
 
+TEST_F(SignInViewTest, AnAnswerThatIsNoServiceErrorShowsTheGeneralSentence)
+{
+    annOnService();
+    auto *view = makeView();
+    view->setCreating(false);
+    type(view, QStringLiteral("ann"), QStringLiteral("password1"));
+    service.inject(fake::Fault::malformed());
+    submitAndWait(view);
+    EXPECT_TRUE(view->errorLine()->isVisible());
+    EXPECT_EQ(view->errorLine()->text(), QStringLiteral("Something went wrong."));
+    EXPECT_FALSE(account.isSignedIn());
+    EXPECT_TRUE(view->submitButton()->isEnabled());
+}
+
 TEST_F(SignInViewTest, PasswordsReachTheServiceExactlyAsTyped)
 {
     const QString password = QString::fromUtf16(u" quo\"te \\back\u0001\t\n e\u0301 ");

@@ -8,6 +8,8 @@
 #include "ui/controls.h"
 #include "ui/kit/press_button.h"
 
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -34,6 +36,8 @@ protected:
 
 TEST_F(ArchiveViewTest, OpensOnTodaysMonthWithFutureDaysDisabled)
 {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
     ArchiveView &screen = show();
     EXPECT_EQ(screen.month(), Month(2026, 1));
     EXPECT_EQ(screen.monthTitle(), QStringLiteral("January 2026"));
@@ -51,7 +55,7 @@ TEST_F(ArchiveViewTest, OpensOnTodaysMonthWithFutureDaysDisabled)
     QTest::mouseClick(screen.cell(Day(2026, 1, 20)), Qt::LeftButton);
     EXPECT_FALSE(screen.chosen().has_value());
     EXPECT_EQ(screen.cell(Day(2026, 1, 20))->accessibleName(),
-        Day(2026, 1, 20).longTitle() + QStringLiteral(", 1 of 3 solved"));
+        QStringLiteral("Tuesday, January 20, 1 of 3 solved"));
 }
 
 TEST_F(ArchiveViewTest, ButtonsAndKeysStepWithinTheLimits)

@@ -139,7 +139,7 @@ TEST(LeaderboardTexts, FollowTheirCounts)
         QString::fromUtf16(u"Solve today\u2019s Medium without hints to join this board."));
     EXPECT_EQ(social::dayTitle(Day(2026, 3, 14), Day(2026, 3, 14)), QStringLiteral("Today"));
     EXPECT_EQ(social::dayTitle(Day(2026, 3, 13), Day(2026, 3, 14), QLocale(QLocale::English)),
-        Day(2026, 3, 13).longTitle(QLocale(QLocale::English)));
+        QStringLiteral("Friday, March 13"));
 }
 
 TEST(LeaderboardMedals, OnlyTheFirstThreePlaces)

@@ -3,6 +3,7 @@
 
 #include "stickers_fixture.h"
 
+#include "core/json_store.h"
 #include "screens/me/flow_chips.h"
 #include "screens/me/progress_bar.h"
 #include "screens/me/sticker_book_view.h"
@@ -221,14 +222,17 @@ TEST_F(StickerDetailTest, StateFollowsOwnershipRarityDateAndEquipping)
     EXPECT_EQ(pencil.height, 390);
 
     // Owned holo with a real date: the date line wins over the tilt line, here and read-only.
-    profile.unlock({ holo.id }, {});
-    const QString line = QStringLiteral("Unlocked ")
-        + core::Day(QDateTime::currentDateTime(), core::Calendar::current())
-              .abbreviatedTitle(english);
+    QTemporaryDir grantedDir;
+    core::ProfileSaved saved;
+    saved.stickers.insert(holo.id, QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC));
+    core::JSONStore<core::ProfileSaved>(
+        QStringLiteral("tavo"), QStringLiteral("profile"), grantedDir.path())
+        .save(saved);
+    core::ProfileStore granted(grantedDir.path());
     for (const bool allowEquip : { true, false }) {
         const me::StickerDetailState owned
-            = me::StickerDetailState::of(holo, profile, allowEquip, english);
-        EXPECT_EQ(owned.status, line);
+            = me::StickerDetailState::of(holo, granted, allowEquip, english);
+        EXPECT_EQ(owned.status, QStringLiteral("Unlocked Mar 5, 2026"));
         EXPECT_TRUE(owned.statusInAccent);
     }
 

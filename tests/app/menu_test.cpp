@@ -1,12 +1,18 @@
 #include "app/app_menus.h"
 #include "app/menu_model.h"
+#include "ui/kit/window_chrome.h"
+#include "ui/theme.h"
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -201,6 +207,41 @@ TEST_F(AppMenusTest, NewPuzzleOnlyForPractice)
     play->state.isPractice = true;
     shell::MenuSystem::main().setNeedsRevalidate();
     EXPECT_TRUE(menus.action(MenuCommand::newPuzzle)->isEnabled());
+}
+
+// In a dark look the Game menu's check boxes stand out from the menu, ticked or not.
+TEST_F(AppMenusTest, CheckBoxesShowInADarkLook)
+{
+    play->state.autoNotes = true;
+    play->show();
+    shell::MenuSystem::main().setNeedsRevalidate();
+    menus.revalidate();
+    const ui::Theme night(core::BoardStyle::clean, ui::Tone::night, core::Tint::tangerine);
+    ui::applyChrome(window.menuBar(), night);
+    QAction *notes = menus.action(MenuCommand::notesMode);
+    QAction *autoNotes = menus.action(MenuCommand::autoNotes);
+    ASSERT_TRUE(autoNotes->isChecked());
+    ASSERT_FALSE(notes->isChecked());
+    QMenu *game = nullptr;
+    for (QObject *owner : notes->associatedObjects())
+        if (auto *menu = qobject_cast<QMenu *>(owner))
+            game = menu;
+    ASSERT_TRUE(game);
+    game->popup(window.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    const QImage image = game->grab().toImage();
+    const double ground = night.palette.surface.lightnessF();
+    for (QAction *action : { notes, autoNotes }) {
+        // The box sits in the row's leading gutter, before the title.
+        const QRect row = game->actionGeometry(action);
+        double contrast = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x < row.left() + 28; ++x)
+                contrast
+                    = std::max(contrast, std::abs(image.pixelColor(x, y).lightnessF() - ground));
+        EXPECT_GT(contrast, 0.3) << action->text().toStdString();
+    }
+    game->close();
 }
 
 } // namespace

@@ -1,23 +1,25 @@
+#include "core/preferences.h"
+#include "ui/controls.h"
 #include "ui/kit/animation.h"
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/fits.h"
 #include "ui/kit/navigation_stack.h"
+#include "ui/kit/segmented_control.h"
 #include "ui/kit/sheet.h"
 #include "ui/kit/swipe.h"
-#include "ui/kit/segmented_control.h"
 #include "ui/kit/tab_view.h"
 #include "ui/kit/themed_label.h"
 #include "ui/kit/window_chrome.h"
-#include "core/preferences.h"
 #include "ui/system_color_scheme.h"
 #include "ui/tavo_settings.h"
 #include "ui/theme_host.h"
+#include "ui/theme_scope.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -96,6 +98,63 @@ TEST(Sheet, DismissingClearsThePresentersFlag)
     done->click();
     EXPECT_FALSE(presenter.isPresented());
 }
+
+int colourDistance(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+        + std::abs(a.blue() - b.blue());
+}
+
+struct SheetCornerCase
+{
+    const char *name;
+    core::BoardStyle style;
+    ui::SheetOptions::Detent detent;
+};
+
+class SheetCorners : public testing::TestWithParam<SheetCornerCase>
+{
+};
+
+// A sheet is round at all four corners, even over content that paints a page of its own (a
+// scrolling page, a trophy): what lies just inside each corner's curve is the scrim beside it.
+TEST_P(SheetCorners, ContentKeepsInsideTheCurve)
+{
+    const SheetCornerCase &c = GetParam();
+    ui::ThemeScope scope(ui::Theme(c.style, ui::Tone::light, core::Tint::tangerine));
+    auto *page = new QWidget;
+    scope.setContent(page);
+    scope.resize(880, 620);
+    scope.show();
+    ui::SheetOptions options;
+    options.detent = c.detent;
+    ui::Sheet *sheet = ui::Sheet::present(page, new ui::ThemedBackground, options);
+    const auto cornersClear = [&] {
+        const QImage image = scope.grab().toImage();
+        const QRect panel(
+            sheet->mapTo(&scope, sheet->panelGeometry().topLeft()), sheet->panelGeometry().size());
+        bool clear = true;
+        for (const QPoint corner :
+            { panel.topLeft(), panel.topRight(), panel.bottomLeft(), panel.bottomRight() }) {
+            const int inward = corner.x() == panel.left() ? 1 : -1;
+            const int outward = -inward * 4;
+            const int down = corner.y() == panel.top() ? 1 : -1;
+            const QColor inside = image.pixelColor(corner + QPoint(inward, down));
+            const QColor beside = image.pixelColor(corner + QPoint(outward, 0));
+            clear = clear && colourDistance(inside, beside) < 24;
+        }
+        return clear;
+    };
+    EXPECT_EVENTUALLY(cornersClear());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SheetCorners,
+    testing::Values(
+        SheetCornerCase { "clean_large", core::BoardStyle::clean, ui::SheetOptions::Detent::large },
+        SheetCornerCase { "book_medium", core::BoardStyle::book, ui::SheetOptions::Detent::medium },
+        SheetCornerCase {
+            "clean_fixed", core::BoardStyle::clean, ui::SheetOptions::Detent::fixed }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Sheet, DetentHeights)
 {
@@ -234,8 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Menus, PopupPlacement,
     testing::Values(PopupCase { "BelowWithRoom", { 160, 120 }, { 200, 80, 40, 36 }, { 200, 116 } },
         PopupCase { "PulledInFromTheRightEdge", { 160, 120 }, { 930, 52, 40, 36 }, { 820, 88 } },
         PopupCase { "AboveWhenNoRoomBelow", { 160, 120 }, { 400, 620, 40, 36 }, { 400, 500 } },
-        PopupCase { "PinnedToTheLeftWhenTooBig", { 900, 700 }, { 120, 60, 40, 36 },
-            { 100, 96 } }),
+        PopupCase { "PinnedToTheLeftWhenTooBig", { 900, 700 }, { 120, 60, 40, 36 }, { 100, 96 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A click picks a segment without taking focus; the keyboard's Tab gives it focus (and its ring).

@@ -35,7 +35,7 @@ QString earnedText(const QDateTime &earned, const QLocale &locale)
 
 TrophyDetail::TrophyDetail(
     const game::Trophy &trophy, std::optional<QDateTime> earned, QWidget *parent)
-    : ui::ThemedBackground(parent)
+    : QWidget(parent) // the sheet's panel draws the page behind it
     , m_trophy(trophy)
     , m_earned(std::move(earned))
     , m_medallion(new Medallion(trophy.symbol, m_earned.has_value(), 84))

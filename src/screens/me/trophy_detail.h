@@ -1,10 +1,10 @@
 #pragma once
 
 #include "game/trophies.h"
-#include "ui/controls.h"
 #include "ui/kit/sheet.h"
 
 #include <QDateTime>
+#include <QWidget>
 
 #include <optional>
 
@@ -14,7 +14,8 @@ class SudokuStore;
 
 namespace ui {
 class ThemedLabel;
-}
+struct Theme;
+} // namespace ui
 
 namespace me {
 
@@ -24,7 +25,7 @@ class Medallion;
 QString earnedText(const QDateTime &earned, const QLocale &locale = QLocale());
 
 // A trophy up close: a large medal, the name, how it is earned and, once earned, when.
-class TrophyDetail : public ui::ThemedBackground
+class TrophyDetail : public QWidget
 {
     Q_OBJECT
 public:

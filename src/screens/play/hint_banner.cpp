@@ -29,20 +29,20 @@ bool isMistake(const game::Hint &hint)
     return std::holds_alternative<game::Hint::Mistake>(hint.kind);
 }
 
-ui::PressButton *circleButton(QWidget *parent, double side, double pressScale, const QString &symbol,
-    double symbolSize, QColor ui::Palette::*role, const QString &name)
+ui::PressButton *circleButton(QWidget *parent, double side, double pressScale,
+    const QString &symbol, double symbolSize, QColor ui::Palette::*role, const QString &name)
 {
     auto *button = new ui::PressButton(ui::PressStyle::press(pressScale), parent);
     button->setPreferredSize(QSize(int(side), int(side)));
     button->setFixedSize(int(side), int(side));
     button->setAccessibleName(name);
-    button->setPainter([symbol, symbolSize, role](QPainter &painter, const QRectF &rect,
-                           const ui::Theme &theme) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme.palette.surfaceHigh);
-        painter.drawEllipse(rect);
-        ui::Symbols::paint(painter, rect, symbol, theme.palette.*role, symbolSize);
-    });
+    button->setPainter(
+        [symbol, symbolSize, role](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(theme.palette.surfaceHigh);
+            painter.drawEllipse(rect);
+            ui::Symbols::paint(painter, rect, symbol, theme.palette.*role, symbolSize);
+        });
     return button;
 }
 
@@ -55,7 +55,8 @@ HintBanner::HintBanner(const game::Hint &hint, game::GameSession &session, QWidg
     , m_icon(new ui::SymbolView(QStringLiteral("lightbulb.fill"), 13, &ui::Palette::accent))
     , m_title(new ui::ThemedLabel({}, ui::TextStyle::ui(14, QFont::DemiBold)))
     , m_progress(new HintProgress)
-    , m_sentence(new ui::ThemedLabel({}, ui::TextStyle::ui(14, QFont::Normal, &ui::Palette::inkSoft)))
+    , m_sentence(
+          new ui::ThemedLabel({}, ui::TextStyle::ui(14, QFont::Normal, &ui::Palette::inkSoft)))
     , m_summary(new ui::ThemedLabel({}, ui::TextStyle::ui(12, QFont::Medium, &ui::Palette::error)))
     , m_close(circleButton(this, 24, 0.95, QStringLiteral("xmark"), 10, &ui::Palette::inkSoft,
           QStringLiteral("Close hint")))
@@ -64,6 +65,10 @@ HintBanner::HintBanner(const game::Hint &hint, game::GameSession &session, QWidg
     , m_primary(new ui::PressButton(ui::PressStyle::press(0.94), this))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // Keys belong to the play screen: a click on the banner must not leave them with a button
+    // (or with nothing, once the banner goes).
+    for (ui::PressButton *button : { m_close, m_back, m_primary })
+        button->setFocusPolicy(Qt::NoFocus);
     m_sentence->setWordWrap(true);
     m_summary->setWordWrap(true);
     m_primary->setPainter([this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
@@ -163,13 +168,14 @@ bool HintBanner::showsBackButton() const
 void HintBanner::refresh()
 {
     const bool mistake = isMistake(m_hint);
-    m_icon->setName(mistake ? QStringLiteral("exclamationmark.circle.fill")
-                            : QStringLiteral("lightbulb.fill"));
+    m_icon->setName(
+        mistake ? QStringLiteral("exclamationmark.circle.fill") : QStringLiteral("lightbulb.fill"));
     m_icon->setRole(mistake ? &ui::Palette::error : &ui::Palette::accent);
     m_title->setText(hintTitle(m_hint));
     const auto counter = progressCounter(m_hint);
     const auto *steps = std::get_if<game::Hint::Steps>(&m_hint.kind);
-    m_progress->setProgress(progressDots(m_hint), steps ? steps->index : 0, counter.value_or(QString()));
+    m_progress->setProgress(
+        progressDots(m_hint), steps ? steps->index : 0, counter.value_or(QString()));
     m_progress->setHidden(!counter);
     m_sentence->setText(hintSentence(m_hint));
     const auto summary = hintSummary(m_hint);
@@ -301,8 +307,8 @@ void HintProgress::paintEvent(QPaintEvent *)
     }
     painter.setFont(theme.clockFont(11, QFont::Medium));
     painter.setPen(theme.palette.inkSoft);
-    ui::TabularText::draw(painter, QRectF(x, 0, width() - x, height()),
-        Qt::AlignLeft | Qt::AlignVCenter, m_counter);
+    ui::TabularText::draw(
+        painter, QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_counter);
 }
 
 } // namespace screens::play

@@ -52,6 +52,16 @@ ui::PressButton *toolbarButton(const QString &name, QWidget *parent)
     return button;
 }
 
+// The toolbar's symbols: the tint, greyed like the pad's tools while the button is off.
+QColor toolbarInk(const QWidget *button, const ui::Theme &theme)
+{
+    if (button->isEnabled())
+        return theme.palette.accent;
+    QColor ink = theme.palette.ink;
+    ink.setAlphaF(ink.alphaF() * 0.35f);
+    return ink;
+}
+
 int bannerHeightFor(QWidget *banner, int width)
 {
     return banner->hasHeightForWidth() ? banner->heightForWidth(width)
@@ -222,18 +232,17 @@ void PlayView::buildToolbar()
     m_pauseButton = toolbarButton(pauseLabel(false), this);
     m_pauseButton->setPainter(
         [this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-            ui::Symbols::paint(
-                painter, rect, pauseSymbol(m_session.isPaused()), theme.palette.accent, 18);
+            ui::Symbols::paint(painter, rect, pauseSymbol(m_session.isPaused()),
+                toolbarInk(m_pauseButton, theme), 18);
         });
     connect(m_pauseButton, &QAbstractButton::clicked, this,
         [this] { performAnimated(game::PlayAction::of(game::PlayAction::Kind::togglePause)); });
     m_moreButton = toolbarButton(QStringLiteral("More"), this);
-    m_moreButton->setPainter([](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-        ui::Symbols::paint(painter, rect, u"ellipsis", theme.palette.accent, 20);
+    m_moreButton->setPainter([this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+        ui::Symbols::paint(painter, rect, u"ellipsis", toolbarInk(m_moreButton, theme), 20);
     });
-    connect(m_moreButton, &QAbstractButton::clicked, this, [this] {
-        ui::popUp(moreMenu(), m_moreButton);
-    });
+    connect(m_moreButton, &QAbstractButton::clicked, this,
+        [this] { ui::popUp(moreMenu(), m_moreButton); });
 }
 
 void PlayView::resizeEvent(QResizeEvent *event)

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -119,6 +120,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void buildToolbar();
@@ -147,6 +149,9 @@ private:
     QCoro::Task<> hideNotQuiteLater();
     QCoro::Task<> openNext(bool daily, core::Day day, engine::Difficulty difficulty);
     bool isOnScreen() const;
+    // The view as it looks beneath the solved card, for the card's blurred backdrop.
+    QImage pictureBeneath();
+    void refreshBackdrop();
 
     game::GameSession &m_session;
     game::SudokuStore &m_store;

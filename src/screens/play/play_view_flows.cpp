@@ -12,6 +12,7 @@
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
+#include "ui/kit/window_chrome.h"
 #include "ui/symbols.h"
 #include "ui/tavo_settings.h"
 #include "ui/theme_scope.h"
@@ -100,6 +101,9 @@ QMenu *PlayView::moreMenu()
     if (!m_menu)
         m_menu = new QMenu(this);
     m_menu->clear();
+    // The icons are drawn in the menu's colours: it must wear this look before they are made,
+    // not only once it pops up.
+    ui::applyChrome(m_menu, ui::themeOf(this));
     for (const MoreMenuItem &item :
         moreMenuItems(m_session.isPractice(), m_session.game().autoNotes)) {
         if (item.kind == MoreMenuItem::Kind::divider) {
@@ -252,7 +256,7 @@ QCoro::Task<> PlayView::revealAfterDelay(game::FinishResult result)
     if (!self || m_result)
         co_return;
     m_result = result;
-    QImage backdrop = grab().toImage();
+    const QImage backdrop = pictureBeneath();
     m_solved = new SolvedView(
         result, m_session.game(), m_store, m_rank, [this] { advance(); },
         [this] {
@@ -265,6 +269,37 @@ QCoro::Task<> PlayView::revealAfterDelay(game::FinishResult result)
     m_solved->show();
     m_solved->raise();
     m_solved->fadeIn(ui::Ease::easeOut(0.3));
+}
+
+QImage PlayView::pictureBeneath()
+{
+    const double ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // Each piece in stacking order, leaving out the card itself.
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && widget != m_solved && !widget->isWindow() && widget->isVisibleTo(this))
+            widget->render(&painter, widget->pos());
+    }
+    return image;
+}
+
+void PlayView::refreshBackdrop()
+{
+    if (m_solved)
+        m_solved->setBackdrop(pictureBeneath());
+}
+
+bool PlayView::event(QEvent *event)
+{
+    // A new look reaches the board beneath the solved card too; its picture is taken again once
+    // every piece has taken the look.
+    if (event->type() == ui::ThemeScope::themeChangeEvent() && m_solved)
+        QMetaObject::invokeMethod(this, &PlayView::refreshBackdrop, Qt::QueuedConnection);
+    return QWidget::event(event);
 }
 
 void PlayView::showNotQuite()

@@ -19,14 +19,16 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPointer>
 #include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,8 @@ constexpr double bestStartScale = 0.92;
 constexpr double rankStartScale = 0.95;
 // How far below its place a trophy row waits, in points, before it rises in.
 constexpr double trophyDrop = 10;
+// How long the last row brought into view stays there before a scrolling card returns to its top.
+constexpr double restPause = 1.2;
 
 ui::PressButton *capsuleButton(
     const QString &text, QColor ui::Palette::*fill, QColor ui::Palette::*ink, QWidget *parent)
@@ -117,7 +121,22 @@ protected:
             bottom.setColorAt(0, clear);
             bottom.setColorAt(1, surface);
             painter.fillRect(QRectF(0, height() - depth, width(), depth), bottom);
+            drawMoreBelow(painter);
         }
+    }
+
+    // A chevron at the foot: the fade alone does not tell a player that the card scrolls.
+    void drawMoreBelow(QPainter &painter)
+    {
+        const QPointF tip(width() / 2.0, height() - 4.5);
+        QPainterPath chevron;
+        chevron.moveTo(tip + QPointF(-7, -4.5));
+        chevron.lineTo(tip);
+        chevron.lineTo(tip + QPointF(7, -4.5));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(
+            ui::themeOf(this).palette.inkSoft, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(chevron);
     }
 
 private:
@@ -495,8 +514,16 @@ QCoro::Task<> SolvedView::reveal()
             co_return;
         self->apply(step);
     }
-    m_revealed = true;
-    Q_EMIT revealed();
+    // Rows that came in below the fold were walked to as they appeared; after a look at the
+    // last of them the card comes to rest on its top, the chevron at its foot showing the rest.
+    if (m_scroll->verticalScrollBar()->maximum() > 0) {
+        co_await wait(restPause);
+        if (!self || self->m_run != run)
+            co_return;
+        self->scrollTo(0, ui::Ease::easeInOut(0.6));
+    }
+    self->m_revealed = true;
+    Q_EMIT self->revealed();
 }
 
 void SolvedView::apply(const RevealStep &step)
@@ -560,21 +587,30 @@ void SolvedView::setShownStreak(int streak)
 void SolvedView::bringIntoView(QWidget *piece, const ui::Curve &curve)
 {
     // On a short card the reveal walks down its content, so nothing earned stays out of sight.
-    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const QScrollBar *bar = m_scroll->verticalScrollBar();
     const QWidget *content = m_scroll->widget();
     const int top = piece->mapTo(content, QPoint(0, 0)).y();
     const int bottom = top + piece->height();
-    const int from = bar->value();
-    int to = from;
+    int to = m_scrolling ? m_scrollTarget : bar->value();
     if (bottom > to + m_scroll->viewport()->height())
         to = bottom - m_scroll->viewport()->height();
-    to = std::clamp(std::min(to, top), 0, bar->maximum());
-    if (to == from)
+    scrollTo(std::clamp(std::min(to, top), 0, bar->maximum()), curve);
+}
+
+void SolvedView::scrollTo(int value, const ui::Curve &curve)
+{
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int from = bar->value();
+    m_scrollTarget = value;
+    // A newer scroll takes over from one still running, so the card ends where it was last sent.
+    if (m_scrolling)
+        m_scrolling->stop();
+    if (value == from)
         return;
     QPointer<QScrollBar> guard(bar);
-    ui::animate(this, curve, [guard, from, to](double t) {
+    m_scrolling = ui::animate(this, curve, [guard, from, value](double t) {
         if (guard)
-            guard->setValue(from + int(std::lround((to - from) * t)));
+            guard->setValue(from + int(std::lround((value - from) * t)));
     });
 }
 

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +20,7 @@
 
 class QLayout;
 class QScrollArea;
+class QVariantAnimation;
 
 namespace ui {
 class PressButton;
@@ -91,6 +93,8 @@ private:
     void releaseStickers();
     // Scrolls the card's content along curve until piece shows whole.
     void bringIntoView(QWidget *piece, const ui::Curve &curve);
+    // Scrolls the card's content to value along curve, taking over from any scroll under way.
+    void scrollTo(int value, const ui::Curve &curve);
     void build();
     QWidget *buildTimeBlock();
     QWidget *buildStreakRow();
@@ -118,6 +122,8 @@ private:
     double m_backdropOpacity = 1;
     int m_fade = 0;
     QScrollArea *m_scroll = nullptr;
+    QPointer<QVariantAnimation> m_scrolling;
+    int m_scrollTarget = 0; // where the last scroll was sent
     SolvedCard *m_holder = nullptr;
     ClockLine *m_time = nullptr;
     IconLine *m_bestLine = nullptr;

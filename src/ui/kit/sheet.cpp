@@ -8,6 +8,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QPolygon>
+#include <QRegion>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,7 +19,8 @@ namespace ui {
 
 namespace {
 
-// The panel: the surface of the theme, rounded at the top.
+// The panel: the page of the theme, rounded at every corner. Content that paints a background
+// of its own (a scrolling page) is cut to the panel's shape, so the corners stay round.
 class SheetPanel : public QWidget
 {
 public:
@@ -25,14 +29,34 @@ public:
         , m_radius(radius)
     { }
 
+    void clip(QWidget *content)
+    {
+        m_content = content;
+        content->installEventFilter(this);
+    }
+
 protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == ThemeScope::themeChangeEvent())
+            clipContent(); // the pixel style has other corners
+        return QWidget::event(event);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_content
+            && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            clipContent();
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         const Theme &theme = themeOf(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // The pixel style keeps its cards' nearly square corners.
-        const double radius = theme.isPixel() ? Card::cornerRadius(theme) : m_radius;
+        const double radius = cornerRadius(theme);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), radius, radius);
         // The page's texture reaches under the Done bar too, inside the rounded corners.
@@ -45,8 +69,29 @@ protected:
     }
 
 private:
+    // The pixel style keeps its cards' nearly square corners.
+    double cornerRadius(const Theme &theme) const
+    {
+        return theme.isPixel() ? Card::cornerRadius(theme) : m_radius;
+    }
+
+    void clipContent()
+    {
+        if (!m_content)
+            return;
+        // A pixel inside the panel's antialiased edge and hairline: the content's cut edge falls
+        // where the panel is already solid page, and the panel draws the smooth curve.
+        const double radius = cornerRadius(themeOf(this));
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+        const QPolygon outline
+            = shape.translated(-QPointF(m_content->pos())).toFillPolygon().toPolygon();
+        m_content->setMask(QRegion(outline) & QRegion(m_content->rect()));
+    }
+
     double m_radius;
     PagePainter m_page;
+    QPointer<QWidget> m_content;
 };
 
 PressButton *doneButton()
@@ -84,6 +129,7 @@ Sheet::Sheet(QWidget *host, QWidget *content, const SheetOptions &options)
     }
     content->setParent(m_panel);
     layout->addWidget(content, 1);
+    static_cast<SheetPanel *>(m_panel)->clip(content);
 }
 
 Sheet *Sheet::present(QWidget *host, QWidget *content, const SheetOptions &options)

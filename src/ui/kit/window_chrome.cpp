@@ -2,7 +2,13 @@
 
 #include "ui/theme_scope.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -11,10 +17,78 @@ namespace ui {
 
 namespace {
 
+// The platform style draws a menu's check box in shades of the menu's own colour: on a dark menu
+// it all but disappears. Ours draws it in the menu's text colour, filled with the highlight when
+// on.
+class MenuStyle : public QProxyStyle
+{
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        if (element != PE_IndicatorCheckBox || !qobject_cast<const QMenu *>(widget)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QPalette::ColorGroup group
+            = option->state.testFlag(State_Enabled) ? QPalette::Active : QPalette::Disabled;
+        // On a highlighted row the highlight is the ground, so the box takes the row's text.
+        const bool selected = option->state.testFlag(State_Selected);
+        const QColor ink
+            = option->palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor fill = option->palette.color(
+            group, selected ? QPalette::HighlightedText : QPalette::Highlight);
+        const QColor mark = option->palette.color(
+            group, selected ? QPalette::Highlight : QPalette::HighlightedText);
+        const bool on = option->state.testFlag(State_On);
+        const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (on) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(fill);
+        } else {
+            QColor outline = ink;
+            outline.setAlphaF(outline.alphaF() * 0.7f);
+            painter->setPen(QPen(outline, 1.5));
+            painter->setBrush(Qt::NoBrush);
+        }
+        painter->drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 3, 3);
+        if (on) {
+            const double w = box.width(), h = box.height();
+            QPainterPath tick;
+            tick.moveTo(box.left() + 0.25 * w, box.top() + 0.52 * h);
+            tick.lineTo(box.left() + 0.43 * w, box.top() + 0.70 * h);
+            tick.lineTo(box.left() + 0.76 * w, box.top() + 0.32 * h);
+            painter->setPen(QPen(mark, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(tick);
+        }
+        painter->restore();
+    }
+};
+
+QStyle *menuStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new MenuStyle;
+        style->setParent(qApp); // lives as long as the application's menus
+    }
+    return style;
+}
+
 void paintAs(QWidget *widget, const QPalette &palette, const QFont &font)
 {
     widget->setPalette(palette);
     widget->setFont(font);
+}
+
+void dressMenu(QMenu *menu, const QPalette &palette, const QFont &font)
+{
+    paintAs(menu, palette, font);
+    if (menu->style() != menuStyle())
+        menu->setStyle(menuStyle());
 }
 
 } // namespace
@@ -29,10 +103,13 @@ void applyChrome(QWidget *widget, const Theme &theme)
         menuPalette.setColor(group, QPalette::Base, theme.palette.surface);
     }
     const QFont font = theme.uiFont(13);
-    paintAs(widget, qobject_cast<QMenu *>(widget) ? menuPalette : palette, font);
+    if (auto *menu = qobject_cast<QMenu *>(widget))
+        dressMenu(menu, menuPalette, font);
+    else
+        paintAs(widget, palette, font);
     const auto menus = widget->findChildren<QMenu *>();
     for (QMenu *menu : menus)
-        paintAs(menu, menuPalette, font);
+        dressMenu(menu, menuPalette, font);
 }
 
 QPoint popupPosition(QSize popup, const QRect &anchor, const QRect &bounds)

@@ -1,0 +1,262 @@
+#include "play_view_fixture.h"
+
+#include "screens/play/hint_banner.h"
+#include "screens/play/solved_parts.h"
+#include "screens/play/solved_view.h"
+
+#include "ui/controls.h"
+#include "ui/kit/press_button.h"
+#include "ui/kit/themed_label.h"
+
+#include "core/sticker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace {
+
+using testing_play::PlayViewTest;
+
+// Keys as the window delivers them: to whatever holds the focus, else nowhere.
+bool pressKey(Qt::Key key)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        return false;
+    QTest::keyClick(target, key);
+    return true;
+}
+
+double lightness(QRgb pixel)
+{
+    return QColor(pixel).lightnessF();
+}
+
+// Pixels of image inside area within distance (summed over the channels) of colour.
+int pixelsNear(const QImage &image, const QRect &area, const QColor &colour, int distance = 60)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                    + std::abs(pixel.blue() - colour.blue())
+                < distance)
+                ++count;
+        }
+    return count;
+}
+
+class PlayEdges : public PlayViewTest
+{
+protected:
+    void showFocused(QSize size)
+    {
+        show(size);
+        QApplication::setActiveWindow(scope.get());
+        view->setFocus();
+        ASSERT_EVENTUALLY(view->hasFocus());
+    }
+
+    void solveByHand()
+    {
+        for (int cell : open) {
+            session->select(cell);
+            session->enter(session->game().solution[cell]);
+        }
+        ASSERT_TRUE(session->isSolved());
+    }
+
+    // Whether nothing in widget is still moving.
+    static bool isStill(const QWidget *widget)
+    {
+        return widget->findChildren<QVariantAnimation *>().isEmpty();
+    }
+};
+
+// Clicking a button of the hint banner leaves the keys with the play screen, whether the banner
+// stays (a later step) or goes with its hint.
+TEST_F(PlayEdges, BannerButtonsLeaveTheKeysWithTheBoard)
+{
+    playPractice();
+    showFocused({ 1000, 900 });
+
+    // "Clear it", then a digit by key into the cleared cell.
+    const int wrong = session->game().solution[0] % 9 + 1;
+    session->select(0);
+    session->enter(wrong);
+    session->requestHint();
+    ASSERT_NE(view->hintBanner(), nullptr);
+    QTest::mouseClick(view->hintBanner()->primaryButton(), Qt::LeftButton);
+    ASSERT_EQ(session->game().values[0], 0);
+    session->select(0);
+    ASSERT_TRUE(pressKey(Qt::Key(Qt::Key_0 + session->game().solution[0])));
+    EXPECT_EQ(session->game().values[0], session->game().solution[0]);
+
+    // Closing a hint by its button, then arrows.
+    session->select(40);
+    session->requestHint();
+    ASSERT_NE(view->hintBanner(), nullptr);
+    QTest::mouseClick(view->hintBanner()->closeButton(), Qt::LeftButton);
+    ASSERT_FALSE(session->hint());
+    ASSERT_TRUE(pressKey(Qt::Key_Left));
+    EXPECT_EQ(session->selected(), 39);
+
+    // A step shown by its button; Return takes the next, Escape puts the hint away.
+    session->select(40);
+    session->requestHint();
+    ASSERT_NE(view->hintBanner(), nullptr);
+    QTest::mouseClick(view->hintBanner()->primaryButton(), Qt::LeftButton);
+    if (session->hint()) {
+        ASSERT_TRUE(pressKey(Qt::Key_Escape));
+        EXPECT_FALSE(session->hint());
+    }
+    const auto before = session->selected();
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(pressKey(*before % 9 == 8 ? Qt::Key_Left : Qt::Key_Right));
+    EXPECT_NE(session->selected(), before);
+}
+
+// The More menu is made in the screen's look before its icons are drawn: on a night board its
+// icons are light from the first time it opens.
+TEST_F(PlayEdges, MoreMenuIconsTakeTheLookOnTheFirstOpen)
+{
+    playPractice();
+    scope->setTheme(ui::Theme(core::BoardStyle::clean, ui::Tone::night, core::Tint::tangerine));
+    show({ 1000, 900 });
+    view->moreButton()->click();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    int icons = 0;
+    for (QAction *action : menu->actions()) {
+        if (action->icon().isNull())
+            continue;
+        ++icons;
+        const QImage image = action->icon().pixmap(QSize(16, 16)).toImage();
+        QRgb strongest = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > qAlpha(strongest))
+                    strongest = image.pixel(x, y);
+        EXPECT_GT(lightness(strongest), 0.4) << action->text().toStdString();
+    }
+    EXPECT_GE(icons, 3);
+    menu->close();
+}
+
+// Once the game is solved Pause and More are off, and look it: no longer in the tint.
+TEST_F(PlayEdges, PauseAndMoreLoseTheTintWhenSolved)
+{
+    playPractice();
+    show({ 1000, 900 });
+    const QColor accent = scope->theme().palette.accent;
+    const auto tinted = [&] {
+        const QImage image = scope->grab().toImage();
+        int count = 0;
+        for (QWidget *button : { static_cast<QWidget *>(view->pauseButton()),
+                 static_cast<QWidget *>(view->moreButton()) })
+            count += pixelsNear(
+                image, QRect(button->mapTo(scope.get(), QPoint(0, 0)), button->size()), accent);
+        return count;
+    };
+    EXPECT_GT(tinted(), 0);
+    solveByHand();
+    EXPECT_FALSE(view->pauseButton()->isEnabled());
+    EXPECT_FALSE(view->moreButton()->isEnabled());
+    EXPECT_EQ(tinted(), 0);
+}
+
+// The blurred board behind the solved card is taken again when the look changes.
+TEST_F(PlayEdges, SolvedBackdropFollowsTheLook)
+{
+    playPractice();
+    scope->setTheme(ui::Theme(core::BoardStyle::clean, ui::Tone::light, core::Tint::tangerine));
+    show({ 1000, 900 });
+    solveByHand();
+    ASSERT_EVENTUALLY(view->solvedView() && view->solvedView()->isRevealed());
+    screens::play::SolvedView *solved = view->solvedView();
+    // Left of the card, which is at most 520 wide in the middle.
+    const QPoint beside(8, solved->height() / 2);
+    const auto backdrop = [&] { return lightness(solved->grab().toImage().pixel(beside)); };
+    ASSERT_EVENTUALLY(isStill(solved) && backdrop() > 0.7);
+    scope->setTheme(ui::Theme(core::BoardStyle::clean, ui::Tone::night, core::Tint::tangerine));
+    EXPECT_EVENTUALLY(backdrop() < 0.25);
+}
+
+struct RestCase
+{
+    const char *name;
+    core::BoardStyle style;
+    ui::Tone tone;
+    QSize size;
+};
+
+class SolvedCardRest : public PlayEdges, public testing::WithParamInterface<RestCase>
+{
+};
+
+// However much the reveal adds below the fold, the card comes to rest on its top: the header and
+// the whole time in view, the rest a scroll away.
+TEST_P(SolvedCardRest, HeaderAndTimeInViewOnceTheRevealEnds)
+{
+    const RestCase &c = GetParam();
+    game::SavedGame game(game::PuzzleKind::daily({ 2026, 1, 15 }),
+        testing_play::basePuzzleWithout({ 0, 1, 2, 40, 80 }), now);
+    play(game);
+    scope->setTheme(ui::Theme(c.style, c.tone, core::Tint::tangerine));
+    show(c.size);
+    game::FinishResult result;
+    result.record.kind = game.kind;
+    result.record.seconds = 372;
+    result.isNewBest = true;
+    result.streak = 4;
+    result.streakGrew = true;
+    result.stickers = core::StickerCatalog::all().mid(3, 4);
+    for (int i = 0; i < 3; ++i)
+        result.earned.append(game::Trophy { QStringLiteral("t%1").arg(i),
+            QStringLiteral("First solve %1").arg(i + 1), QStringLiteral("Solve any puzzle"),
+            QStringLiteral("star.fill") });
+    auto *solved = new screens::play::SolvedView(
+        result, game, *store, online::ScoreResult { true, 3, 41, {} }, [] {}, [] {}, view,
+        [](double) -> QCoro::Task<> { co_return; });
+    solved->setGeometry(view->rect());
+    solved->show();
+    ASSERT_EVENTUALLY(solved->isRevealed() && isStill(solved));
+
+    auto *scroller = solved->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroller);
+    const QWidget *viewport = scroller->viewport();
+    const auto inView = [&](const QWidget *piece) {
+        return viewport->rect().contains(
+            QRect(piece->mapTo(viewport, QPoint(0, 0)), piece->size()));
+    };
+    auto *title = solved->findChild<ui::ThemedTitle *>();
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(inView(title));
+    const QList<QWidget *> pieces = solved->findChildren<QWidget *>();
+    const auto clock = std::find_if(pieces.begin(), pieces.end(),
+        [](QWidget *piece) { return dynamic_cast<screens::play::ClockLine *>(piece); });
+    ASSERT_NE(clock, pieces.end());
+    EXPECT_TRUE(inView(*clock));
+    const QScrollBar *bar = scroller->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 0);
+    renderTo(QStringLiteral("solved-rest-") + QString::fromUtf8(c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SolvedCardRest,
+    testing::Values(
+        // The play area of the smallest window, under the navigation bar, and the window itself.
+        RestCase { "clean_light_min_area", core::BoardStyle::clean, ui::Tone::light, { 880, 576 } },
+        RestCase { "pixel_night_min", core::BoardStyle::pixel, ui::Tone::night, { 880, 620 } },
+        RestCase { "book_dark_min_area", core::BoardStyle::book, ui::Tone::dark, { 880, 576 } },
+        RestCase { "clean_night_large", core::BoardStyle::clean, ui::Tone::night, { 1920, 1080 } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

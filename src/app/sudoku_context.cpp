@@ -52,8 +52,9 @@ me::MeContext meContext()
 {
     me::MeContext context { game::SudokuStore::shared(), online::Account::shared(),
         me::AvatarImageCache::shared() };
-    context.refresh = shell::sudokuRefreshHooks(
+    const shell::RootRefresh::Hooks refresh = shell::sudokuRefreshHooks(
         online::Account::shared(), game::SudokuStore::shared(), ui::TavoSettings::shared());
+    context.refreshDay = refresh.refreshDay;
     context.presentProfileEditor = [](QWidget *host) {
         return me::presentProfileEditor(host, game::SudokuStore::shared().profile(),
             online::Account::shared(), me::AvatarImageCache::shared());

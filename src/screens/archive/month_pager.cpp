@@ -8,6 +8,7 @@
 
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace archive {
@@ -29,7 +30,6 @@ void MonthPager::setGrid(MonthGrid *grid, int direction, bool animated)
     m_grid = grid;
     m_direction = direction;
     grid->setParent(this);
-    setFixedHeight(grid->height());
     if (m_outgoing)
         m_outgoing->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!animated || !m_outgoing || ui::reduceMotionOf(this)) {
@@ -38,10 +38,12 @@ void MonthPager::setGrid(MonthGrid *grid, int direction, bool animated)
         return;
     }
     m_progress = 0;
+    followHeight();
     place();
     grid->show();
     m_animation = ui::animate(this, monthSpring, [this](double t) {
         m_progress = t;
+        followHeight();
         place();
     });
     connect(m_animation, &QAbstractAnimation::finished, this, &MonthPager::finish);
@@ -50,6 +52,21 @@ void MonthPager::setGrid(MonthGrid *grid, int direction, bool animated)
 QSize MonthPager::sizeHint() const
 {
     return QSize(7 * 44, m_grid ? m_grid->height() : 0);
+}
+
+int MonthPager::heightDuring(int outgoing, int incoming, double progress)
+{
+    return int(std::lround(outgoing + (incoming - outgoing) * std::clamp(progress, 0.0, 1.0)));
+}
+
+void MonthPager::followHeight()
+{
+    if (!m_grid)
+        return;
+    // The pager goes from the old month's height to the new one's with the slide, so a sixth
+    // row leaves (or arrives) as the grids move instead of being cut off as the slide starts.
+    setFixedHeight(m_outgoing ? heightDuring(m_outgoing->height(), m_grid->height(), m_progress)
+                              : m_grid->height());
 }
 
 void MonthPager::resizeEvent(QResizeEvent *event)
@@ -82,6 +99,7 @@ void MonthPager::finish()
         m_outgoing->deleteLater();
     }
     m_outgoing = nullptr;
+    followHeight();
     place();
 }
 

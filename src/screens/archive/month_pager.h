@@ -24,11 +24,15 @@ public:
     // Shows grid (the pager owns it) in place of the current one, with the slide unless still.
     void setGrid(MonthGrid *grid, int direction, bool animated);
     QSize sizeHint() const override;
+    // The pager's height at a point of a change (progress 0 at the start, 1 at rest; a spring's
+    // overshoot counts as 1): from the outgoing grid's height to the incoming one's.
+    static int heightDuring(int outgoing, int incoming, double progress);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void followHeight();
     void place();
     void finish();
 

@@ -295,13 +295,15 @@ StickerBookView *MeView::stickerBook() const
 QCoro::Task<> MeView::refresh()
 {
     QPointer self(this);
-    const shell::RootRefresh::Hooks hooks = m_context.refresh;
-    if (hooks.refreshDay)
-        hooks.refreshDay();
-    if (!hooks.refreshOnline)
+    online::Account &account = m_context.account;
+    game::SudokuStore &store = m_context.store;
+    if (m_context.refreshDay)
+        m_context.refreshDay();
+    if (!account.isSignedIn())
         co_return;
     m_refreshing = true;
-    co_await hooks.refreshOnline();
+    co_await account.refresh();
+    co_await store.syncOnline(account); // even when the refresh just ended the session
     if (self)
         self->m_refreshing = false;
 }

@@ -2,7 +2,6 @@
 
 #include "core/sticker.h"
 #include "screens/me/account_section.h"
-#include "screens/shell/root_refresh.h"
 #include "ui/kit/confirmation_dialog.h"
 
 #include <QPointer>
@@ -42,8 +41,8 @@ struct MeContext
     game::SudokuStore &store; // its profile store is the player's profile
     online::Account &account;
     AvatarImageCache &avatars;
-    // What F5 and Ctrl+R run: the same refreshes as the application's root view.
-    shell::RootRefresh::Hooks refresh;
+    // Re-reads today's day and publishes the widget snapshot; the first step of F5 and Ctrl+R.
+    std::function<void()> refreshDay;
     // The product's web site, an https address.
     QUrl site = SitePages::defaultSite();
     // Opens an address in the desktop's browser; null for the desktop's own handler.
@@ -97,8 +96,9 @@ public:
     StickerBookView *stickerBook() const;
     ui::NavigationStack *stack() const { return m_stack; }
 
-    // Runs the context's refreshes: the day and the widget snapshot, then the online refresh
-    // (signed out it sends nothing). Failures are absorbed.
+    // Re-reads the day and, signed in, refreshes the account and synchronises the store (signed
+    // out it sends nothing). The photo version is left to the root view's refresh. Failures are
+    // absorbed.
     QCoro::Task<> refresh();
     bool isRefreshing() const { return m_refreshing; }
 

@@ -6,6 +6,7 @@
 #include "screens/me/avatar_view.h"
 #include "screens/me/flow_chips.h"
 #include "screens/me/profile_banner_backdrop.h"
+#include "screens/me/profile_editor_anchor.h"
 #include "screens/me/profile_header.h"
 #include "screens/me/themed_part.h"
 #include "screens/today/themed_scroll_page.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -326,7 +328,9 @@ QWidget *ProfileEditor::buildForm()
     centre->addStretch();
     centre->addWidget(columnHost, 100);
     centre->addStretch();
-    return today::themedScrollPage(content);
+    QWidget *page = today::themedScrollPage(content);
+    new FormAnchor(page->findChild<QScrollArea *>(), m_preview);
+    return page;
 }
 
 QWidget *ProfileEditor::section(const QString &heading, QWidget *body)

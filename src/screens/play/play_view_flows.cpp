@@ -9,21 +9,19 @@
 
 #include "game/game_session.h"
 #include "game/play_keys.h"
+#include "ui/kit/action_menu.h"
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
 #include "ui/kit/window_chrome.h"
-#include "ui/symbols.h"
 #include "ui/tavo_settings.h"
 #include "ui/theme_scope.h"
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPixmap>
 #include <QPointer>
 #include <QShowEvent>
 #include <QVariantAnimation>
@@ -35,20 +33,6 @@ namespace screens::play {
 namespace {
 
 constexpr double notQuiteExit = 0.3; // seconds
-
-// A menu icon of a named symbol in the menu's own text colour.
-QIcon symbolIcon(const QString &name, const QMenu *menu)
-{
-    const double ratio = menu->devicePixelRatioF();
-    QPixmap pixmap(QSize(16, 16) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    ui::Symbols::paint(
-        painter, QRectF(0, 0, 16, 16), name, menu->palette().color(QPalette::WindowText), 14);
-    return QIcon(pixmap);
-}
 
 } // namespace
 
@@ -110,7 +94,10 @@ QMenu *PlayView::moreMenu()
             m_menu->addSeparator();
             continue;
         }
-        QAction *action = m_menu->addAction(symbolIcon(item.symbol, m_menu), item.title);
+        QAction *action = m_menu->addAction(
+            ui::symbolIcon(item.symbol, m_menu->palette().color(QPalette::WindowText),
+                m_menu->devicePixelRatioF()),
+            item.title);
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
         connect(action, &QAction::triggered, this, [this, kind = item.kind](bool checked) {

@@ -84,7 +84,7 @@ BlockedAccountsSheet::BlockedAccountsSheet(online::Account &account, QWidget *pa
 ui::SheetOptions BlockedAccountsSheet::sheetOptions()
 {
     ui::SheetOptions options;
-    options.detent = ui::SheetOptions::Detent::large;
+    options.detent = ui::SheetOptions::Detent::medium;
     options.showsDone = false; // the sheet's own bar has "Done"
     options.maximumWidth = 520;
     return options;

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -98,8 +99,12 @@ LeaderboardPanel::LeaderboardPanel(online::Account &account, game::SudokuStore &
     , m_store(store)
     , m_cache(cache)
     , m_refreshNonce(refreshNonce)
+    , m_coalescer(new QTimer(this))
 {
     setAccessibleName(QStringLiteral("Leaderboard"));
+    m_coalescer->setSingleShot(true);
+    m_coalescer->setInterval(0);
+    connect(m_coalescer, &QTimer::timeout, this, &LeaderboardPanel::loadKey);
     m_picker = new today::DifficultyPicker([this](engine::Difficulty difficulty) {
         return m_store.status(game::PuzzleKind::daily(shownDay()), difficulty);
     });
@@ -253,6 +258,21 @@ void LeaderboardPanel::followKey()
     showState();
     if (!m_shown)
         return; // the first load waits for the panel to show
+    const BoardKey current = key();
+    if (current == m_loadedKey)
+        return;
+    // A refresh of the same board often moves several counters in one go (the tab's refresh
+    // raises the store's synchronisation counter and then its own): they make one load.
+    if (m_loadedKey && m_loadedKey->request == current.request) {
+        m_coalescer->start();
+        return;
+    }
+    loadKey();
+}
+
+void LeaderboardPanel::loadKey()
+{
+    m_coalescer->stop();
     const BoardKey current = key();
     if (current == m_loadedKey)
         return;

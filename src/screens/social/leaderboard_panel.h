@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class QTimer;
+
 namespace game {
 class SudokuStore;
 }
@@ -108,6 +110,8 @@ protected:
 private:
     QWidget *buildStepper();
     void followKey();
+    // Loads the board of the current key unless it is the one loaded last.
+    void loadKey();
     QCoro::Task<> load(BoardRequest request, bool reset);
     void showState();
 
@@ -115,6 +119,7 @@ private:
     game::SudokuStore &m_store;
     me::AvatarImageCache &m_cache;
     int m_refreshNonce;
+    QTimer *m_coalescer; // a new key of the same board loads once the current event is handled
 
     std::optional<core::Day> m_day;
     engine::Difficulty m_difficulty = engine::Difficulty::easy;

@@ -10,11 +10,13 @@
 #include "game/sudoku_store.h"
 #include "online/account.h"
 #include "ui/controls.h"
+#include "ui/kit/action_menu.h"
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/symbol_view.h"
 #include "ui/kit/themed_label.h"
+#include "ui/kit/window_chrome.h"
 #include "ui/sticker_view.h"
 #include "ui/symbols.h"
 #include "ui/theme_scope.h"
@@ -22,7 +24,6 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -101,7 +102,7 @@ PlayerSheet::PlayerSheet(const QString &username, online::Account &account,
     , m_cache(cache)
     , m_bar(new SheetBar(QString(), SheetBar::Button::doneLeading))
     , m_menuButton(new ui::PressButton(ui::PressStyle::press(0.92)))
-    , m_menu(new QMenu(this))
+    , m_menu(new ui::ActionMenu(this))
 {
     setAccessibleName(username);
     m_menuButton->setAccessibleName(QStringLiteral("More"));
@@ -110,12 +111,13 @@ PlayerSheet::PlayerSheet(const QString &username, online::Account &account,
         ui::Symbols::paint(painter, rect, u"ellipsis.circle", theme.palette.accent, 22);
     });
     m_bar->addTrailing(m_menuButton);
-    m_blockEntry = m_menu->addAction(QString());
-    m_reportEntry = m_menu->addAction(QStringLiteral("Report"));
+    m_blockEntry = m_menu->addEntry(QStringLiteral("hand.raised"), QString(), true);
+    m_reportEntry
+        = m_menu->addEntry(QStringLiteral("exclamationmark.bubble"), QStringLiteral("Report"));
     connect(m_blockEntry, &QAction::triggered, this, &PlayerSheet::askToBlock);
     connect(m_reportEntry, &QAction::triggered, this, &PlayerSheet::openReport);
-    connect(m_menuButton, &QAbstractButton::clicked, this,
-        [this] { m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height()))); });
+    connect(
+        m_menuButton, &QAbstractButton::clicked, this, [this] { ui::popUp(m_menu, m_menuButton); });
     connect(m_bar, &SheetBar::buttonClicked, this, &PlayerSheet::dismiss);
 
     m_loading = buildLoading();

@@ -17,7 +17,6 @@
 #include <optional>
 
 class QAction;
-class QMenu;
 class QVBoxLayout;
 
 namespace game {
@@ -31,6 +30,7 @@ namespace online {
 class Account;
 }
 namespace ui {
+class ActionMenu;
 class ConfirmationDialog;
 class PressButton;
 class ThemedLabel;
@@ -83,6 +83,7 @@ public:
     SheetBar *bar() const { return m_bar; }
     // Null until a page is loaded; hidden for one's own card.
     ui::PressButton *menuButton() const { return m_menuButton; }
+    ui::ActionMenu *menu() const { return m_menu; }
     QAction *blockEntry() const { return m_blockEntry; }
     QAction *reportEntry() const { return m_reportEntry; }
     QWidget *loadingView() const { return m_loading; }
@@ -137,7 +138,7 @@ private:
 
     SheetBar *m_bar;
     ui::PressButton *m_menuButton;
-    QMenu *m_menu;
+    ui::ActionMenu *m_menu;
     QAction *m_blockEntry;
     QAction *m_reportEntry;
     QWidget *m_loading;

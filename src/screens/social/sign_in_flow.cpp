@@ -12,6 +12,9 @@ QCoro::Task<> signInAndReconcile(online::Account &account, core::ProfileStore &p
     game::SudokuStore &store, bool creating, QString username, QString password)
 {
     if (creating) {
+        // A photo version left by an account this device had before names that account's photo:
+        // the new account has none until the local photo goes up.
+        profile.update([](core::ProfileLook &look) { look.avatarImageVersion.reset(); });
         co_await account.registerAccount(username, password, profile.look());
         co_await uploadLocalPhoto(account, profile);
     } else {

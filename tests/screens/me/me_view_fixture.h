@@ -28,7 +28,7 @@ protected:
     {
         me::MeContext context { store(), account, avatars };
         context.openUrl = [this](const QUrl &url) { opened.append(url); };
-        context.refresh = shell::sudokuRefreshHooks(account, store(), settings);
+        context.refreshDay = shell::sudokuRefreshHooks(account, store(), settings).refreshDay;
         return context;
     }
 

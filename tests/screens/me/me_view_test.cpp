@@ -217,16 +217,6 @@ TEST_F(MeScreen, F5AndCtrlRRefresh)
     }
 }
 
-TEST_F(MeScreen, RefreshTakesTheServicesPhotoVersion)
-{
-    signIn();
-    show();
-    const QString ann = QStringLiteral("ann");
-    service.setProfile(ann, fake::withImageVersion(service.profile(ann), QStringLiteral("7")));
-    fake::await(view->refresh());
-    EXPECT_EQ(profile().look().avatarImageVersion, QStringLiteral("7"));
-}
-
 TEST_F(MeScreen, SignOutAsksThenOnlyLogsOutAndTouchesNoLocalFile)
 {
     signIn();

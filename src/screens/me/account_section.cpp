@@ -1,6 +1,7 @@
 #include "screens/me/account_section.h"
 
 #include "online/account.h"
+#include "online/site.h"
 #include "screens/me/list_rule.h"
 #include "ui/controls.h"
 #include "ui/kit/press_button.h"
@@ -119,20 +120,6 @@ private:
 
 } // namespace
 
-QString rawValue(AccountAction action)
-{
-    return action == AccountAction::password ? QStringLiteral("password")
-                                             : QStringLiteral("delete");
-}
-
-std::optional<AccountAction> accountActionFromRawValue(QStringView raw)
-{
-    for (const AccountAction action : { AccountAction::password, AccountAction::deleteAccount })
-        if (rawValue(action) == raw)
-            return action;
-    return std::nullopt;
-}
-
 SitePages SitePages::of(const QUrl &site)
 {
     const auto page = [&site](const char *path) {
@@ -145,7 +132,7 @@ SitePages SitePages::of(const QUrl &site)
 
 QUrl SitePages::defaultSite()
 {
-    return social::sitePage(QString());
+    return online::sitePage(QString());
 }
 
 QList<AccountRow> accountRows(

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "screens/social/social_rules.h"
+#include "screens/me/account_action.h"
+
 #include "ui/palette.h"
 
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <QStringView>
 #include <QUrl>
 #include <QWidget>
 
@@ -22,14 +22,6 @@ class ThemedLabel;
 } // namespace ui
 
 namespace me {
-
-// The account action the Me screen hands to the account action sheet.
-using social::AccountAction;
-
-// "password" or "delete".
-QString rawValue(AccountAction action);
-// The action with exactly this raw value; absent for any other text.
-std::optional<AccountAction> accountActionFromRawValue(QStringView raw);
 
 // The three pages of the product's web site the account rows open: the site's https address
 // followed by "/privacy/", "/terms/" and "/support/".

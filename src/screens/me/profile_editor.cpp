@@ -14,6 +14,7 @@
 #include "ui/kit/press_button.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/symbol_view.h"
+#include "ui/kit/text_button.h"
 #include "ui/kit/themed_label.h"
 #include "ui/sticker_view.h"
 #include "ui/symbols.h"
@@ -263,14 +264,7 @@ QWidget *ProfileEditor::buildBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 12, 16, 8);
     const auto textButton = [](const QString &text, QFont::Weight weight) {
-        auto *button = new ui::PressButton(ui::PressStyle::press(0.95));
-        button->setAccessibleName(text);
-        button->setPainter(
-            [text, weight](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-                painter.setFont(theme.uiFont(16, weight));
-                painter.setPen(theme.palette.accent);
-                painter.drawText(rect, Qt::AlignCenter, text);
-            });
+        auto *button = new ui::TextButton(text, 16, weight);
         button->setPreferredSize(QSize(76, 34));
         return button;
     };

@@ -47,17 +47,16 @@ QWidget *framed(ThemedLineEdit *field)
 
 AccountActionSheet::AccountActionSheet(
     AccountAction action, online::Account &account, QWidget *parent)
-    : SheetContent(parent)
+    : SubmitSheet(new CapsuleButton(actionTitle(action),
+                      isDelete(action) ? &ui::Palette::error : &ui::Palette::accent,
+                      isDelete(action) ? &ui::Palette::errorInk : &ui::Palette::accentInk, 50),
+        parent)
     , m_action(action)
     , m_account(account)
     , m_bar(new SheetBar(actionTitle(action), SheetBar::Button::cancel))
     , m_explanation(new ui::ThemedLabel(
           explanationText(action), TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft)))
     , m_current(passwordField(QStringLiteral("Current password"), TextStyle::ui(16)))
-    , m_errorLine(new ErrorLine)
-    , m_button(new CapsuleButton(actionTitle(action),
-          isDelete(action) ? &ui::Palette::error : &ui::Palette::accent,
-          isDelete(action) ? &ui::Palette::errorInk : &ui::Palette::accentInk, 50))
 {
     setAccessibleName(actionTitle(action));
     m_explanation->setWordWrap(true);
@@ -71,8 +70,8 @@ AccountActionSheet::AccountActionSheet(
         m_new = passwordField(QStringLiteral("New password (8+ characters)"), TextStyle::ui(16));
         column->addWidget(framed(m_new));
     }
-    column->addWidget(m_errorLine);
-    column->addWidget(m_button);
+    column->addWidget(errorLine());
+    column->addWidget(actionButton());
     column->addStretch();
 
     auto *outer = new QVBoxLayout(this);
@@ -82,7 +81,6 @@ AccountActionSheet::AccountActionSheet(
     outer->addWidget(content, 1);
 
     connect(m_bar, &SheetBar::buttonClicked, this, &AccountActionSheet::dismiss);
-    connect(m_button, &QAbstractButton::clicked, this, &AccountActionSheet::submit);
     connect(m_current, &QLineEdit::textChanged, this, &AccountActionSheet::refresh);
     if (m_new) {
         connect(m_new, &QLineEdit::textChanged, this, &AccountActionSheet::refresh);
@@ -113,22 +111,8 @@ bool AccountActionSheet::canSubmit() const
 
 void AccountActionSheet::refresh()
 {
-    const bool ready = canSubmit();
-    m_button->setDimmed(!ready && !m_busy);
-    m_button->setEnabled(ready && !m_busy);
-    m_button->setBusy(m_busy);
-}
-
-void AccountActionSheet::setBusy(bool busy)
-{
-    m_busy = busy;
-    refresh();
-}
-
-void AccountActionSheet::setError(const std::optional<QString> &error)
-{
-    m_error = error;
-    m_errorLine->setText(error.value_or(QString()));
+    actionButton()->setDimmed(!canSubmit() && !isBusy());
+    refreshButton();
 }
 
 void AccountActionSheet::showEvent(QShowEvent *event)
@@ -139,25 +123,12 @@ void AccountActionSheet::showEvent(QShowEvent *event)
         0, m_current, [field = m_current] { field->setFocus(Qt::OtherFocusReason); });
 }
 
-void AccountActionSheet::submit()
+QCoro::Task<> AccountActionSheet::request()
 {
-    if (m_busy || !canSubmit())
-        return;
-    if (QWidget *focused = focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
-    setBusy(true);
-    setError(std::nullopt);
-    // The request outlives the sheet; once the sheet is gone it changes only the account.
+    // The values go exactly as typed.
     const QString current = m_current->text();
-    QCoro::Task<> request = isDelete(m_action) ? m_account.deleteAccount(current)
-                                               : m_account.changePassword(current, m_new->text());
-    finishAction(std::move(request), this, [this](const std::optional<QString> &failure) {
-        if (failure)
-            setError(failure);
-        else
-            dismiss();
-        setBusy(false);
-    });
+    return isDelete(m_action) ? m_account.deleteAccount(current)
+                              : m_account.changePassword(current, m_new->text());
 }
 
 } // namespace social

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "screens/social/social_parts.h"
-
 #include "screens/social/social_rules.h"
+#include "screens/social/submit_sheet.h"
 
 #include "ui/kit/sheet.h"
 
 #include <QWidget>
 
 #include <QCoroTask>
-
-#include <optional>
 
 namespace online {
 class Account;
@@ -22,9 +19,8 @@ class ThemedLabel;
 namespace social {
 
 // The sheet of one account action: changing the password (the current and a new one of at least
-// eight characters) or deleting the account (the current password). Success closes the sheet; a
-// failure shows below the fields and keeps what was typed. The request runs on after "Cancel".
-class AccountActionSheet : public SheetContent
+// eight characters) or deleting the account (the current password), sent as a SubmitSheet.
+class AccountActionSheet : public SubmitSheet
 {
     Q_OBJECT
 public:
@@ -34,11 +30,7 @@ public:
     static ui::SheetOptions sheetOptions(AccountAction action);
 
     AccountAction action() const { return m_action; }
-    bool isBusy() const { return m_busy; }
-    std::optional<QString> error() const { return m_error; }
-    bool canSubmit() const;
-    // Sends the request when the fields allow it and none is running.
-    void submit();
+    bool canSubmit() const override;
 
     // The parts, for tests.
     SheetBar *bar() const { return m_bar; }
@@ -46,28 +38,20 @@ public:
     ThemedLineEdit *currentField() const { return m_current; }
     // Null when deleting.
     ThemedLineEdit *newField() const { return m_new; }
-    ErrorLine *errorLine() const { return m_errorLine; }
-    CapsuleButton *actionButton() const { return m_button; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    QCoro::Task<> request() override;
+    void refresh() override;
 
 private:
-    void refresh();
-    void setBusy(bool busy);
-    void setError(const std::optional<QString> &error);
-
     AccountAction m_action;
     online::Account &m_account;
-    bool m_busy = false;
-    std::optional<QString> m_error;
 
     SheetBar *m_bar;
     ui::ThemedLabel *m_explanation;
     ThemedLineEdit *m_current;
     ThemedLineEdit *m_new = nullptr;
-    ErrorLine *m_errorLine;
-    CapsuleButton *m_button;
 };
 
 } // namespace social

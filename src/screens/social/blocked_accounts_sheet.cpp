@@ -7,15 +7,11 @@
 #include "online/account.h"
 #include "ui/controls.h"
 #include "ui/kit/press_button.h"
+#include "ui/kit/text_button.h"
 #include "ui/kit/themed_label.h"
-#include "ui/theme_scope.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace social {
 
@@ -23,27 +19,14 @@ namespace {
 
 using ui::TextStyle;
 
-class UnblockButton : public ui::PressButton
+// "Unblock": accent text, as large as its text in the current theme.
+ui::TextButton *unblockButton()
 {
-public:
-    UnblockButton()
-        : ui::PressButton(ui::PressStyle::press(0.95))
-    {
-        setObjectName(QStringLiteral("unblock"));
-        setPainter([](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-            painter.setFont(theme.uiFont(14, QFont::DemiBold));
-            painter.setPen(theme.palette.accent);
-            painter.drawText(rect, Qt::AlignCenter, QStringLiteral("Unblock"));
-        });
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(ui::themeOf(this).uiFont(14, QFont::DemiBold));
-        return QSize(int(std::ceil(metrics.horizontalAdvance(QStringLiteral("Unblock")) + 12)),
-            int(std::ceil(metrics.height() + 8)));
-    }
-};
+    auto *button = new ui::TextButton(QStringLiteral("Unblock"), 14, QFont::DemiBold);
+    button->setObjectName(QStringLiteral("unblock"));
+    button->fitText(QSizeF(12, 8));
+    return button;
+}
 
 } // namespace
 
@@ -125,7 +108,7 @@ void BlockedAccountsSheet::rebuild()
         auto *label = new ui::ThemedLabel(name, TextStyle::ui(16, QFont::Medium));
         label->setObjectName(QStringLiteral("name"));
         layout->addWidget(label, 1);
-        auto *button = new UnblockButton;
+        auto *button = unblockButton();
         button->setAccessibleName(QStringLiteral("Unblock ") + name);
         layout->addWidget(button);
         connect(button, &QAbstractButton::clicked, this, [this, name] { unblock(name); });

@@ -5,7 +5,7 @@
 #include "screens/social/friends_panel_rules.h"
 #include "screens/social/invitation.h"
 #include "screens/social/pill.h"
-#include "screens/social/player_sheet.h"
+#include "screens/social/player_sheet_presenter.h"
 #include "screens/social/social_parts.h"
 #include "screens/social/social_view.h"
 
@@ -16,10 +16,10 @@
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
 #include "ui/kit/symbol_view.h"
+#include "ui/kit/text_button.h"
 #include "ui/kit/themed_label.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace social {
@@ -52,15 +52,8 @@ template <typename Part> void replacePart(QVBoxLayout *slot, QPointer<Part> &cur
 // The "Retry" text button of the error card.
 ui::PressButton *makeRetryButton()
 {
-    auto *button = new ui::PressButton(ui::PressStyle::press(0.95));
-    const QString text = QStringLiteral("Retry");
-    button->setAccessibleName(text);
+    auto *button = new ui::TextButton(QStringLiteral("Retry"), 13, QFont::DemiBold);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    button->setPainter([text](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-        painter.setFont(theme.uiFont(13, QFont::DemiBold));
-        painter.setPen(theme.palette.accent);
-        painter.drawText(rect, Qt::AlignCenter, text);
-    });
     button->setPreferredSize(QSize(56, 30));
     return button;
 }
@@ -96,18 +89,10 @@ FriendsPanel::FriendsPanel(online::Account &account, game::SudokuStore &store,
     layout->addLayout(m_pendingSlot);
     layout->addWidget(m_errorCard);
 
-    m_sheet = new ui::SheetPresenter(
-        this,
-        [this]() -> QWidget * {
-            return new PlayerSheet(m_player.value_or(QString()), m_account, m_store, m_cache);
-        },
-        PlayerSheet::sheetOptions(), this);
+    m_sheet = new PlayerSheetPresenter(this, account, store, cache);
     connect(m_sheet, &ui::SheetPresenter::presentedChanged, this, [this](bool presented) {
-        if (presented)
-            return;
-        // However the card closed, what was done there shows in the lists.
-        m_player.reset();
-        load();
+        if (!presented)
+            load(); // however the card closed, what was done there shows in the lists
     });
     connect(m_search, &PlayerSearch::changed, this, [this] {
         rebuildOutcome();
@@ -326,10 +311,12 @@ PillButton *FriendsPanel::pill(
 
 void FriendsPanel::openPlayer(const QString &username)
 {
-    if (m_sheet->isPresented())
-        return;
-    m_player = username;
-    m_sheet->setPresented(true);
+    m_sheet->open(username);
+}
+
+const std::optional<QString> &FriendsPanel::player() const
+{
+    return m_sheet->player();
 }
 
 void FriendsPanel::addFriend(const QString &username)

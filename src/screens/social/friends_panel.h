@@ -2,6 +2,7 @@
 
 #include "screens/social/friends_panel_rows.h"
 #include "screens/social/player_search.h"
+#include "screens/social/player_sheet_presenter.h"
 
 #include "online/social_records.h"
 #include "ui/kit/themed_label.h"
@@ -28,7 +29,6 @@ class Account;
 }
 namespace ui {
 class PressButton;
-class SheetPresenter;
 } // namespace ui
 
 namespace social {
@@ -76,7 +76,7 @@ public:
     bool isLoaded() const { return m_loaded; }
     const std::optional<QString> &error() const { return m_error; }
     // The username whose card is open.
-    const std::optional<QString> &player() const { return m_player; }
+    const std::optional<QString> &player() const;
     PlayerSearch &search() const { return *m_search; }
 
     // The parts, for tests. A section is null while it is not shown.
@@ -126,7 +126,6 @@ private:
     online::FriendsList m_list;
     bool m_loaded = false;
     std::optional<QString> m_error;
-    std::optional<QString> m_player;
     quint64 m_loadGeneration = 0; // counts loads; only the latest may land
     bool m_shown = false;
     bool m_measuredOnShow = false; // the first Show made everything below measure again
@@ -146,7 +145,7 @@ private:
     QWidget *m_errorCard = nullptr;
     ui::ThemedLabel *m_errorLabel = nullptr;
     ui::PressButton *m_retry = nullptr;
-    ui::SheetPresenter *m_sheet;
+    PlayerSheetPresenter *m_sheet;
 };
 
 } // namespace social

@@ -2,7 +2,7 @@
 
 #include "screens/me/avatar_image_cache.h"
 #include "screens/social/leaderboard_board.h"
-#include "screens/social/player_sheet.h"
+#include "screens/social/player_sheet_presenter.h"
 #include "screens/social/social_rules.h"
 #include "screens/social/social_view.h"
 #include "screens/today/difficulty_picker.h"
@@ -14,18 +14,16 @@
 #include "ui/kit/press_button.h"
 #include "ui/kit/segmented_control.h"
 #include "ui/kit/sheet.h"
+#include "ui/kit/text_button.h"
 #include "ui/kit/themed_label.h"
 #include "ui/symbols.h"
-#include "ui/theme_scope.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace social {
 
@@ -55,36 +53,6 @@ ui::PressButton *stepButton(const QString &name, const char16_t *symbol)
     return button;
 }
 
-// "Back to today": plain accent text, as large as its text in the current theme.
-class TextButton : public ui::PressButton
-{
-public:
-    explicit TextButton(const QString &text)
-        : ui::PressButton(ui::PressStyle::press(0.97))
-        , m_text(text)
-    {
-        setAccessibleName(text);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        setPainter([text](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-            painter.setFont(font(theme));
-            painter.setPen(theme.palette.accent);
-            painter.drawText(rect, Qt::AlignCenter, text);
-        });
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(font(ui::themeOf(this)));
-        return QSize(int(std::ceil(metrics.horizontalAdvance(m_text) + 8)),
-            int(std::ceil(metrics.height() + 4)));
-    }
-
-private:
-    static QFont font(const ui::Theme &theme) { return theme.uiFont(11, QFont::DemiBold); }
-
-    QString m_text;
-};
-
 } // namespace
 
 LeaderboardPanel::LeaderboardPanel(
@@ -110,6 +78,7 @@ LeaderboardPanel::LeaderboardPanel(online::Account &account, game::SudokuStore &
     });
     m_scope = new ui::SegmentedControl({ QStringLiteral("Everyone"), QStringLiteral("Friends") });
     m_boardView = new LeaderboardBoard(account, cache);
+    m_sheet = new PlayerSheetPresenter(this, account, store, cache);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -152,7 +121,12 @@ QWidget *LeaderboardPanel::buildStepper()
     m_next = stepButton(QStringLiteral("Next day"), u"chevron.right");
     m_title = new ui::ThemedLabel(QString(), TextStyle::ui(16, QFont::DemiBold));
     m_title->setAlignment(Qt::AlignHCenter);
-    m_backToToday = new TextButton(QStringLiteral("Back to today"));
+    // "Back to today": plain accent text, as large as its text in the current theme.
+    auto *backToToday = new ui::TextButton(
+        QStringLiteral("Back to today"), 11, QFont::DemiBold, ui::PressStyle::press(0.97));
+    backToToday->fitText(QSizeF(8, 4));
+    backToToday->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_backToToday = backToToday;
     auto *middle = new QVBoxLayout;
     middle->setSpacing(2);
     middle->addWidget(m_title, 0, Qt::AlignHCenter);
@@ -334,17 +308,17 @@ void LeaderboardPanel::showState()
 
 void LeaderboardPanel::openPlayer(const QString &username)
 {
-    if (m_sheet)
-        return; // one sheet at a time
-    m_player = username;
-    auto *sheet = new PlayerSheet(username, m_account, m_store, m_cache);
-    m_sheet = ui::Sheet::present(this, sheet, PlayerSheet::sheetOptions());
-    connect(m_sheet, &ui::Overlay::closed, this, [this] { m_player.reset(); });
+    m_sheet->open(username);
+}
+
+std::optional<QString> LeaderboardPanel::player() const
+{
+    return m_sheet->player();
 }
 
 PlayerSheet *LeaderboardPanel::playerSheet() const
 {
-    return m_sheet ? qobject_cast<PlayerSheet *>(m_sheet->content()) : nullptr;
+    return m_sheet->playerSheet();
 }
 
 } // namespace social

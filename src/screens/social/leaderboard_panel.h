@@ -6,7 +6,6 @@
 #include "engine/difficulty.h"
 #include "online/social_records.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -31,7 +30,6 @@ class DifficultyPicker;
 namespace ui {
 class PressButton;
 class SegmentedControl;
-class Sheet;
 class ThemedLabel;
 } // namespace ui
 
@@ -39,6 +37,7 @@ namespace social {
 
 class LeaderboardBoard;
 class PlayerSheet;
+class PlayerSheetPresenter;
 class SocialView;
 
 // The daily leaderboard of the Friends tab: a day stepper from the first board day up to today
@@ -78,7 +77,7 @@ public:
     bool isLoading() const { return m_loading; }
     std::optional<QString> error() const { return m_error; }
     // The player whose sheet is open.
-    std::optional<QString> player() const { return m_player; }
+    std::optional<QString> player() const;
 
     // What the controls do.
     void stepDay(int step);
@@ -128,7 +127,6 @@ private:
     std::optional<online::Leaderboard> m_board;
     bool m_loading = false;
     std::optional<QString> m_error;
-    std::optional<QString> m_player;
     std::optional<BoardKey> m_loadedKey; // the key of the last keyed load
     quint64 m_generation = 0; // counts loads; only the newest may land
     bool m_shown = false;
@@ -140,7 +138,7 @@ private:
     today::DifficultyPicker *m_picker = nullptr;
     ui::SegmentedControl *m_scope = nullptr;
     LeaderboardBoard *m_boardView = nullptr;
-    QPointer<ui::Sheet> m_sheet;
+    PlayerSheetPresenter *m_sheet;
 };
 
 } // namespace social

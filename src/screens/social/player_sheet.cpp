@@ -15,6 +15,7 @@
 #include "ui/kit/press_button.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/symbol_view.h"
+#include "ui/kit/text_button.h"
 #include "ui/kit/themed_label.h"
 #include "ui/kit/window_chrome.h"
 #include "ui/sticker_view.h"
@@ -465,8 +466,8 @@ void PlayerSheet::setNote(const std::optional<QString> &note)
 ReportForm::ReportForm(const QString &username, const QString &reason, QWidget *parent)
     : QWidget(parent)
     , m_field(new ThemedLineEdit(QString::fromUtf16(u"What\u2019s wrong?"), TextStyle::ui(15)))
-    , m_send(new ui::PressButton(ui::PressStyle::press(0.95)))
-    , m_cancel(new ui::PressButton(ui::PressStyle::press(0.95)))
+    , m_send(new ui::TextButton(QStringLiteral("Send"), 16, QFont::DemiBold))
+    , m_cancel(new ui::TextButton(QStringLiteral("Cancel"), 16, QFont::Normal))
 {
     setAccessibleName(QStringLiteral("Report ") + username);
     m_field->setText(reason);
@@ -489,18 +490,8 @@ ReportForm::ReportForm(const QString &username, const QString &reason, QWidget *
     layout->addWidget(frame);
     layout->addStretch();
 
-    const auto paintText = [](ui::PressButton *button, const QString &text, QFont::Weight weight) {
-        button->setAccessibleName(text);
-        button->setPreferredSize(QSize(120, 40));
-        button->setPainter(
-            [text, weight](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-                painter.setFont(theme.uiFont(16, weight));
-                painter.setPen(theme.palette.accent);
-                painter.drawText(rect, Qt::AlignCenter, text);
-            });
-    };
-    paintText(m_cancel, QStringLiteral("Cancel"), QFont::Normal);
-    paintText(m_send, QStringLiteral("Send"), QFont::DemiBold);
+    m_cancel->setPreferredSize(QSize(120, 40));
+    m_send->setPreferredSize(QSize(120, 40));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_send, 1);

@@ -12,18 +12,15 @@
 #include "online/account.h"
 #include "ui/kit/segmented_control.h"
 #include "ui/kit/symbol_view.h"
+#include "ui/kit/text_button.h"
 #include "ui/kit/themed_label.h"
 #include "ui/symbols.h"
-#include "ui/theme_scope.h"
 
 #include <QDesktopServices>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace social {
 
@@ -48,26 +45,13 @@ QString footnoteText(bool creating)
 
 const TextStyle fieldStyle = TextStyle::ui(17);
 
-// A link of the footer: its text in the accent colour, 12 points medium.
+// A link of the footer: its text in the accent colour, 12 points medium, sized to its text in
+// the current theme.
 ui::PressButton *linkButton(const QString &text)
 {
-    auto *link = new ui::PressButton(ui::PressStyle::press(0.97));
-    link->setAccessibleName(text);
-    link->setPainter([text](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-        painter.setFont(theme.uiFont(12, QFont::Medium));
-        painter.setPen(theme.palette.accent);
-        painter.drawText(rect, Qt::AlignCenter, text);
-    });
+    auto *link = new ui::TextButton(text, 12, QFont::Medium, ui::PressStyle::press(0.97));
+    link->fitText(QSizeF(8, 8));
     return link;
-}
-
-// Sizes a link to its text in the current theme.
-void fitLink(ui::PressButton *link)
-{
-    const QFontMetricsF metrics(ui::themeOf(link).uiFont(12, QFont::Medium));
-    link->setPreferredSize(
-        QSize(int(std::ceil(metrics.horizontalAdvance(link->accessibleName()) + 8)),
-            int(std::ceil(metrics.height() + 8))));
 }
 
 // A row of the credentials card, inset 16 on every side with 10 between its parts.
@@ -89,7 +73,9 @@ SignInView::SignInView(online::Account &account, core::ProfileStore &profile,
 
 SignInView::SignInView(online::Account &account, core::ProfileStore &profile,
     game::SudokuStore &store, me::AvatarImageCache &cache, QWidget *parent)
-    : SheetContent(parent)
+    : SubmitSheet(
+        new CapsuleButton(modeTitle(true), &ui::Palette::accent, &ui::Palette::accentInk, 52),
+        parent)
     , m_account(account)
     , m_profile(profile)
     , m_store(store)
@@ -99,14 +85,11 @@ SignInView::SignInView(online::Account &account, core::ProfileStore &profile,
     , m_mode(new ui::SegmentedControl({ modeTitle(true), modeTitle(false) }))
     , m_validation(
           new ui::ThemedLabel(QString(), TextStyle::ui(13, QFont::Medium, &ui::Palette::inkSoft)))
-    , m_errorLine(new ErrorLine)
-    , m_submit(
-          new CapsuleButton(modeTitle(true), &ui::Palette::accent, &ui::Palette::accentInk, 52))
 {
     setAccessibleName(modeTitle(true));
     m_avatar->setLocalData(profile.localAvatarData());
-    m_errorLine->setObjectName(QStringLiteral("signInError"));
-    m_submit->setObjectName(QStringLiteral("submit"));
+    errorLine()->setObjectName(QStringLiteral("signInError"));
+    submitButton()->setObjectName(QStringLiteral("submit"));
     m_validation->setWordWrap(true);
 
     auto *column = new QWidget;
@@ -117,8 +100,8 @@ SignInView::SignInView(online::Account &account, core::ProfileStore &profile,
     layout->addWidget(m_mode);
     layout->addWidget(buildCredentials());
     layout->addWidget(m_validation);
-    layout->addWidget(m_errorLine);
-    layout->addWidget(m_submit);
+    layout->addWidget(errorLine());
+    layout->addWidget(submitButton());
     layout->addWidget(buildFooter());
     layout->addStretch();
 
@@ -131,7 +114,6 @@ SignInView::SignInView(online::Account &account, core::ProfileStore &profile,
     connect(m_bar, &SheetBar::buttonClicked, this, &SignInView::dismiss);
     connect(m_mode, &ui::SegmentedControl::currentIndexChanged, this,
         [this](int index) { setCreating(index == 0); });
-    connect(m_submit, &QAbstractButton::clicked, this, &SignInView::submit);
     connect(&profile, &core::ProfileStore::lookChanged, this,
         [this] { m_avatar->setLook(m_profile.look()); });
     connect(&profile, &core::ProfileStore::localAvatarDataChanged, this,
@@ -256,7 +238,7 @@ void SignInView::refresh()
 {
     const bool creating = m_form.creating;
     m_bar->setTitle(modeTitle(creating));
-    m_submit->setTitle(modeTitle(creating));
+    submitButton()->setTitle(modeTitle(creating));
     m_footnote->setText(footnoteText(creating));
     m_check->setVisible(m_form.showsCheckmark());
 
@@ -271,55 +253,22 @@ void SignInView::refresh()
     m_validation->setText(problem.value_or(QString()));
     m_validation->setVisible(problem.has_value());
 
-    const bool canSubmit = m_form.canSubmit();
-    m_submit->setDimmed(!canSubmit);
-    m_submit->setEnabled(canSubmit && !m_busy);
-    m_submit->setBusy(m_busy);
-}
-
-void SignInView::setBusy(bool busy)
-{
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    refresh();
-    Q_EMIT busyChanged(busy);
-}
-
-void SignInView::setError(const std::optional<QString> &error)
-{
-    m_error = error;
-    m_errorLine->setText(error.value_or(QString()));
+    submitButton()->setDimmed(!canSubmit());
+    refreshButton();
 }
 
 void SignInView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    fitLink(m_privacy);
-    fitLink(m_terms);
     // The sheet takes the focus as it opens; the username field takes it from there.
     QTimer::singleShot(
         0, m_username, [field = m_username] { field->setFocus(Qt::OtherFocusReason); });
 }
 
-void SignInView::submit()
+QCoro::Task<> SignInView::request()
 {
-    if (!m_form.canSubmit() || m_busy)
-        return;
-    if (QWidget *focused = focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
-    setBusy(true);
-    setError(std::nullopt);
-    // The request outlives the sheet: once the sheet is gone it reaches only the shared models.
-    finishAction(signInAndReconcile(m_account, m_profile, m_store, m_form.creating,
-                     m_form.trimmedUsername(), m_form.password),
-        this, [this](const std::optional<QString> &failure) {
-            if (failure)
-                setError(failure);
-            else
-                dismiss();
-            setBusy(false);
-        });
+    return signInAndReconcile(
+        m_account, m_profile, m_store, m_form.creating, m_form.trimmedUsername(), m_form.password);
 }
 
 } // namespace social

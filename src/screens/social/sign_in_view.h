@@ -1,8 +1,7 @@
 #pragma once
 
-#include "screens/social/social_parts.h"
-
 #include "screens/social/social_rules.h"
+#include "screens/social/submit_sheet.h"
 
 #include "ui/kit/sheet.h"
 
@@ -38,9 +37,9 @@ namespace social {
 
 // The sheet that creates an account or signs in to one: a username and a password, checked as
 // they are typed in create mode. A successful request brings the look of this device and the
-// account's together, lets the store synchronise, and closes the sheet. The request runs on
-// after the sheet closes; only its own failure shows, in the error line.
-class SignInView : public SheetContent
+// account's together, lets the store synchronise, and closes the sheet, sent as a SubmitSheet:
+// only the request's own failure shows.
+class SignInView : public SubmitSheet
 {
     Q_OBJECT
 public:
@@ -58,13 +57,10 @@ public:
     const SignInForm &form() const { return m_form; }
     bool isCreating() const { return m_form.creating; }
     void setCreating(bool creating);
-    bool isBusy() const { return m_busy; }
-    std::optional<QString> error() const { return m_error; }
+    bool canSubmit() const override { return m_form.canSubmit(); }
     bool isPasswordRevealed() const { return m_revealed; }
     void setPasswordRevealed(bool revealed);
 
-    // Sends the form when it may be sent and nothing is running.
-    void submit();
     // Where the site's links open; the desktop's browser by default.
     void setLinkOpener(LinkOpener opener);
 
@@ -76,33 +72,26 @@ public:
     ui::SymbolView *checkmark() const { return m_check; }
     ui::PressButton *revealButton() const { return m_reveal; }
     ui::ThemedLabel *validationLabel() const { return m_validation; }
-    ErrorLine *errorLine() const { return m_errorLine; }
-    CapsuleButton *submitButton() const { return m_submit; }
+    CapsuleButton *submitButton() const { return actionButton(); }
     ui::ThemedLabel *footnote() const { return m_footnote; }
     ui::PressButton *privacyLink() const { return m_privacy; }
     ui::PressButton *termsLink() const { return m_terms; }
     me::AvatarView *avatar() const { return m_avatar; }
 
-Q_SIGNALS:
-    void busyChanged(bool busy);
-
 protected:
     void showEvent(QShowEvent *event) override;
+    QCoro::Task<> request() override;
+    void refresh() override;
 
 private:
     QWidget *buildCredentials();
     QWidget *buildFooter();
-    void refresh();
-    void setBusy(bool busy);
-    void setError(const std::optional<QString> &error);
 
     online::Account &m_account;
     core::ProfileStore &m_profile;
     game::SudokuStore &m_store;
     SignInForm m_form;
-    bool m_busy = false;
     bool m_revealed = false;
-    std::optional<QString> m_error;
     LinkOpener m_openLink;
 
     SheetBar *m_bar;
@@ -113,8 +102,6 @@ private:
     ui::SymbolView *m_check = nullptr;
     ui::PressButton *m_reveal = nullptr;
     ui::ThemedLabel *m_validation;
-    ErrorLine *m_errorLine;
-    CapsuleButton *m_submit;
     ui::ThemedLabel *m_footnote = nullptr;
     ui::PressButton *m_privacy = nullptr;
     ui::PressButton *m_terms = nullptr;

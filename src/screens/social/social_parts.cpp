@@ -8,6 +8,7 @@
 #include "ui/kit/sheet.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/symbol_view.h"
+#include "ui/kit/text_button.h"
 #include "ui/kit/themed_label.h"
 #include "ui/theme_scope.h"
 
@@ -32,28 +33,16 @@ QString buttonTitle(SheetBar::Button button)
     return button == SheetBar::Button::cancel ? QStringLiteral("Cancel") : QStringLiteral("Done");
 }
 
-QFont buttonFont(const ui::Theme &theme, SheetBar::Button button)
-{
-    return theme.uiFont(16, button == SheetBar::Button::cancel ? QFont::Normal : QFont::DemiBold);
-}
-
 } // namespace
 
 SheetBar::SheetBar(const QString &title, Button button, QWidget *parent)
     : QWidget(parent)
     , m_title(title)
-    , m_button(new ui::PressButton(ui::PressStyle::press(0.95)))
+    , m_button(new ui::TextButton(
+          buttonTitle(button), 16, button == Button::cancel ? QFont::Normal : QFont::DemiBold))
     , m_trailing(new QHBoxLayout)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const QString text = buttonTitle(button);
-    m_button->setAccessibleName(text);
-    m_button->setPainter(
-        [text, button](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-            painter.setFont(buttonFont(theme, button));
-            painter.setPen(theme.palette.accent);
-            painter.drawText(rect, Qt::AlignCenter, text);
-        });
     m_button->setPreferredSize(QSize(76, 36));
     connect(m_button, &QAbstractButton::clicked, this, &SheetBar::buttonClicked);
     auto *layout = new QHBoxLayout(this);

@@ -37,11 +37,6 @@ QString failureText(const std::exception_ptr &error, const QString &fallback)
     }
 }
 
-QUrl sitePage(const QString &path)
-{
-    return QUrl(QStringLiteral("https://tavo.app") + path);
-}
-
 std::optional<QString> SignInForm::validationMessage() const
 {
     if (!creating)

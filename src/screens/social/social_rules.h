@@ -1,5 +1,8 @@
 #pragma once
 
+#include "screens/me/account_action.h"
+
+#include "online/site.h"
 #include "online/social_records.h"
 
 #include <QLocale>
@@ -22,8 +25,7 @@ QString genericFailure();
 // What a failed service call shows: an APIError's friendly sentence, else fallback.
 QString failureText(const std::exception_ptr &error, const QString &fallback = genericFailure());
 
-// A page of the product's web site, path starting with "/" ("/privacy/", "/terms/").
-QUrl sitePage(const QString &path);
+using online::sitePage;
 
 // The typed values of the sign-in sheet and what they allow. Characters are counted as
 // user-perceived characters; the password is never trimmed.
@@ -54,8 +56,8 @@ QString friendsSegmentTitle(qint64 incoming);
 // Names in ascending order of their code points (case-sensitive, whatever the locale).
 QStringList sortedNames(const QSet<QString> &names);
 
-// The account sheet's two actions.
-enum class AccountAction { password, deleteAccount };
+// The account sheet's two actions are the Me screen's.
+using me::AccountAction;
 
 // Whether the account sheet may send: a current password, and for a new one at least eight
 // characters (spaces count).

@@ -1,10 +1,9 @@
 #include "ui/kit/sheet.h"
 
 #include "ui/controls.h"
-#include "ui/kit/press_button.h"
+#include "ui/kit/text_button.h"
 #include "ui/theme_scope.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -96,14 +95,8 @@ private:
 
 PressButton *doneButton()
 {
-    auto *done = new PressButton(PressStyle::press(0.95));
-    done->setAccessibleName(QStringLiteral("Done"));
+    auto *done = new TextButton(QStringLiteral("Done"), 15, QFont::DemiBold);
     done->setPreferredSize(QSize(64, 36));
-    done->setPainter([](QPainter &painter, const QRectF &rect, const Theme &theme) {
-        painter.setFont(theme.uiFont(15, QFont::DemiBold));
-        painter.setPen(theme.palette.accent);
-        painter.drawText(rect, Qt::AlignCenter, QStringLiteral("Done"));
-    });
     return done;
 }
 

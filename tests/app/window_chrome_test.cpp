@@ -22,9 +22,10 @@
 #include "ui/theme_host.h"
 #include "ui/theme_scope.h"
 
+#include "render_probes.h"
+
 #include <QApplication>
 #include <QCoroTask>
-#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -36,22 +37,12 @@ namespace {
 using core::Appearance;
 using core::BoardStyle;
 
-// Colours as the screen shows them may differ from the theme's by rounding and smoothing.
-bool near(const QColor &seen, const QColor &expected, int tolerance = 6)
-{
-    return std::abs(seen.red() - expected.red()) <= tolerance
-        && std::abs(seen.green() - expected.green()) <= tolerance
-        && std::abs(seen.blue() - expected.blue()) <= tolerance;
-}
+using tavo_test::countNear;
 
-// How many pixels of rect are drawn in colour (the accent of a symbol or a label).
-int countNear(const QImage &image, const QRect &rect, const QColor &colour)
+// Colours as the screen shows them may differ from the theme's by rounding and smoothing.
+bool near(const QColor &seen, const QColor &expected)
 {
-    int count = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            count += near(image.pixelColor(x, y), colour, 20) ? 1 : 0;
-    return count;
+    return tavo_test::near(seen, expected, 6);
 }
 
 // The real window at its smallest, whose Today tab is a play stack over a store on a temporary
@@ -114,12 +105,6 @@ protected:
     {
         QApplication::processEvents();
         return widget->grab().toImage();
-    }
-
-    void save(const QImage &image, const QString &name)
-    {
-        QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
-        image.save(QStringLiteral(TAVO_RENDER_DIR "/") + name + QStringLiteral(".png"));
     }
 
     QTemporaryDir root;
@@ -203,7 +188,7 @@ TEST_P(WindowChromeLooks, BarsMenusSheetsAndDialogsTakeTheTheme)
     auto *sheet = window->findChild<ui::Sheet *>();
     ASSERT_TRUE(sheet);
     QImage screen = grab(window.get());
-    save(screen, QStringLiteral("window-settings-") + name);
+    tavo_test::keepPicture(screen, QStringLiteral("window-settings-") + name);
     const QRect panel(sheet->mapTo(window.get(), sheet->panelGeometry().topLeft()),
         sheet->panelGeometry().size());
     EXPECT_TRUE(near(screen.pixelColor(panel.left() + 20, panel.top() + 30), p.background));
@@ -216,7 +201,7 @@ TEST_P(WindowChromeLooks, BarsMenusSheetsAndDialogsTakeTheTheme)
     ui::ConfirmationDialog *dialog = playView()->restartConfirmation();
     ASSERT_TRUE(dialog);
     screen = grab(window.get());
-    save(screen, QStringLiteral("window-restart-") + name);
+    tavo_test::keepPicture(screen, QStringLiteral("window-restart-") + name);
     const QPoint centre = dialog->mapTo(window.get(), dialog->rect().center());
     const auto *card = dialog->findChild<ui::Card *>();
     ASSERT_TRUE(card);
@@ -225,7 +210,7 @@ TEST_P(WindowChromeLooks, BarsMenusSheetsAndDialogsTakeTheTheme)
         << screen.pixelColor(cardRect.left() + 24, cardRect.top() + 6).name().toStdString();
     EXPECT_TRUE(cardRect.contains(centre));
     dialog->cancel();
-    save(grab(window.get()), QStringLiteral("window-play-") + name);
+    tavo_test::keepPicture(grab(window.get()), QStringLiteral("window-play-") + name);
 
     // Solved: the card and its actions in the window.
     game::GameSession *session = window->findChild<shell::PlayHost *>()->session();
@@ -236,8 +221,14 @@ TEST_P(WindowChromeLooks, BarsMenusSheetsAndDialogsTakeTheTheme)
     }
     ASSERT_EVENTUALLY(playView()->solvedView() && playView()->solvedView()->isRevealed());
     screens::play::SolvedView *solved = playView()->solvedView();
-    QTest::qWait(800); // the card's springs settle for the picture
-    save(grab(window.get()), QStringLiteral("window-solved-") + name);
+    ASSERT_EVENTUALLY(tavo_test::atRest(window.get())); // the card's springs settle
+    screen = grab(window.get());
+    tavo_test::keepPicture(screen, QStringLiteral("window-solved-") + name);
+    // The card's texts in the look's ink (the lowest rows fade under the actions: not each label).
+    const QRect solvedCard
+        = solved->cardGeometry().translated(solved->mapTo(window.get(), QPoint(0, 0)));
+    EXPECT_TRUE(tavo_test::inked(screen, solvedCard, p.ink, "the solved card's text", 200));
+    EXPECT_TRUE(tavo_test::inked(screen, solvedCard, p.accent, "the solved card's accent", 200));
     for (QWidget *action : std::initializer_list<QWidget *> {
              solved->shareButton(), solved->doneButton(), solved->nextButton() }) {
         const QRect place(action->mapTo(window.get(), QPoint(0, 0)), action->size());

@@ -1,6 +1,8 @@
 // Starts the real program on a virtual X server as a user would, with links on its command line.
 #include "app/first_launch.h"
 
+#include "render_probes.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -235,7 +237,7 @@ protected:
         return count > 20;
     }
 
-    // Waits until the window shows tab selected; saves what it saw under name.
+    // Waits until the window shows tab selected; the render tool keeps what it saw as name.
     bool waitForTab(int tab, const QString &name, QImage *seen = nullptr)
     {
         return waitForScreen([tab](const QImage &screen,
@@ -243,7 +245,8 @@ protected:
             name, seen);
     }
 
-    // Waits until shows holds for the window's frame on the screen; saves what it saw under name.
+    // Waits until shows holds for the window's frame on the screen; the render tool keeps what it
+    // saw as name.
     template <typename Shows>
     bool waitForScreen(Shows shows, const QString &name, QImage *seen = nullptr)
     {
@@ -255,10 +258,8 @@ protected:
                 return !screen.isNull() && shows(screen, frame);
             },
             15000);
-        if (!screen.isNull()) {
-            QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
-            screen.copy(frame).save(QStringLiteral(TAVO_RENDER_DIR "/") + name);
-        }
+        if (!screen.isNull())
+            tavo_test::keepPicture(screen.copy(frame), name);
         if (seen)
             *seen = screen;
         return found;
@@ -273,7 +274,7 @@ protected:
 TEST_F(XvfbRun, StreakLinkOpensMeAndASecondLaunchHandsOverItsLink)
 {
     launch(primary, QStringLiteral("tavo://streak"));
-    EXPECT_TRUE(waitForScreen(showsMePage, QStringLiteral("window-me.png")));
+    EXPECT_TRUE(waitForScreen(showsMePage, QStringLiteral("window-me")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QFile::exists(runtime() + QStringLiteral("/tavo-links")); }, 10000));
 
@@ -284,7 +285,7 @@ TEST_F(XvfbRun, StreakLinkOpensMeAndASecondLaunchHandsOverItsLink)
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(primary.state(), QProcess::Running);
     // The hard daily opens on Today, over the whole window.
-    EXPECT_TRUE(waitForScreen(showsPlayScreen, QStringLiteral("window-hard-daily.png")));
+    EXPECT_TRUE(waitForScreen(showsPlayScreen, QStringLiteral("window-hard-daily")));
 }
 
 TEST_F(XvfbRun, ArchiveTabShowsTheMonthCalendar)
@@ -293,11 +294,11 @@ TEST_F(XvfbRun, ArchiveTabShowsTheMonthCalendar)
         GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
     launch(primary, QStringList { QStringLiteral("-TavoToday"), QStringLiteral("2026-01-15") });
     QImage screen;
-    ASSERT_TRUE(waitForTab(0, QStringLiteral("window-start.png"), &screen));
+    ASSERT_TRUE(waitForTab(0, QStringLiteral("window-start"), &screen));
     const std::optional<QPoint> archive = tabCentre(screen, frame(), 0, 1);
     ASSERT_TRUE(archive.has_value());
     ASSERT_TRUE(click(*archive));
-    ASSERT_TRUE(waitForTab(1, QStringLiteral("window-archive.png"), &screen));
+    ASSERT_TRUE(waitForTab(1, QStringLiteral("window-archive"), &screen));
     // The calendar, not a placeholder: today's cell is outlined in the accent colour, a small
     // rounded box in the page below the tabs.
     const int strong = strongPixels(screen, frame().adjusted(0, 120, 0, 0));
@@ -309,7 +310,7 @@ TEST_F(XvfbRun, ArchiveTabShowsTheMonthCalendar)
 TEST_F(XvfbRun, TerminationKeepsTheWindowFrame)
 {
     launch(primary, QStringLiteral("tavo://streak"));
-    ASSERT_TRUE(waitForTab(3, QStringLiteral("window-before-sigterm.png")));
+    ASSERT_TRUE(waitForTab(3, QStringLiteral("window-before-sigterm")));
     const QString preferences = home.filePath(QStringLiteral("config/Tavo/preferences.json"));
 
     ASSERT_EQ(::kill(pid_t(primary.processId()), SIGTERM), 0);
@@ -329,7 +330,7 @@ TEST_F(XvfbRun, FriendsLinkShowsTheInvitationToSignIn)
 {
     launch(primary, QStringLiteral("tavo://friends"));
     QImage screen;
-    ASSERT_TRUE(waitForTab(2, QStringLiteral("window-friends.png"), &screen));
+    ASSERT_TRUE(waitForTab(2, QStringLiteral("window-friends"), &screen));
     // The invitation, not a placeholder: its full-width accent button "Create account or sign in"
     // and the three stickers above it fill a good part of the page below the tabs with strong
     // colour.
@@ -342,7 +343,7 @@ TEST_F(XvfbRun, MeTabReachesTheStickerBookAndBack)
         GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
     launch(primary, QStringLiteral("tavo://streak"));
     QImage screen;
-    ASSERT_TRUE(waitForScreen(showsMePage, QStringLiteral("window-me-top.png"), &screen));
+    ASSERT_TRUE(waitForScreen(showsMePage, QStringLiteral("window-me-top"), &screen));
     // Down the page beside the column until the Stickers heading shows.
     const QRect frame = this->frame();
     std::optional<QPoint> link;
@@ -354,11 +355,11 @@ TEST_F(XvfbRun, MeTabReachesTheStickerBookAndBack)
                 link = stickerBookLink(shown, f);
                 return true;
             },
-            QStringLiteral("window-me-scrolled.png")));
+            QStringLiteral("window-me-scrolled")));
     }
     ASSERT_TRUE(link.has_value()) << "the Stickers heading never showed";
     ASSERT_TRUE(click(*link));
-    ASSERT_TRUE(waitForScreen(showsPushedPage, QStringLiteral("window-sticker-book.png"), &screen));
+    ASSERT_TRUE(waitForScreen(showsPushedPage, QStringLiteral("window-sticker-book"), &screen));
 
     // The first sticker of the grid (the pencil, owned from the start) opens its sheet, which
     // shows it large in the middle of the window, where the grid has a gap between stickers.
@@ -374,16 +375,16 @@ TEST_F(XvfbRun, MeTabReachesTheStickerBookAndBack)
     ASSERT_TRUE(click(*pencil));
     EXPECT_TRUE(waitForScreen(
         [&](const QImage &shown, const QRect &) { return strongPixels(shown, sheetMiddle) > 3000; },
-        QStringLiteral("window-sticker-detail.png")));
+        QStringLiteral("window-sticker-detail")));
     ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
     EXPECT_TRUE(waitForScreen(
         [&](const QImage &shown, const QRect &) { return strongPixels(shown, sheetMiddle) < 500; },
-        QStringLiteral("window-sticker-book-again.png")));
+        QStringLiteral("window-sticker-book-again")));
 
     ASSERT_TRUE(click(QPoint(frame.left() + 30, frame.top() + 96)));
     EXPECT_TRUE(waitForScreen(
         [](const QImage &shown, const QRect &f) { return !showsPushedPage(shown, f); },
-        QStringLiteral("window-me-back.png")));
+        QStringLiteral("window-me-back")));
 }
 
 TEST_F(XvfbRun, EditProfileChipOpensTheEditor)
@@ -392,7 +393,7 @@ TEST_F(XvfbRun, EditProfileChipOpensTheEditor)
         GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
     launch(primary, QStringLiteral("tavo://streak"));
     QImage screen;
-    ASSERT_TRUE(waitForScreen(showsMePage, QStringLiteral("window-me-card.png"), &screen));
+    ASSERT_TRUE(waitForScreen(showsMePage, QStringLiteral("window-me-card"), &screen));
     // The chip sits under the avatar, the name and the subtitle of the card.
     const QRect frame = this->frame();
     const int x = frame.center().x();
@@ -409,7 +410,7 @@ TEST_F(XvfbRun, EditProfileChipOpensTheEditor)
     ASSERT_TRUE(click(QPoint(x, y + 96)));
     EXPECT_TRUE(waitForScreen(
         [&](const QImage &shown, const QRect &) { return strongPixels(shown, cancel) > 20; },
-        QStringLiteral("window-profile-editor.png")));
+        QStringLiteral("window-profile-editor")));
 }
 
 } // namespace

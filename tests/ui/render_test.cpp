@@ -1,6 +1,6 @@
-// Renders a sheet of every control, the brand marks, stickers and digits for each style and
-// tone into the build folder, for a person to look at. The test checks only that each sheet was
-// drawn and written.
+// A sheet of every control, the brand marks, stickers and digits for each style and tone, probed
+// for the look: the page, the card, each label's ink, the accent of the button and symbols, the
+// digits' inks.
 
 #include "ui/brand.h"
 #include "ui/controls.h"
@@ -17,7 +17,8 @@
 #include "ui/theme_scope.h"
 #include "ui/tilt_source.h"
 
-#include <QDir>
+#include "render_probes.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -111,6 +112,7 @@ QWidget *controls()
 
     auto *row = new QHBoxLayout;
     auto *play = new ui::PressButton(ui::PressStyle::press(0.94, core::Haptics::Event::press));
+    play->setObjectName(QStringLiteral("play"));
     play->setPreferredSize(QSize(150, 44));
     play->setPainter([](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
         painter.setPen(Qt::NoPen);
@@ -199,21 +201,34 @@ TEST_P(RenderSheet, DrawsEveryControlIntoAPng)
     top->addWidget(marksAndStickers(theme, tilt), 1);
     layout->addLayout(top);
     layout->addWidget(new ui::SectionLabel(QStringLiteral("Digits: clean, book, pixel")));
-    layout->addWidget(new DigitSample);
+    auto *digitSample = new DigitSample;
+    layout->addWidget(digitSample);
     scope.setContent(background);
     scope.resize(960, 860);
     scope.show();
 
-    const QPixmap sheet = scope.grab();
-    ASSERT_FALSE(sheet.isNull());
-    const QString folder = QStringLiteral(TAVO_RENDER_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/sheet-") + QString::fromLatin1(look.name)
-        + QStringLiteral(".png");
-    ASSERT_TRUE(sheet.save(file));
-    // The page colour fills the corner.
-    EXPECT_EQ(sheet.toImage().pixelColor(2, 2).rgb() & 0xFFFFFF,
-        theme.palette.background.rgb() & 0xFFFFFF);
+    const QImage sheet = tavo_test::grabSettled(scope);
+    const ui::Palette &p = theme.palette;
+    tavo_test::expectLook(sheet, &scope, background, theme, QRect(0, 0, 12, 12), 3);
+    const auto place = [&](const QWidget *widget) { return tavo_test::placeIn(widget, &scope); };
+    const auto *title = scope.findChild<ui::ThemedTitle *>();
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(tavo_test::inked(sheet, place(title), p.ink, "the title", 40));
+    for (const auto *label : scope.findChildren<ui::SectionLabel *>())
+        EXPECT_TRUE(tavo_test::inked(sheet, place(label), p.inkSoft, "a section label", 10));
+    const auto *play = scope.findChild<ui::PressButton *>(QStringLiteral("play"));
+    ASSERT_TRUE(play);
+    EXPECT_TRUE(tavo_test::shows(sheet, place(play), p.accent, "the Play button", 0.5));
+    EXPECT_TRUE(tavo_test::inked(sheet, place(play), p.accentInk, "the Play button's text"));
+    for (const auto *symbol : scope.findChildren<ui::SymbolView *>()) {
+        if (symbol->parentWidget() == play->parentWidget())
+            EXPECT_TRUE(tavo_test::inked(sheet, place(symbol), p.accent, "a symbol", 8));
+    }
+    const QRect digits = place(digitSample);
+    EXPECT_TRUE(tavo_test::inked(sheet, digits, p.givenInk, "the given digits", 100));
+    EXPECT_TRUE(tavo_test::inked(sheet, digits, p.userInk, "the entered digits", 100));
+    EXPECT_TRUE(tavo_test::inked(sheet, digits, p.noteInk, "the notes", 10));
+    tavo_test::keepPicture(sheet, QStringLiteral("sheet-") + QString::fromLatin1(look.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, RenderSheet,

@@ -315,8 +315,7 @@ TEST_F(ArchiveViewTest, PlaysAnEarlierDailyFromTheDaySheet)
 
 TEST_F(ArchiveViewTest, ARowWhileAnotherDailyLoadsOnlyDismissesTheSheet)
 {
-    holding = true;
-    held = "2026-01-08";
+    gate.hold("2026-01-08");
     ArchiveView &screen = show();
     screen.openDaily(Day(2026, 1, 8), Difficulty::easy);
     ASSERT_TRUE(screen.router().isLoading());
@@ -324,7 +323,7 @@ TEST_F(ArchiveViewTest, ARowWhileAnotherDailyLoadsOnlyDismissesTheSheet)
     ASSERT_NE(screen.daySheet(), nullptr);
     QTest::mouseClick(screen.daySheet()->row(Difficulty::hard), Qt::LeftButton);
     EXPECT_FALSE(screen.chosen().has_value());
-    holding = false;
+    gate.release();
     ASSERT_EVENTUALLY(!screen.router().isLoading());
     ASSERT_EQ(screen.router().path().size(), 1);
     EXPECT_EQ(screen.router().path().front().id,

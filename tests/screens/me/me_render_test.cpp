@@ -1,11 +1,13 @@
-// Renders the Me screen signed in and signed out, for a fresh profile and for months of play, in
-// every style, light and night: the window at its least size, a wide one, and the whole column;
-// and the sign-out question. Written to the build folder for a person to look at; the test checks
-// only that each picture was written.
+// The Me screen signed in and signed out, for a fresh profile and for months of play, in every
+// style, light and night: the window at its least size, a wide one, and the whole column; and the
+// sign-out question. Each is probed for the look's page, cards and inks.
 
 #include "me_view_fixture.h"
 #include "render_looks.h"
 
+#include "render_probes.h"
+
+#include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/sheet.h"
 #include "ui/theme_scope.h"
 
@@ -48,8 +50,7 @@ protected:
 
     QString fileName(const QString &what) const
     {
-        return QStringLiteral(TAVO_RENDER_DIR "/me-view-") + what + u'-'
-            + QString::fromStdString(GetParam().name()) + QStringLiteral(".png");
+        return QStringLiteral("me-view-") + what + u'-' + QString::fromStdString(GetParam().name());
     }
 
     // Every sheet offered, so every row shows.
@@ -77,8 +78,19 @@ protected:
         settleLayouts();
         if (confirm)
             view->setConfirmSignOut(true);
-        settleLayouts();
-        EXPECT_TRUE(savePicture(scope, fileName(what)));
+        const QImage image = tavo_test::grabSettled(scope);
+        const ui::Theme &theme = scope.theme();
+        if (confirm) {
+            auto *dialog = scope.findChild<ui::ConfirmationDialog *>();
+            ASSERT_TRUE(dialog);
+            EXPECT_TRUE(tavo_test::cardsShowSurface(image, &scope, dialog, theme));
+            EXPECT_TRUE(tavo_test::labelsInked(image, &scope, dialog, theme));
+            EXPECT_TRUE(tavo_test::inside(dialog->findChild<ui::Card *>(), &scope, "the question"));
+        } else {
+            // The column's side margin is bare page at every width.
+            tavo_test::expectLook(image, &scope, view, theme, QRect(2, size.height() / 2, 8, 8), 2);
+        }
+        tavo_test::keepPicture(image, fileName(what));
     }
 };
 

@@ -2,13 +2,16 @@
 // bio field and counter, the showcase badges, Cancel and Save; and renders of it in every look.
 
 #include "render_looks.h"
+#include "render_probes.h"
 #include "stickers_fixture.h"
 
 #include "screens/me/avatar_image_cache.h"
+#include "screens/me/avatar_view.h"
 #include "screens/me/profile_editor.h"
 #include "screens/me/profile_header.h"
 #include "ui/controls.h"
 #include "ui/kit/press_button.h"
+#include "ui/kit/sheet.h"
 #include "ui/kit/themed_label.h"
 #include "ui/theme_scope.h"
 
@@ -131,17 +134,25 @@ TEST_P(ProfileEditorRender, DrawsTheEditor)
     show(GetParam().theme());
     editor->model().toggleShowcase(QStringLiteral("grid"));
     editor->model().setBioText(QStringLiteral("No hints, ever."));
-    settleLayouts();
-    const QString name
-        = QStringLiteral(TAVO_RENDER_DIR "/profile-editor-") + QLatin1String(GetParam().name);
+    const QString name = QStringLiteral("profile-editor-") + QLatin1String(GetParam().name);
     scope.resize(620, 2200);
-    settleLayouts();
-    EXPECT_TRUE(savePicture(scope, name + QStringLiteral("-full.png")));
+    QImage image = tavo_test::grabSettled(scope);
+    tavo_test::expectLook(
+        image, &scope, editor, scope.theme(), QRect(2, 2200 - 14, 12, 12), 5, false);
+    tavo_test::keepPicture(image, name + QStringLiteral("-full"));
+
+    // The picked photo (plain green) fills the preview's middle.
     editor->photoButton()->click();
-    settleLayouts();
     scope.resize(620, 700);
-    settleLayouts();
-    EXPECT_TRUE(savePicture(scope, name + QStringLiteral("-photo.png")));
+    image = tavo_test::grabSettled(scope);
+    const auto *preview = editor->findChild<me::AvatarView *>();
+    ASSERT_TRUE(preview);
+    const QRect middle(tavo_test::placeIn(preview, &scope).center() - QPoint(4, 4), QSize(8, 8));
+    EXPECT_TRUE(tavo_test::shows(image, middle, QColor(40, 140, 90), "the photo", 0.9, 12));
+    int labels = 0;
+    EXPECT_TRUE(tavo_test::labelsInked(image, &scope, editor, scope.theme(), &labels));
+    EXPECT_GE(labels, 2);
+    tavo_test::keepPicture(image, name + QStringLiteral("-photo"));
 }
 
 TEST_P(ProfileEditorRender, DrawsTheEditorSheetOverTheWindow)
@@ -151,10 +162,10 @@ TEST_P(ProfileEditorRender, DrawsTheEditorSheetOverTheWindow)
     window.resize(880, 620);
     window.show();
     me::presentProfileEditor(&window, profile, account, avatars);
-    settleLayouts();
-    EXPECT_TRUE(savePicture(window,
-        QStringLiteral(TAVO_RENDER_DIR "/profile-editor-sheet-") + QLatin1String(GetParam().name)
-            + QStringLiteral(".png")));
+    const QImage image = tavo_test::grabSettled(window);
+    tavo_test::expectSheet(image, &window, window.findChild<ui::Sheet *>(), window.theme(), 2);
+    tavo_test::keepPicture(
+        image, QStringLiteral("profile-editor-sheet-") + QLatin1String(GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ProfileEditorRender, testing::ValuesIn(renderLooks),

@@ -1,12 +1,12 @@
-// Renders the profile card's parts into the build folder for a person to look at: the six
-// avatar frames at 96 and 24 points (with the sticker and with a photo), the six banners, and
-// the card signed in and signed out in every style. The tests check only that each picture was
-// drawn and written.
+// The profile card's parts in every look: the six avatar frames at 96 and 24 points (with the
+// sticker and with a photo), the six banners, and the card signed in and signed out, each probed
+// for the page, the inks and the pictures drawn where they belong.
 
 #include "screens/me/avatar_view.h"
 #include "screens/me/profile_banner_backdrop.h"
 
 #include "render_looks.h"
+#include "render_probes.h"
 #include "screens/me/profile_header.h"
 
 #include "avatar_fixture.h"
@@ -59,16 +59,25 @@ QByteArray photo()
 class ProfileRender : public testing::Test, public testing_me::AvatarServerFixture
 {
 protected:
-    void save(ui::ThemeScope &scope, QSize size, const QString &name)
+    // Shows scope at size and probes the page and its labels; returns the picture.
+    QImage probe(ui::ThemeScope &scope, QSize size, const QString &name, int minLabels)
     {
         scope.resize(size);
         scope.show();
-        QApplication::processEvents(); // lets the layouts take the theme's fonts
-        const QImage image = scope.grab().toImage();
-        ASSERT_FALSE(image.isNull());
-        QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
-        EXPECT_TRUE(
-            image.save(QStringLiteral(TAVO_RENDER_DIR "/") + name + QStringLiteral(".png")));
+        const QImage image = tavo_test::grabSettled(scope);
+        tavo_test::expectLook(
+            image, &scope, &scope, scope.theme(), QRect(2, 2, 12, 12), minLabels, false);
+        tavo_test::keepPicture(image, name);
+        return image;
+    }
+
+    // Something other than the bare page is drawn over most of widget's place.
+    static void expectDrawn(const QImage &image, const QWidget *widget, const QWidget *top,
+        const ui::Theme &theme, const char *what)
+    {
+        const QRect place = tavo_test::placeIn(widget, top);
+        EXPECT_LT(tavo_test::shareNear(image, place, theme.palette.background), 0.9)
+            << what << " at " << place.x() << "," << place.y();
     }
 
     QWidget *page(QLayout *content)
@@ -87,6 +96,7 @@ TEST_F(ProfileRender, SixFramesAt96And24)
         grid->setContentsMargins(24, 24, 24, 24);
         grid->setSpacing(20);
         int column = 0;
+        QList<const me::AvatarView *> withPhotos;
         for (const AvatarFrame frame : AvatarFrame::allCases()) {
             core::ProfileLook avatarLook;
             avatarLook.avatarFrame = frame;
@@ -98,17 +108,32 @@ TEST_F(ProfileRender, SixFramesAt96And24)
                 new me::AvatarView(avatarLook, 96, account, *cache), 1, column, Qt::AlignCenter);
             auto *withPhoto = new me::AvatarView(avatarLook, 96, account, *cache);
             withPhoto->setLocalData(photo());
+            withPhotos.append(withPhoto);
             grid->addWidget(withPhoto, 2, column, Qt::AlignCenter);
             grid->addWidget(
                 new me::AvatarView(avatarLook, 24, account, *cache), 3, column, Qt::AlignCenter);
             auto *small = new me::AvatarView(avatarLook, 24, account, *cache);
             small->setLocalData(photo());
+            withPhotos.append(small);
             grid->addWidget(small, 4, column, Qt::AlignCenter);
             ++column;
         }
         scope.setContent(page(grid));
-        save(scope, QSize(880, 420),
-            QStringLiteral("avatar-frames-") + QString::fromLatin1(look.name));
+        const QImage image = probe(scope, QSize(880, 420),
+            QStringLiteral("avatar-frames-") + QString::fromLatin1(look.name), 6);
+        // The photo's sun shows in the middle of every avatar that has the photo; the others
+        // draw their colour and sticker, never the page.
+        for (const me::AvatarView *avatar : scope.findChildren<me::AvatarView *>()) {
+            const QRect place = tavo_test::placeIn(avatar, &scope);
+            if (withPhotos.contains(avatar)) {
+                const QRect middle(place.center() - QPoint(3, 3), QSize(6, 6));
+                EXPECT_TRUE(tavo_test::inked(
+                    image, middle, QColor(255, 230, 90), "the photo's sun", 12, 40));
+            } else {
+                EXPECT_LT(tavo_test::shareNear(image, place, scope.theme().palette.background), 0.5)
+                    << "an avatar at " << place.x() << "," << place.y();
+            }
+        }
     }
 }
 
@@ -133,7 +158,10 @@ TEST_F(ProfileRender, SixBanners)
             ++index;
         }
         scope.setContent(page(grid));
-        save(scope, QSize(880, 560), QStringLiteral("banners-") + QString::fromLatin1(look.name));
+        const QImage image = probe(
+            scope, QSize(880, 560), QStringLiteral("banners-") + QString::fromLatin1(look.name), 6);
+        for (const auto *backdrop : scope.findChildren<me::ProfileBannerBackdrop *>())
+            expectDrawn(image, backdrop, &scope, scope.theme(), "a banner");
     }
 }
 
@@ -178,13 +206,18 @@ TEST_F(ProfileRender, HeaderSignedInAndOut)
                 me::ProfileHeader::Content content = in ? signedIn() : signedOut();
                 if (in && size.width() > 880)
                     content.localAvatarData = photo();
-                column->addWidget(new me::ProfileHeader(content, account, *cache));
+                auto *header = new me::ProfileHeader(content, account, *cache);
+                column->addWidget(header);
                 column->addStretch(1);
                 scope.setContent(page(column));
-                save(scope, size,
+                const QImage image = probe(scope, size,
                     QStringLiteral("profile-header-") + (in ? u"in-" : u"out-")
                         + QString::fromLatin1(look.name) + QLatin1Char('-')
-                        + QString::number(size.width()));
+                        + QString::number(size.width()),
+                    2);
+                EXPECT_TRUE(tavo_test::inside(header, &scope, "the card"));
+                for (const auto *avatar : header->findChildren<me::AvatarView *>())
+                    expectDrawn(image, avatar, &scope, scope.theme(), "the avatar");
             }
         }
     }

@@ -4,9 +4,6 @@
 #include "ui/theme.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
-#include <QWidget>
 
 #include <ostream>
 
@@ -39,14 +36,6 @@ inline void settleLayouts()
 {
     for (int i = 0; i < 6; ++i)
         QApplication::processEvents();
-}
-
-// Writes what widget shows to path, making the folder first; false when nothing was written.
-inline bool savePicture(QWidget &widget, const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    const QImage image = widget.grab().toImage();
-    return !image.isNull() && image.save(path);
 }
 
 } // namespace testing_me

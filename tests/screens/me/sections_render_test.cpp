@@ -1,8 +1,9 @@
-// Renders the Me screen's sections (accomplishments, stickers, streak, bests and trophies) and
-// their sheets in every style, light and night, for a fresh profile and for months of play, into
-// the build folder for a person to look at. The test checks only that each picture was written.
+// The Me screen's sections (accomplishments, stickers, streak, bests and trophies) and their
+// sheets in every style, light and night, for a fresh profile and for months of play, each
+// probed for the look's page, cards and inks.
 
 #include "render_looks.h"
+#include "render_probes.h"
 #include "sections_fixture.h"
 
 #include "screens/me/accomplishment_detail_sheet.h"
@@ -12,6 +13,7 @@
 #include "screens/me/trophy_detail.h"
 #include "screens/me/trophy_grid.h"
 #include "ui/controls.h"
+#include "ui/kit/sheet.h"
 #include "ui/theme_scope.h"
 
 #include <QApplication>
@@ -43,11 +45,8 @@ protected:
 
     QString fileName(const QString &what) const
     {
-        return QStringLiteral(TAVO_RENDER_DIR "/me-") + what + u'-'
-            + QString::fromStdString(GetParam().name()) + QStringLiteral(".png");
+        return QStringLiteral("me-") + what + u'-' + QString::fromStdString(GetParam().name());
     }
-
-    static bool save(QWidget &widget, const QString &path) { return savePicture(widget, path); }
 
     ui::Theme theme() const
     {
@@ -79,8 +78,15 @@ protected:
         settle();
         const QString large
             = textSize == ui::TextSize::large ? QString() : QStringLiteral("-large");
-        EXPECT_TRUE(
-            save(scope, fileName(QStringLiteral("sections-") + QString::number(width) + large)));
+        const QImage image = tavo_test::grabSettled(scope);
+        tavo_test::expectLook(image, &scope, page, scope.theme(), QRect(2, 2, 12, 12), 4);
+        // Nothing of the column is cut at the window's right edge.
+        for (int i = 0; i < column->count(); ++i) {
+            if (const QWidget *section = column->itemAt(i)->widget())
+                EXPECT_TRUE(tavo_test::inside(section, &scope, section->metaObject()->className()));
+        }
+        tavo_test::keepPicture(
+            image, fileName(QStringLiteral("sections-") + QString::number(width) + large));
     }
 
     // A window-sized page with a sheet over it.
@@ -93,8 +99,9 @@ protected:
         scope.resize(880, 620);
         scope.show();
         present(&scope);
-        settle();
-        EXPECT_TRUE(save(scope, fileName(what)));
+        const QImage image = tavo_test::grabSettled(scope);
+        tavo_test::expectSheet(image, &scope, scope.findChild<ui::Sheet *>(), scope.theme(), 2);
+        tavo_test::keepPicture(image, fileName(what));
     }
 };
 
@@ -125,7 +132,10 @@ TEST_P(MeSectionsRender, DrawsTheBestsAsRowsWhenNarrow)
     scope.resize(360, column->totalHeightForWidth(360));
     settle();
     EXPECT_EQ(bests->layoutChoice(), 1);
-    EXPECT_TRUE(save(scope, fileName(QStringLiteral("bests-narrow"))));
+    const QImage image = tavo_test::grabSettled(scope);
+    tavo_test::expectLook(image, &scope, page, scope.theme(), QRect(2, 2, 12, 12), 1);
+    EXPECT_TRUE(tavo_test::inside(bests, &scope, "the bests"));
+    tavo_test::keepPicture(image, fileName(QStringLiteral("bests-narrow")));
 }
 
 TEST_P(MeSectionsRender, DrawsTheSheets)

@@ -1,14 +1,16 @@
-// Renders the sticker book (fresh and nearly complete, under its navigation bar) and the detail
-// sheet of a holographic sticker in every style, light and night, into the build folder for a
-// person to look at. The test checks only that each picture was written.
+// The sticker book (fresh and nearly complete, under its navigation bar) and the detail sheet of
+// a holographic sticker in every style, light and night, each probed for the look's page, cards
+// and inks.
 
 #include "render_looks.h"
+#include "render_probes.h"
 #include "stickers_fixture.h"
 
 #include "screens/me/sticker_book_view.h"
 #include "screens/me/sticker_detail_sheet.h"
 #include "ui/controls.h"
 #include "ui/kit/navigation_stack.h"
+#include "ui/kit/sheet.h"
 #include "ui/theme_scope.h"
 
 #include <QApplication>
@@ -23,8 +25,7 @@ class StickersRender : public StickersTest, public testing::WithParamInterface<L
 protected:
     QString fileName(const QString &what) const
     {
-        return QStringLiteral(TAVO_RENDER_DIR "/stickers-") + what + u'-'
-            + QString::fromLatin1(GetParam().name) + QStringLiteral(".png");
+        return QStringLiteral("stickers-") + what + u'-' + QString::fromLatin1(GetParam().name);
     }
 
     // Every sticker but the last two; the newest few still unseen.
@@ -54,8 +55,15 @@ protected:
         settleLayouts();
         if (detail)
             static_cast<me::StickerBookView *>(stack->currentPage())->setSelected(*detail);
-        settleLayouts();
-        EXPECT_TRUE(savePicture(scope, fileName(what)));
+        const QImage image = tavo_test::grabSettled(scope);
+        const ui::Theme &theme = scope.theme();
+        if (auto *sheet = scope.findChild<ui::Sheet *>()) {
+            tavo_test::expectSheet(image, &scope, sheet, theme, 2);
+        } else {
+            tavo_test::expectLook(image, &scope, stack->currentPage(), theme,
+                QRect(2, size.height() - 14, 12, 12), 2, false);
+        }
+        tavo_test::keepPicture(image, fileName(what));
     }
 };
 

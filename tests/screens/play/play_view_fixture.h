@@ -1,6 +1,7 @@
 #pragma once
 
 #include "play_fixture.h"
+#include "render_probes.h"
 
 #include "screens/play/play_view.h"
 #include "screens/shell/sudoku_router.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QCoroTask>
-#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -68,12 +68,13 @@ protected:
         QApplication::processEvents();
     }
 
-    QImage renderTo(const QString &name)
+    // What the scope shows once every spring and fade has come to rest; the render tool keeps
+    // it as name.
+    QImage settledPicture(const QString &name)
     {
-        QTest::qWait(800); // springs and fades settle
-        const QImage image = scope->grab().toImage();
-        QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
-        image.save(QStringLiteral(TAVO_RENDER_DIR "/") + name + QStringLiteral(".png"));
+        EXPECT_EVENTUALLY(tavo_test::atRest(scope.get()));
+        const QImage image = tavo_test::grabSettled(*scope);
+        tavo_test::keepPicture(image, name);
         return image;
     }
 

@@ -26,6 +26,8 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using screens::play::PlayLayout;
@@ -90,7 +92,9 @@ TEST_F(PlayViewTest, PracticeGamePlayedByKeysIsRecordedOnceAndMovesOn)
     ASSERT_EVENTUALLY(view->solvedView()->isRevealed());
     EXPECT_TRUE(view->solvedView()->showsRankLine());
     EXPECT_GE(view->solvedView()->stage(), 4); // trophy rows of a first solve go further
-    renderTo(QStringLiteral("solved-practice-flow"));
+    const QImage solvedPicture = settledPicture(QStringLiteral("solved-practice-flow"));
+    EXPECT_TRUE(
+        tavo_test::labelsInked(solvedPicture, scope.get(), view->solvedView(), scope->theme()));
 
     const QString first = session->game().id;
     QSignalSpy replaced(&router, &shell::SudokuRouter::pathChanged);
@@ -100,7 +104,7 @@ TEST_F(PlayViewTest, PracticeGamePlayedByKeysIsRecordedOnceAndMovesOn)
     ASSERT_EQ(router.path().size(), 1);
     EXPECT_NE(router.path().front().id, first);
     EXPECT_TRUE(router.path().front().id.startsWith(QStringLiteral("practice:easy:")));
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(replaced.count(), 1);
 }
 
@@ -380,14 +384,17 @@ TEST_F(PlayViewTest, PiecesLeaveAfterTheirExitAndTurnRoundWhenCalledBack)
     session->requestHint();
     QPointer<screens::play::HintBanner> banner = view->hintBanner();
     ASSERT_TRUE(banner);
-    QTest::qWait(100);
+    ASSERT_EVENTUALLY(screens::play::opacityOf(banner) > 0.2); // on its way in
     session->dismissHint();
     EXPECT_FALSE(view->hintBanner());
+    QCoreApplication::processEvents();
     ASSERT_TRUE(banner); // still on its way out
-    QTest::qWait(50);
+    EXPECT_TRUE(banner->isVisible());
     session->requestHint();
     EXPECT_EQ(view->hintBanner(), banner);
-    QTest::qWait(700);
+    // Every run, the dropped exit's too, has ended: the banner stays.
+    ASSERT_EVENTUALLY(tavo_test::atRest(scope.get()));
+    ASSERT_TRUE(banner);
     EXPECT_TRUE(banner->isVisible());
     EXPECT_EQ(screens::play::opacityOf(banner), 1.0);
     EXPECT_LT(banner->geometry().bottom(), view->pad()->geometry().top());
@@ -397,13 +404,17 @@ TEST_F(PlayViewTest, PiecesLeaveAfterTheirExitAndTurnRoundWhenCalledBack)
 
     QWidget *card = view->pausedCard();
     session->togglePause();
-    QTest::qWait(100);
+    // The card's entrance is drawn by the view itself: wait until its spring has run a while.
+    ASSERT_EVENTUALLY(std::ranges::any_of(
+        card->findChildren<QVariantAnimation *>(QString(), Qt::FindDirectChildrenOnly),
+        [](const QVariantAnimation *spring) { return spring->currentTime() >= 40; }));
     session->togglePause();
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(card->isVisible()); // fading out
     session->togglePause();
-    QTest::qWait(700);
+    ASSERT_EVENTUALLY(tavo_test::atRest(scope.get()));
     EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(screens::play::opacityOf(card), 1.0);
     session->togglePause();
     ASSERT_EVENTUALLY(!card->isVisible());
 }
@@ -439,10 +450,22 @@ TEST_P(PlayViewRender, MidGameWithHintAndPaused)
     session->enter(session->game().solution[0] % 9 + 1);
     session->requestHint();
     const QString name = QStringLiteral("playview-") + QString::fromUtf8(c.name);
-    renderTo(name + QStringLiteral("-hint"));
+    const ui::Palette &p = scope->theme().palette;
+    QImage image = settledPicture(name + QStringLiteral("-hint"));
+    const QRect board = tavo_test::placeIn(view->board(), scope.get());
+    EXPECT_TRUE(tavo_test::inked(image, board, p.givenInk, "the given digits", 200));
+    ASSERT_TRUE(view->hintBanner());
+    EXPECT_TRUE(tavo_test::inside(view->hintBanner(), scope.get(), "the hint banner"));
+    EXPECT_TRUE(tavo_test::inked(
+        image, tavo_test::placeIn(view->hintBanner(), scope.get()), p.ink, "the hint's text", 40));
+    EXPECT_TRUE(tavo_test::inside(view->pad(), scope.get(), "the pad"));
+
     session->dismissHint();
     session->togglePause();
-    renderTo(name + QStringLiteral("-paused"));
+    image = settledPicture(name + QStringLiteral("-paused"));
+    const QRect card = tavo_test::placeIn(view->pausedCard(), scope.get());
+    EXPECT_TRUE(tavo_test::inked(image, card, p.accent, "the paused card's circle", 200));
+    EXPECT_TRUE(tavo_test::inked(image, card, p.ink, "\"Paused\"", 20));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, PlayViewRender,
@@ -492,8 +515,13 @@ TEST_P(SolvedViewRender, AfterTheReveal)
     EXPECT_EQ(solved->stage(), 7);
     EXPECT_EQ(solved->shownStreak(), 4);
     EXPECT_TRUE(solved->nextAvailable());
-    QTest::qWait(1200); // the springs and the sticker tiles settle
-    renderTo(QStringLiteral("solved-") + QString::fromUtf8(c.name));
+    const QImage image = settledPicture(QStringLiteral("solved-") + QString::fromUtf8(c.name));
+    int labels = 0;
+    EXPECT_TRUE(tavo_test::labelsInked(image, scope.get(), solved, scope->theme(), &labels));
+    EXPECT_GE(labels, 3);
+    const QRect card = solved->cardGeometry().translated(solved->mapTo(scope.get(), QPoint(0, 0)));
+    EXPECT_TRUE(tavo_test::shows(
+        image, card.adjusted(20, 20, -20, -20), scope->theme().palette.surface, "the card", 0.3));
     EXPECT_LE(solved->cardGeometry().width(), 520);
     // However rich the reveal, the actions stay where the player sees them.
     for (QWidget *action : std::initializer_list<QWidget *> {

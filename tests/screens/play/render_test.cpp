@@ -1,19 +1,19 @@
-// Renders the play screen's parts (a mid-game board with notes and a hint, the hint banner and
-// the pad) in every style and tone into the build folder, for a person to look at. The test
-// checks only that each picture was drawn and written.
+// The play screen's parts (a mid-game board with notes and a hint, the hint banner and the pad)
+// in every style and tone, probed for the look's page, the board's fills and inks, the banner's
+// labels and the pad.
 
 #include "screens/play/board_view.h"
 #include "screens/play/hint_banner.h"
 #include "screens/play/pad_view.h"
 
 #include "play_fixture.h"
+#include "render_probes.h"
 
 #include "engine/solver.h"
 #include "ui/controls.h"
 #include "ui/theme_scope.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -55,8 +55,10 @@ protected:
         return game;
     }
 
-    // Lays out the board, the banner of the session's hint and the pad, and writes the picture.
-    void render(const RenderCase &c, const QString &name)
+    // Lays out the board, the banner of the session's hint and the pad, and probes what they
+    // draw: the page, the board's given and player digits and notes in their inks, the labels,
+    // and the pad's keys. Returns the picture.
+    QImage render(const RenderCase &c, const QString &name)
     {
         ui::ThemeScope scope(ui::Theme(c.style, c.tone, c.tint));
         auto *page = new ui::ThemedBackground;
@@ -71,7 +73,8 @@ protected:
         if (session().hint())
             column->addWidget(new HintBanner(*session().hint(), session()));
         column->addStretch(1);
-        column->addWidget(new PadView(session(), prefs));
+        auto *pad = new PadView(session(), prefs);
+        column->addWidget(pad);
         auto *side = new QWidget;
         side->setFixedWidth(372);
         side->setLayout(column);
@@ -79,13 +82,23 @@ protected:
         scope.setContent(page);
         scope.resize(28 + 468 + 28 + 372 + 28, 28 + 468 + 28);
         scope.show();
-        QApplication::processEvents(); // lets the layouts take the theme's fonts
+        // The board's first moves (the selection's wash) come in along a curve.
+        EXPECT_EVENTUALLY(tavo_test::atRest(&scope) && !board->frameClock().isTicking());
 
-        const QImage image = scope.grab().toImage();
-        ASSERT_FALSE(image.isNull());
-        QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
-        EXPECT_TRUE(image.save(QStringLiteral(TAVO_RENDER_DIR) + QStringLiteral("/play-") + name
-            + QStringLiteral(".png")));
+        const QImage image = tavo_test::grabSettled(scope);
+        const ui::Palette &p = scope.theme().palette;
+        EXPECT_TRUE(tavo_test::shows(image, QRect(2, 2, 20, 20), p.background, "the page"));
+        const QRect grid = tavo_test::placeIn(board, &scope);
+        EXPECT_TRUE(tavo_test::inked(image, grid, p.givenInk, "the given digits", 200));
+        EXPECT_TRUE(tavo_test::inked(image, grid, p.userInk, "the player's digits", 60));
+        EXPECT_TRUE(tavo_test::inked(image, grid, p.noteInk, "the notes", 30));
+        EXPECT_TRUE(tavo_test::shows(image, grid, p.cellFill, "the open cells", 0.15));
+        EXPECT_TRUE(tavo_test::labelsInked(image, &scope, page, scope.theme()));
+        EXPECT_TRUE(tavo_test::inked(
+            image, tavo_test::placeIn(pad, &scope), p.ink, "the pad's digits", 100));
+        EXPECT_TRUE(tavo_test::inside(pad, &scope, "the pad"));
+        tavo_test::keepPicture(image, QStringLiteral("play-") + name);
+        return image;
     }
 };
 

@@ -1,7 +1,6 @@
-// Renders the friends panel in the Friends tab into the build folder for a person to look at:
-// no friends yet, requests both ways with friends, a search with results, a search without, and
-// offline, in every style and tone at the window's smallest size, and some larger. The tests
-// check only that each picture was drawn and written.
+// The friends panel in the Friends tab in every style and tone at the window's smallest size, and
+// some larger: no friends yet, requests both ways with friends, a search with results, a search
+// without, and offline, each probed for the look's page, cards and inks.
 
 #include "screens/social/friends_panel.h"
 #include "screens/social/invitation.h"
@@ -12,7 +11,6 @@
 
 #include "ui/kit/segmented_control.h"
 
-#include <QDir>
 #include <QJsonObject>
 
 namespace {
@@ -47,15 +45,10 @@ protected:
         ASSERT_TRUE(socialtest::waitFor([&] { return panel->isLoaded(); }));
         if (then)
             then(*panel);
-        // Each level of layouts settles in its own pass of the event loop.
-        for (int pass = 0; pass < 10; ++pass)
-            QApplication::processEvents();
-        const QImage image = scope.grab().toImage();
-        ASSERT_FALSE(image.isNull());
-        QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
-        EXPECT_TRUE(
-            image.save(QStringLiteral(TAVO_RENDER_DIR "/friends-") + name + QStringLiteral("-")
-                + QString::fromLatin1(look.name) + QStringLiteral("-%1.png").arg(size.width())));
+        const QImage image = socialtest::probeScreen(scope, page, 1);
+        tavo_test::keepPicture(image,
+            QStringLiteral("friends-") + name + QStringLiteral("-") + QString::fromLatin1(look.name)
+                + QStringLiteral("-%1").arg(size.width()));
         scope.setContent(nullptr);
     }
     void renderAll(

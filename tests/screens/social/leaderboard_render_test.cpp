@@ -1,14 +1,13 @@
-// Renders the leaderboard panel into the build folder for a person to look at: an empty board,
-// a board with the player ranked in it, a long board with the player's row appended, the
-// loading view, the error card and the friends board, in every style and tone at the window's
-// smallest size, and some wider. The tests check only that each picture was drawn and written.
+// The leaderboard panel in every style and tone at the window's smallest size, and some wider: an
+// empty board, a board with the player ranked in it, a long board with the player's row appended,
+// the loading view, the error card and the friends board, each probed for the look's page, cards
+// and inks.
 
 #include "leaderboard_fixture.h"
-#include "me/render_looks.h"
+#include "render_looks.h"
 
 #include "ui/kit/overlay.h"
 
-#include <QDir>
 #include <QJsonObject>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,8 +19,8 @@ using core::BoardStyle;
 using core::Tint;
 using ui::Tone;
 
-using testing_me::Look;
-const auto &looks = testing_me::renderLooks;
+using socialtest::Look;
+using socialtest::looks;
 
 const QSize sizes[] = { { 880, 620 }, { 1280, 800 } };
 
@@ -49,18 +48,14 @@ protected:
         }));
         if (prepare)
             prepare(*panel);
-        QApplication::processEvents(); // lets the layouts take the theme's fonts
-        if (scrolled) {
+        tavo_test::grabSettled(scope); // lets the layouts take the theme's fonts
+        if (scrolled)
             view->scrollArea()->verticalScrollBar()->setValue(
                 view->scrollArea()->verticalScrollBar()->maximum());
-            QApplication::processEvents();
-        }
-        const QImage image = scope.grab().toImage();
-        ASSERT_FALSE(image.isNull());
-        QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
-        EXPECT_TRUE(
-            image.save(QStringLiteral(TAVO_RENDER_DIR "/leaderboard-") + name + QStringLiteral("-")
-                + QString::fromLatin1(look.name) + QStringLiteral("-%1.png").arg(size.width())));
+        const QImage image = socialtest::probeScreen(scope, view, 1);
+        tavo_test::keepPicture(image,
+            QStringLiteral("leaderboard-") + name + QStringLiteral("-")
+                + QString::fromLatin1(look.name) + QStringLiteral("-%1").arg(size.width()));
         // A held answer goes out before the next picture: the client keeps few connections.
         service.server().releaseHeld();
         ASSERT_TRUE(settled(panel));

@@ -1,9 +1,8 @@
-// Renders the social screens into the build folder for a person to look at: the Friends tab
-// signed out (the invitation) and signed in, the sign-in sheet in both modes (one with its
-// validation line, one with a refused sign-in), the two account action sheets, the blocked
-// accounts sheet and another player's sheet (loaded, loading and failed), in every style and tone
-// at the window's smallest size, and some wider. The tests check only that each picture was drawn
-// and written.
+// The social screens in every style and tone at the window's smallest size, and some wider: the
+// Friends tab signed out (the invitation) and signed in, the sign-in sheet in both modes (one with
+// its validation line, one with a refused sign-in), the two account action sheets, the blocked
+// accounts sheet and another player's sheet (loaded, loading and failed), each probed for the
+// look's page or sheet, cards and inks.
 
 #include "screens/social/account_action_sheet.h"
 #include "screens/social/blocked_accounts_sheet.h"
@@ -15,7 +14,6 @@
 #include "render_looks.h"
 #include "social_fixture.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -42,13 +40,10 @@ protected:
         QApplication::processEvents();
         if (present)
             present(*page);
-        QApplication::processEvents(); // lets the layouts take the theme's fonts
-        const QImage image = scope.grab().toImage();
-        ASSERT_FALSE(image.isNull());
-        QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
-        EXPECT_TRUE(
-            image.save(QStringLiteral(TAVO_RENDER_DIR "/social-") + name + QStringLiteral("-")
-                + QString::fromLatin1(look.name) + QStringLiteral("-%1.png").arg(size.width())));
+        const QImage image = socialtest::probeScreen(scope, page, 0);
+        tavo_test::keepPicture(image,
+            QStringLiteral("social-") + name + QStringLiteral("-") + QString::fromLatin1(look.name)
+                + QStringLiteral("-%1").arg(size.width()));
         qDeleteAll(scope.findChildren<ui::Overlay *>(QString(), Qt::FindDirectChildrenOnly));
         scope.setContent(nullptr);
     }

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -301,18 +302,21 @@ TEST(TodayLoadingVeil, ShowsOnlyAfterItsDelay)
 {
     QWidget screen;
     screen.resize(300, 200);
+    QElapsedTimer clock;
+    clock.start();
     QPointer veil = new today::LoadingVeil(&screen);
     EXPECT_EQ(veil->geometry(), screen.rect());
     EXPECT_FALSE(veil->isVeilVisible());
     EXPECT_TRUE(veil->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // Events handled before the delay has run show nothing; a busy machine only makes it later.
+    while (clock.elapsed() < today::LoadingVeil::delayMs / 2 && !veil->isVeilVisible())
+        QCoreApplication::processEvents();
+    if (clock.elapsed() < today::LoadingVeil::delayMs) {
+        EXPECT_FALSE(veil->isVeilVisible()) << "shown after " << clock.elapsed() << " ms";
+    }
     ASSERT_EVENTUALLY(veil->isVeilVisible());
+    EXPECT_GE(clock.elapsed(), today::LoadingVeil::delayMs);
     EXPECT_FALSE(veil->testAttribute(Qt::WA_TransparentForMouseEvents));
-
-    // A wait that ends first never shows anything.
-    auto *brief = new today::LoadingVeil(&screen);
-    QTest::qWait(20);
-    EXPECT_FALSE(brief->isVeilVisible());
-    delete brief;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "today_fixture.h"
 
+#include "render_probes.h"
+
 #include "screens/today/sudoku_settings_view.h"
 #include "ui/controls.h"
 #include "ui/kit/press_button.h"
@@ -151,9 +153,18 @@ TEST_F(SettingsTest, RendersInEveryStyleLightAndNight)
             settings.setAppearance(appearance);
             scope.setTheme(settings.theme(ui::ColorScheme::light));
             scope.resize(520, 1500);
-            EXPECT_TRUE(writeRender(scope,
+            SCOPED_TRACE(
+                style.rawValue().toStdString() + " " + appearance.rawValue().toStdString());
+            const QImage image = tavo_test::grabSettled(scope);
+            tavo_test::expectLook(
+                image, &scope, &scope, scope.theme(), QRect(2, 1500 - 14, 12, 12), 0, false);
+            EXPECT_TRUE(tavo_test::inked(
+                image, scope.rect(), scope.theme().palette.ink, "the rows' text", 500));
+            EXPECT_TRUE(tavo_test::inked(
+                image, scope.rect(), scope.theme().palette.accent, "the chosen look", 100));
+            tavo_test::keepPicture(image,
                 QStringLiteral("settings-") + style.rawValue() + QStringLiteral("-")
-                    + appearance.rawValue()));
+                    + appearance.rawValue());
         }
     }
 }

@@ -11,18 +11,18 @@
 #include "ui/tavo_settings.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTest>
-#include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace testing_today {
 
@@ -34,6 +34,38 @@ inline const core::Day firstDay(2026, 1, 15);
 
 // The cells every generated test puzzle leaves open.
 inline constexpr std::initializer_list<int> openCells = { 0, 1, 2, 40, 80 };
+
+// Holds the generations of some seeds until the test lets them go; the supply's threads wait on
+// it without spinning.
+class GenerationGate
+{
+public:
+    // Generations of seeds that contain part wait from now on.
+    void hold(std::string part)
+    {
+        std::lock_guard lock(m_mutex);
+        m_part = std::move(part);
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_part.clear();
+        }
+        m_released.notify_all();
+    }
+    void pass(const std::string &seed)
+    {
+        std::unique_lock lock(m_mutex);
+        m_released.wait(
+            lock, [&] { return m_part.empty() || seed.find(m_part) == std::string::npos; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::string m_part; // empty: nothing is held
+};
 
 // A store on a temporary root with a movable today, a puzzle supply that hands out the engine's
 // base solution with five open cells (counting its runs), and preferences in their own file.
@@ -48,7 +80,7 @@ protected:
     // The store's prefetch runs on after a screen is gone; let it finish while the supply lives.
     ~TodayTest() override
     {
-        holding = false;
+        gate.release();
         for (const core::Day &of : { firstDay, day }) {
             for (Difficulty difficulty : Difficulty::allCases()) {
                 const QString key = game::PuzzleFactory::key(PuzzleKind::daily(of), difficulty);
@@ -112,13 +144,10 @@ protected:
     QTemporaryDir dir;
     core::Day day = firstDay;
     std::atomic<int> generations { 0 };
-    // Generations of seeds that contain held wait until it is cleared.
-    std::atomic<bool> holding { false };
-    std::string held;
+    GenerationGate gate;
     game::PuzzleFactory factory { [this](std::string seed, Difficulty difficulty) {
         ++generations;
-        while (holding && seed.find(held) != std::string::npos)
-            QThread::msleep(2);
+        gate.pass(seed);
         return std::optional<engine::Puzzle>(puzzle(difficulty, std::move(seed)));
     } };
     game::SudokuStore store;
@@ -148,15 +177,6 @@ inline void playToTheEndByKeys(QWidget *play, game::GameSession &session)
         QTest::keyClick(play, char('0' + session.game().solution[cell]));
     }
     ASSERT_TRUE(session.isSolved());
-}
-
-// Writes a widget's picture into the build folder's render directory for a person to look at.
-inline bool writeRender(QWidget &widget, const QString &name)
-{
-    QDir().mkpath(QStringLiteral(TAVO_RENDER_DIR));
-    const QImage image = widget.grab().toImage();
-    return !image.isNull()
-        && image.save(QStringLiteral(TAVO_RENDER_DIR "/") + name + QStringLiteral(".png"));
 }
 
 } // namespace testing_today

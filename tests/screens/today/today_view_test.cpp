@@ -1,5 +1,7 @@
 #include "today_fixture.h"
 
+#include "render_probes.h"
+
 #include "screens/play/play_view.h"
 #include "screens/shell/deep_link_router.h"
 #include "screens/shell/play_stack.h"
@@ -117,8 +119,7 @@ TEST_F(TodayViewTest, DeepLinkOpensAnUnsolvedDailyAndOnlySelectsASolvedOne)
     solve(PuzzleKind::daily(firstDay), Difficulty::hard, 500);
     // The day's puzzles wait for the test, so the first link is surely still loading when the
     // second arrives (a generation done already would open its game at once).
-    held = "2026-01-15";
-    holding = true;
+    gate.hold("2026-01-15");
     today::TodayView &screen = show();
 
     links.setPendingDaily(Difficulty::hard);
@@ -134,7 +135,7 @@ TEST_F(TodayViewTest, DeepLinkOpensAnUnsolvedDailyAndOnlySelectsASolvedOne)
     // A second link while the first loads changes the selection only.
     links.setPendingDaily(Difficulty::easy);
     EXPECT_EQ(screen.selected(), Difficulty::easy);
-    holding = false;
+    gate.release();
     ASSERT_EVENTUALLY(screen.router().path().size() == 1);
     EXPECT_EQ(screen.router().path()[0].id,
         game::PuzzleSeed::id(PuzzleKind::daily(screen.day()), Difficulty::medium));
@@ -151,8 +152,7 @@ TEST_F(TodayViewTest, LinkPendingBeforeTheScreenIsShownActsOnce)
 
 TEST_F(TodayViewTest, PreviewsOfADayThatEndedAreDropped)
 {
-    held = "2026-01-15";
-    holding = true;
+    gate.hold("2026-01-15");
     today::TodayView &screen = show();
     QSignalSpy finished(&screen, &today::TodayView::previewsFinished);
 
@@ -164,9 +164,11 @@ TEST_F(TodayViewTest, PreviewsOfADayThatEndedAreDropped)
     EXPECT_EQ(finished[0][0].value<core::Day>(), next);
 
     // The old day's generations finish late; none of them may replace the new thumbnails.
-    holding = false;
+    gate.release();
     ASSERT_EVENTUALLY(factory.isCached(game::PuzzleFactory::key(PuzzleKind::daily(firstDay), Difficulty::hard)));
-    QTest::qWait(50);
+    // The cache fills as the last generation's answer is taken up on this thread; whatever that
+    // answer still posts is handled here.
+    QCoreApplication::processEvents();
     for (Difficulty difficulty : Difficulty::allCases())
         EXPECT_EQ(screen.preview(difficulty), givensOf(next, difficulty));
     EXPECT_EQ(finished.count(), 1);
@@ -269,6 +271,8 @@ TEST_F(TodayViewTest, PlaysTodaysEasyDailyToTheEnd)
     EXPECT_TRUE(screen.streakBadge()->doneToday());
 }
 
+// A fresh day, one solved and all solved, each in another look, and the settings sheet: the page,
+// the cards and every label in the look's colours, the play capsule in the accent.
 TEST_F(TodayViewTest, RendersAFreshDayOneSolvedAndAllSolved)
 {
     struct Shot
@@ -289,6 +293,7 @@ TEST_F(TodayViewTest, RendersAFreshDayOneSolvedAndAllSolved)
     QSignalSpy finished(&screen, &today::TodayView::previewsFinished);
     ASSERT_EVENTUALLY(finished.count() == 1);
     for (const Shot &shot : shots) {
+        SCOPED_TRACE(shot.name);
         const QString name = QString::fromLatin1(shot.name);
         if (name.startsWith(QStringLiteral("one"))) {
             solve(PuzzleKind::daily(screen.day()), Difficulty::easy, 245);
@@ -304,13 +309,21 @@ TEST_F(TodayViewTest, RendersAFreshDayOneSolvedAndAllSolved)
         settings.setAppearance(shot.appearance);
         settings.setTint(shot.tint);
         scope.setTheme(ui::Theme(shot.style, shot.tone, shot.tint));
-        QTest::qWait(1000); // let the fades and springs settle
-        EXPECT_TRUE(writeRender(scope, QStringLiteral("today-") + name));
+        ASSERT_EVENTUALLY(tavo_test::atRest(&scope));
+        const QImage image = tavo_test::grabSettled(scope);
+        tavo_test::expectLook(image, &scope, &screen, scope.theme(), QRect(2, 2, 12, 12), 2);
+        if (!name.startsWith(QStringLiteral("all"))) {
+            const QRect play = tavo_test::placeIn(screen.playButton(), &scope);
+            EXPECT_TRUE(tavo_test::shows(image, play, scope.theme().palette.accent, "Play", 0.4));
+        }
+        tavo_test::keepPicture(image, QStringLiteral("today-") + name);
     }
     // The settings sheet as the gear presents it over the screen.
     QTest::mouseClick(screen.settingsButton(), Qt::LeftButton);
-    QTest::qWait(600);
-    EXPECT_TRUE(writeRender(scope, QStringLiteral("today-settings-sheet")));
+    ASSERT_EVENTUALLY(scope.findChild<ui::Sheet *>() && tavo_test::atRest(&scope));
+    const QImage image = tavo_test::grabSettled(scope);
+    tavo_test::expectSheet(image, &scope, scope.findChild<ui::Sheet *>(), scope.theme(), 1);
+    tavo_test::keepPicture(image, QStringLiteral("today-settings-sheet"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/json_codec.h"
 #include "online/api_error.h"
+#include "online/bounded_reply.h"
 
 #include <QByteArray>
 #include <QNetworkRequest>
@@ -110,10 +111,8 @@ private:
         QPointer<QNetworkAccessManager> network;
         QNetworkRequest request;
         QByteArray verb;
-        std::optional<QByteArray> body;
-        std::chrono::milliseconds timeout;
-        std::chrono::milliseconds deadline;
-        qint64 maxResponseBytes;
+        QByteArray body; // empty: none
+        ReplyLimits limits;
     };
 
     Prepared prepare(const QString &method, const QString &path, std::chrono::milliseconds timeout,

@@ -91,19 +91,19 @@ bool APIClient::isAllowedBase(const QUrl &base)
     return scheme == QLatin1String("http") && isLoopbackHost(base.host());
 }
 
-std::optional<QString> APIClient::queryValue(QStringView text)
+std::optional<QString> APIClient::pathSegment(QStringView text)
 {
-    if (!text.isValidUtf16())
+    if (text.isEmpty() || text == u"." || text == u".." || !text.isValidUtf16())
         return std::nullopt;
     // Qt leaves exactly the unreserved characters bare and writes upper-case hex digits.
     return QString::fromLatin1(QUrl::toPercentEncoding(text.toString()));
 }
 
-std::optional<QString> APIClient::pathSegment(QStringView text)
+std::optional<QString> APIClient::queryValue(QStringView text)
 {
-    if (text.isEmpty() || text == u"." || text == u"..")
+    if (!text.isValidUtf16())
         return std::nullopt;
-    return queryValue(text);
+    return QString::fromLatin1(QUrl::toPercentEncoding(text.toString(), "!$&'()*+,;=:@/?"));
 }
 
 QUrl APIClient::address(const QString &path) const

@@ -65,7 +65,9 @@ public:
     // percent escapes of its UTF-8 bytes. Absent when the text is not valid UTF-16 or would not be
     // one segment ("", "." or "..").
     static std::optional<QString> pathSegment(QStringView text);
-    // Text as a query value, escaped as pathSegment does; absent only for invalid UTF-16.
+    // Text as a query value: the characters a query allows (unreserved ones, "!$&'()*+,;=:@/?")
+    // stay bare, the rest become percent escapes as in pathSegment. Absent only for invalid
+    // UTF-16.
     static std::optional<QString> queryValue(QStringView text);
 
     const QUrl &base() const { return m_base; }

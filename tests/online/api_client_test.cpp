@@ -169,8 +169,25 @@ TEST(APIClientAddress, PathSegmentLeavesOnlyUnreservedCharactersBare)
     for (const QString &text :
         { QString(), QStringLiteral("."), QStringLiteral(".."), QString(loneSurrogate) })
         EXPECT_EQ(APIClient::pathSegment(text), std::nullopt) << text.toStdString();
-    EXPECT_EQ(APIClient::queryValue(QStringLiteral("a_b.c")), QStringLiteral("a_b.c"));
     EXPECT_EQ(APIClient::queryValue(QString(loneSurrogate)), std::nullopt);
+}
+
+TEST(APIClientAddress, QueryValueKeepsWhatAQueryAllows)
+{
+    const struct
+    {
+        const char16_t *text;
+        const char *expected;
+    } rows[] = {
+        { u"a_b.c~-9", "a_b.c~-9" },
+        { u"1+2", "1+2" },
+        { u"!$&'()*+,;=:@/?", "!$&'()*+,;=:@/?" },
+        { u"a b#c%\u00e9", "a%20b%23c%25%C3%A9" },
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(
+            APIClient::queryValue(QString::fromUtf16(row.text)), QString::fromUtf8(row.expected))
+            << row.expected;
 }
 
 TEST(APIClientAddress, DefaultsAndLimits)

@@ -88,7 +88,7 @@ public:
     QCoro::Task<RemoteProfile> uploadAvatar(QByteArray data, QString contentType);
     QCoro::Task<RemoteProfile> deleteAvatar();
     // Where username's photo of that version is fetched from; absent without a version, or when
-    // the username breaks the username rules or the address cannot be formed.
+    // the address cannot be formed (an empty name, "." or "..").
     std::optional<QUrl> avatarURL(
         const QString &username, const std::optional<QString> &version) const;
     // False only when this device has no solves while the service already holds some.
@@ -122,9 +122,6 @@ public:
     // What is wrong with a username a player wants (tested in lower case): "3–20 characters",
     // "Letters, numbers, _ and . only" or "Can’t start or end with ."; absent when it is fine.
     static std::optional<QString> usernameProblem(const QString &candidate);
-    // Whether a name from the service may go into an address: it meets the username rules as
-    // it stands, in lower case.
-    static bool isUsableUsername(const QString &name);
 
 Q_SIGNALS:
     // Also the change of isSignedIn() and username().
@@ -175,7 +172,8 @@ private:
     void signOutLocally();
     // The local part of a refresh refused as unauthorized: the blocked names stay.
     void dropSession();
-    // A path for the name, or throws APIError::badRequest() (then nothing is sent).
+    // collection + "/" + the escaped name, whatever the name holds; throws
+    // APIError::badRequest() (then nothing is sent) only when it cannot be one segment.
     static QString userPath(const QString &collection, const QString &username);
     std::optional<RemoteProfile> cachedProfile() const;
 

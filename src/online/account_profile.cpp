@@ -38,7 +38,7 @@ QCoro::Task<RemoteProfile> Account::deleteAvatar()
 std::optional<QUrl> Account::avatarURL(
     const QString &username, const std::optional<QString> &version) const
 {
-    if (!version || version->isEmpty() || !isUsableUsername(username))
+    if (!version || version->isEmpty())
         return std::nullopt;
     const std::optional<QString> name = APIClient::pathSegment(username);
     const std::optional<QString> escapedVersion = APIClient::queryValue(*version);

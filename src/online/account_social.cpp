@@ -38,15 +38,10 @@ std::optional<QString> Account::usernameProblem(const QString &candidate)
     return std::nullopt;
 }
 
-bool Account::isUsableUsername(const QString &name)
-{
-    return !usernameProblem(name) && name == name.toLower();
-}
-
 QString Account::userPath(const QString &collection, const QString &username)
 {
     const std::optional<QString> name = APIClient::pathSegment(username);
-    if (!name || !isUsableUsername(username))
+    if (!name)
         throw APIError::badRequest();
     return collection + QLatin1Char('/') + *name;
 }

@@ -1,13 +1,12 @@
 #include "online/api_client.h"
 
+#include "online/bounded_reply.h"
 #include "online/http_status.h"
 #include "online/transport_error.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
-#include <QTimer>
 
 #include <QCoroNetworkReply>
 
@@ -22,96 +21,6 @@ struct DeleteLater
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-// How much of an answer Qt may hold before this client has read it: the network thread stops
-// reading from the socket beyond it, whatever the main thread is busy with.
-constexpr qint64 readAhead = qint64(64) << 10;
-
-// Watches one reply: takes its body as it arrives, aborts it after a quiet spell, at its deadline
-// or once its body outgrows the cap, and remembers why, since Qt reports all of these as a plain
-// cancellation. Aborts are queued so the reply never finishes (and the awaiting coroutine never
-// resumes) inside one of its own signals.
-class ReplyWatch
-{
-public:
-    ReplyWatch(QNetworkReply *reply, std::chrono::milliseconds timeout,
-        std::chrono::milliseconds deadline, qint64 maxBytes)
-        : m_reply(reply)
-        , m_maxBytes(maxBytes)
-    {
-        reply->setReadBufferSize(readAhead);
-        m_idle.setSingleShot(true);
-        m_idle.setInterval(timeout);
-        m_deadline.setSingleShot(true);
-        m_deadline.setInterval(deadline);
-        QObject::connect(&m_idle, &QTimer::timeout, &m_idle, [this] { stop(m_timedOut); });
-        QObject::connect(&m_deadline, &QTimer::timeout, &m_idle, [this] { stop(m_timedOut); });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_idle, [this] {
-            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-            check(length.isValid() ? length.toLongLong() : 0);
-        });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &m_idle,
-            [this](qint64 received, qint64 total) { check(std::max(received, total)); });
-        QObject::connect(reply, &QIODevice::readyRead, &m_idle, [this] { take(); });
-        QObject::connect(
-            reply, &QNetworkReply::uploadProgress, &m_idle, [this] { m_idle.start(); });
-        m_idle.start();
-        m_deadline.start();
-    }
-
-    bool timedOut() const { return m_timedOut; }
-    bool tooLarge() const { return m_tooLarge; }
-    // The whole body once the reply has finished.
-    QByteArray body()
-    {
-        take();
-        return m_body;
-    }
-
-private:
-    void take()
-    {
-        if (m_timedOut || m_tooLarge || !m_reply)
-            return;
-        m_body += m_reply->read(m_maxBytes + 1 - m_body.size());
-        check(m_body.size() + m_reply->bytesAvailable());
-    }
-
-    void check(qint64 bytes)
-    {
-        if (bytes > m_maxBytes)
-            stop(m_tooLarge);
-        else
-            m_idle.start();
-    }
-
-    void stop(bool &reason)
-    {
-        if (m_timedOut || m_tooLarge)
-            return;
-        reason = true;
-        m_idle.stop();
-        m_deadline.stop();
-        m_body.clear();
-        // The reply goes with its manager; a watch left waiting on it has nothing to abort.
-        if (m_reply)
-            QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
-    }
-
-    QPointer<QNetworkReply> m_reply;
-    qint64 m_maxBytes;
-    QTimer m_idle;
-    QTimer m_deadline;
-    QByteArray m_body;
-    bool m_timedOut = false;
-    bool m_tooLarge = false;
-};
-
-TransportError oversized()
-{
-    return TransportError(QNetworkReply::UnknownContentError,
-        QStringLiteral("The answer is larger than the client accepts."));
-}
-
 // No connection, connection lost, timed out, host not found, host unreachable.
 bool meansOffline(QNetworkReply::NetworkError error)
 {
@@ -122,6 +31,8 @@ bool meansOffline(QNetworkReply::NetworkError error)
     case QNetworkReply::TimeoutError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
+    // The connection closed before the answer, and the request is not sent again (sendOnce).
+    case QNetworkReply::ContentReSendError:
         return true;
     default:
         return false;
@@ -180,19 +91,19 @@ bool APIClient::isAllowedBase(const QUrl &base)
     return scheme == QLatin1String("http") && isLoopbackHost(base.host());
 }
 
-std::optional<QString> APIClient::queryValue(QStringView text)
+std::optional<QString> APIClient::pathSegment(QStringView text)
 {
-    if (!text.isValidUtf16())
+    if (text.isEmpty() || text == u"." || text == u".." || !text.isValidUtf16())
         return std::nullopt;
     // Qt leaves exactly the unreserved characters bare and writes upper-case hex digits.
     return QString::fromLatin1(QUrl::toPercentEncoding(text.toString()));
 }
 
-std::optional<QString> APIClient::pathSegment(QStringView text)
+std::optional<QString> APIClient::queryValue(QStringView text)
 {
-    if (text.isEmpty() || text == u"." || text == u"..")
+    if (!text.isValidUtf16())
         return std::nullopt;
-    return queryValue(text);
+    return QString::fromLatin1(QUrl::toPercentEncoding(text.toString(), "!$&'()*+,;=:@/?"));
 }
 
 QUrl APIClient::address(const QString &path) const
@@ -225,8 +136,8 @@ APIClient::Prepared APIClient::prepare(const QString &method, const QString &pat
     // The bearer token must never follow a redirect to another origin.
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    return { m_network, std::move(request), method.toUtf8(), std::nullopt, timeout, deadline,
-        m_limits.maxResponseBytes };
+    return { m_network, std::move(request), method.toUtf8(), {},
+        { timeout, deadline, m_limits.maxResponseBytes } };
 }
 
 void APIClient::attachBody(Prepared &prepared, QByteArray body, const QString &contentType)
@@ -240,18 +151,18 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared)
     if (!prepared.network)
         throw TransportError(
             QNetworkReply::OperationCanceledError, QStringLiteral("The network manager is gone."));
-    QNetworkAccessManager &network = *prepared.network;
-    const std::unique_ptr<QNetworkReply, DeleteLater> reply(prepared.body
-            ? network.sendCustomRequest(prepared.request, prepared.verb, *prepared.body)
-            : network.sendCustomRequest(prepared.request, prepared.verb));
-    ReplyWatch watch(reply.get(), prepared.timeout, prepared.deadline, prepared.maxResponseBytes);
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        sendOnce(*prepared.network, prepared.request, prepared.verb, prepared.body));
+    const BoundedReply watch(reply.get(), prepared.limits);
     co_await reply.get();
 
     const QNetworkReply::NetworkError error = reply->error();
-    if (watch.timedOut() && error == QNetworkReply::OperationCanceledError)
+    if (watch.stop() == BoundedReply::Stop::tooLarge)
+        throw TransportError(QNetworkReply::UnknownContentError,
+            QStringLiteral("The answer is larger than the client accepts."));
+    if (watch.stop() == BoundedReply::Stop::timedOut
+        && error == QNetworkReply::OperationCanceledError)
         throw APIError::offline();
-    if (watch.tooLarge())
-        throw oversized();
     if (meansOffline(error))
         throw APIError::offline();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -260,9 +171,7 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared)
     if (!status.isValid())
         throw APIError::badResponse();
     const int code = status.toInt();
-    const QByteArray body = watch.body();
-    if (watch.tooLarge())
-        throw oversized();
+    const QByteArray &body = watch.body();
     if (code < 200 || code > 299)
         throw refusal(code, body);
     co_return body;

@@ -2,6 +2,7 @@
 
 #include "core/json_codec.h"
 #include "online/api_error.h"
+#include "online/bounded_reply.h"
 
 #include <QByteArray>
 #include <QNetworkRequest>
@@ -64,7 +65,9 @@ public:
     // percent escapes of its UTF-8 bytes. Absent when the text is not valid UTF-16 or would not be
     // one segment ("", "." or "..").
     static std::optional<QString> pathSegment(QStringView text);
-    // Text as a query value, escaped as pathSegment does; absent only for invalid UTF-16.
+    // Text as a query value: the characters a query allows (unreserved ones, "!$&'()*+,;=:@/?")
+    // stay bare, the rest become percent escapes as in pathSegment. Absent only for invalid
+    // UTF-16.
     static std::optional<QString> queryValue(QStringView text);
 
     const QUrl &base() const { return m_base; }
@@ -110,10 +113,8 @@ private:
         QPointer<QNetworkAccessManager> network;
         QNetworkRequest request;
         QByteArray verb;
-        std::optional<QByteArray> body;
-        std::chrono::milliseconds timeout;
-        std::chrono::milliseconds deadline;
-        qint64 maxResponseBytes;
+        QByteArray body; // empty: none
+        ReplyLimits limits;
     };
 
     Prepared prepare(const QString &method, const QString &path, std::chrono::milliseconds timeout,

@@ -114,16 +114,21 @@ INSTANTIATE_TEST_SUITE_P(Account, AvatarAddress,
             "https://api.example.org/v1/users/ann/avatar?v=v3" },
         AvatarCase { "BaseEndingInSlash", "https://api.example.org/v1/", "a.b", QStringLiteral("7"),
             "https://api.example.org/v1/users/a.b/avatar?v=7" },
-        AvatarCase { "VersionWithSpaceAndAmpersand", "https://api.example.org/v1", "ann",
-            QStringLiteral("a b&c"), "https://api.example.org/v1/users/ann/avatar?v=a%20b%26c" },
+        AvatarCase { "VersionKeepsWhatAQueryAllows", "https://api.example.org/v1", "ann",
+            QStringLiteral("a+b&c=d"), "https://api.example.org/v1/users/ann/avatar?v=a+b&c=d" },
+        AvatarCase { "VersionWithSpaceAndHash", "https://api.example.org/v1", "ann",
+            QStringLiteral("a b#c"), "https://api.example.org/v1/users/ann/avatar?v=a%20b%23c" },
         AvatarCase { "NoVersion", "https://api.example.org/v1", "ann", std::nullopt, nullptr },
         AvatarCase { "EmptyVersion", "https://api.example.org/v1", "ann", QString(), nullptr },
-        AvatarCase { "NameThatLeavesThePath", "https://api.example.org/v1", "..",
+        AvatarCase { "NameThatWouldLeaveThePath", "https://api.example.org/v1", "..",
             QStringLiteral("1"), nullptr },
-        AvatarCase { "NameBreakingTheRules", "https://api.example.org/v1", "ann/../x",
-            QStringLiteral("1"), nullptr },
-        AvatarCase {
-            "NameInCapitals", "https://api.example.org/v1", "Ann", QStringLiteral("1"), nullptr }),
+        // Any other name is escaped into one segment: the service decides what it names.
+        AvatarCase { "NameWithSlashes", "https://api.example.org/v1", "ann/../x",
+            QStringLiteral("1"), "https://api.example.org/v1/users/ann%2F..%2Fx/avatar?v=1" },
+        AvatarCase { "NameInCapitals", "https://api.example.org/v1", "zzCAP", QStringLiteral("1"),
+            "https://api.example.org/v1/users/zzCAP/avatar?v=1" },
+        AvatarCase { "NameWithDashAndSpace", "https://api.example.org/v1", "zz-d sp",
+            QStringLiteral("1+2"), "https://api.example.org/v1/users/zz-d%20sp/avatar?v=1+2" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 RemoteProfile::Stats solved(qint64 count)

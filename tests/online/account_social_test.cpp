@@ -71,20 +71,49 @@ TEST_F(SocialTest, PlayerAndFriendRequestsUseTheEscapedNameAndReturnTheRelation)
     EXPECT_EQ(fake::await(account->player(QStringLiteral("bob"))).relation, Relation::none);
 }
 
-TEST_F(SocialTest, NamesThatBreakTheUsernameRulesNeverBecomeAnAddress)
+// Whatever name the service hands out is escaped and sent; the service judges it.
+TEST_F(SocialTest, AnyNameIsEscapedIntoOneSegmentAndSent)
 {
+    const struct
+    {
+        const char *name;
+        const char *segment;
+    } rows[] = {
+        { "zzCAP", "zzCAP" },
+        { "zz-dash", "zz-dash" },
+        { "zz sp", "zz%20sp" },
+        { "zz/..", "zz%2F.." },
+    };
+    for (const auto &row : rows) {
+        const QString name = QString::fromUtf8(row.name);
+        const QString segment = QString::fromUtf8(row.segment);
+        SCOPED_TRACE(row.name);
+        service.addUser(name);
+        EXPECT_EQ(fake::await(account->player(name)).profile.username, name);
+        EXPECT_EQ(service.lastRequest().path, QStringLiteral("users/") + segment);
+        EXPECT_EQ(fake::await(account->addFriend(name)), Relation::outgoing);
+        EXPECT_EQ(service.lastRequest().path, QStringLiteral("friends/") + segment);
+        fake::await(account->removeFriend(name));
+        fake::await(account->block(name));
+        EXPECT_EQ(service.lastRequest().path, QStringLiteral("blocks/") + segment);
+        EXPECT_TRUE(account->blocked().contains(name));
+        fake::await(account->unblock(name));
+        EXPECT_EQ(service.lastRequest().path, QStringLiteral("blocks/") + segment);
+        fake::await(account->report(name, QStringLiteral("spam")));
+        EXPECT_EQ(service.reports().last().value(u"username").toString(), name);
+    }
+    EXPECT_TRUE(account->blocked().isEmpty());
+
+    // Only what cannot stay one segment is refused, before anything is sent.
     const qsizetype requests = service.requests().size();
-    for (const QString &name :
-        { QStringLiteral(".."), QStringLiteral("a/b"), QString(), QStringLiteral("Bob") }) {
+    for (const QString &name : { QString(), QStringLiteral("."), QStringLiteral("..") }) {
         const std::optional<APIError> error = errorOf(account->player(name));
         ASSERT_TRUE(error) << name.toStdString();
-        EXPECT_EQ(error->code, QStringLiteral("bad_request"));
-        EXPECT_EQ(error->status, 0);
+        EXPECT_EQ(*error, APIError::badRequest());
         EXPECT_TRUE(errorOf(account->block(name)));
         EXPECT_TRUE(errorOf(account->addFriend(name)));
     }
     EXPECT_EQ(service.requests().size(), requests);
-    EXPECT_TRUE(account->blocked().isEmpty());
 }
 
 TEST_F(SocialTest, SearchTrimsLowersAndEscapesEverythingButLettersAndDigits)

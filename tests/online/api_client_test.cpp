@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -168,8 +169,25 @@ TEST(APIClientAddress, PathSegmentLeavesOnlyUnreservedCharactersBare)
     for (const QString &text :
         { QString(), QStringLiteral("."), QStringLiteral(".."), QString(loneSurrogate) })
         EXPECT_EQ(APIClient::pathSegment(text), std::nullopt) << text.toStdString();
-    EXPECT_EQ(APIClient::queryValue(QStringLiteral("a_b.c")), QStringLiteral("a_b.c"));
     EXPECT_EQ(APIClient::queryValue(QString(loneSurrogate)), std::nullopt);
+}
+
+TEST(APIClientAddress, QueryValueKeepsWhatAQueryAllows)
+{
+    const struct
+    {
+        const char16_t *text;
+        const char *expected;
+    } rows[] = {
+        { u"a_b.c~-9", "a_b.c~-9" },
+        { u"1+2", "1+2" },
+        { u"!$&'()*+,;=:@/?", "!$&'()*+,;=:@/?" },
+        { u"a b#c%\u00e9", "a%20b%23c%25%C3%A9" },
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(
+            APIClient::queryValue(QString::fromUtf16(row.text)), QString::fromUtf8(row.expected))
+            << row.expected;
 }
 
 TEST(APIClientAddress, DefaultsAndLimits)
@@ -374,16 +392,105 @@ TEST_F(ClientTest, LostConnectionsAreOffline)
         apiErrorOf([&] { fake::await(refused.send(QStringLiteral("GET"), QStringLiteral("me"))); }),
         APIError::offline());
 
-    // Qt resends a request whose connection closed early before it gives up.
     for (const fake::Fault &fault : { fake::Fault::drop(), fake::Fault::notHttp() }) {
         service.server().clearRequests();
-        service.server().clearFaults();
-        service.inject(fault.times(3));
+        service.inject(fault);
         EXPECT_EQ(apiErrorOf([&] {
             fake::await(client.send(QStringLiteral("GET"), QStringLiteral("me")));
         }),
             APIError::offline());
-        EXPECT_FALSE(service.requests().isEmpty());
+        EXPECT_EQ(service.requests().size(), 1);
+    }
+}
+
+namespace {
+
+// Answers the first `answered` requests it is sent with 204, keeping the connection open, then
+// reads every later request whole and hangs up without a word. Counts the requests it read.
+class HangUpServer
+{
+public:
+    explicit HangUpServer(int answered)
+        : m_answered(answered)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                QObject::connect(
+                    socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
+        });
+    }
+
+    QUrl base() const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(m_server.serverPort()));
+    }
+    int requests() const { return m_requests; }
+
+private:
+    void read(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        for (;;) {
+            const qsizetype end = buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray head = buffer.left(end).toLower();
+            const qsizetype at = head.indexOf("content-length:");
+            const qsizetype length
+                = at < 0 ? 0 : head.mid(at + 15).split('\r').first().trimmed().toLongLong();
+            if (buffer.size() < end + 4 + length)
+                return;
+            buffer.remove(0, end + 4 + length);
+            if (++m_requests > m_answered) {
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write("HTTP/1.1 204 No Content\r\n\r\n");
+        }
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    int m_answered;
+    int m_requests = 0;
+};
+
+} // namespace
+
+// A service that took a request and then lost the connection may have acted on it already: the
+// request is not sent again, on a new connection or a kept-alive one, with a body or without.
+TEST_F(ClientTest, ARequestWhoseConnectionDropsIsSentOnce)
+{
+    const struct
+    {
+        const char *name;
+        const char *method;
+        std::optional<Probe> body;
+    } rows[] = {
+        { "get", "GET", std::nullopt },
+        { "post", "POST", Probe { QStringLiteral("score") } },
+        { "post without body", "POST", std::nullopt },
+        { "delete", "DELETE", std::nullopt },
+    };
+    for (const auto &row : rows) {
+        for (const bool keptAlive : { false, true }) {
+            SCOPED_TRACE(std::string(row.name) + (keptAlive ? ", kept alive" : ", fresh"));
+            HangUpServer server(keptAlive ? 1 : 0);
+            const APIClient hungUp = clientFor(server.base());
+            if (keptAlive)
+                fake::await(hungUp.send(QStringLiteral("GET"), QStringLiteral("me")));
+            const QString method = QString::fromLatin1(row.method);
+            EXPECT_EQ(apiErrorOf([&] {
+                if (row.body)
+                    fake::await(hungUp.send(method, QStringLiteral("probe"), *row.body));
+                else
+                    fake::await(hungUp.send(method, QStringLiteral("probe")));
+            }),
+                APIError::offline());
+            EXPECT_EQ(server.requests(), keptAlive ? 2 : 1);
+        }
     }
 }
 

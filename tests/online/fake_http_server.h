@@ -75,8 +75,8 @@ struct Fault
     static Fault error(int status, const QString &code, const QString &message);
     static Fault respond(Response response);
     static Fault stall() { return of(Kind::stall); }
-    // Qt resends a request whose connection closed early, so a drop meant to reach the caller
-    // needs times(3).
+    // The service client sends each request once, so one drop reaches the caller; the avatar
+    // photos are plain requests, which Qt sends again up to three times.
     static Fault drop() { return of(Kind::drop); }
     static Fault malformed() { return of(Kind::malformed); }
     static Fault oversized(qint64 size, bool declareLength = true);

@@ -2,6 +2,7 @@
 
 #include "core/safe_image.h"
 #include "online/api_client.h"
+#include "online/bounded_reply.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -9,7 +10,6 @@
 #include <QNetworkRequest>
 #include <QPainter>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace me {
 
@@ -19,29 +19,6 @@ namespace {
 qint64 costOf(const QImage &image)
 {
     return std::max<qint64>(1, image.sizeInBytes() / 1024);
-}
-
-// Aborts reply once it has run longer than timeout or its body outgrows maxBytes. The abort is
-// queued so the reply never finishes inside one of its own signals.
-void watch(QNetworkReply *reply, std::chrono::milliseconds timeout, qint64 maxBytes)
-{
-    const auto stop = [reply] {
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-    };
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, stop);
-    deadline->start(timeout);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, stop] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes)
-            stop();
-    });
-    QObject::connect(
-        reply, &QNetworkReply::downloadProgress, reply, [maxBytes, stop](qint64 received, qint64) {
-            if (received > maxBytes)
-                stop();
-        });
 }
 
 } // namespace
@@ -121,28 +98,24 @@ std::shared_ptr<AvatarImageCache::Download> AvatarImageCache::start(const QUrl &
 
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "image/*");
+    // Another host's picture must not pass for the player's photo, nor come in the clear.
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
-    watch(reply, m_limits.timeout, m_limits.maxBodyBytes);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+    // The watch lives as long as the connection below, which goes with the reply or the cache.
+    auto watch = std::make_shared<online::BoundedReply>(
+        reply, online::ReplyLimits { m_limits.timeout, m_limits.timeout, m_limits.maxBodyBytes });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, watch] {
         reply->deleteLater();
-        const std::optional<QByteArray> bytes = body(*reply);
-        std::optional<QImage> image = bytes ? decode(*bytes) : std::nullopt;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool ok = watch->stop() == online::BoundedReply::Stop::none
+            && reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
+        std::optional<QImage> image = ok ? decode(watch->body()) : std::nullopt;
         if (image)
-            store(url, *bytes);
+            store(url, watch->body());
         finish(url, std::move(image));
     });
     return download;
-}
-
-std::optional<QByteArray> AvatarImageCache::body(QNetworkReply &reply) const
-{
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply.error() != QNetworkReply::NoError || status < 200 || status > 299)
-        return std::nullopt;
-    QByteArray bytes = reply.read(m_limits.maxBodyBytes + 1);
-    if (bytes.size() > m_limits.maxBodyBytes)
-        return std::nullopt;
-    return bytes;
 }
 
 std::optional<QImage> AvatarImageCache::decode(const QByteArray &body) const

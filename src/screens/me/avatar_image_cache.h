@@ -17,7 +17,6 @@
 
 class QNetworkAccessManager;
 class QNetworkDiskCache;
-class QNetworkReply;
 class QPainter;
 
 namespace me {
@@ -26,7 +25,8 @@ struct AvatarCacheLimits
 {
     // The whole download, from the request to the last byte.
     std::chrono::milliseconds timeout { 15'000 };
-    // The largest body read; a larger one is cut off and gives nothing.
+    // The largest body read; a larger one, declared or not, is cut off as it arrives and gives
+    // nothing.
     qint64 maxBodyBytes = qint64(4) << 20;
     // Photos with a side above sourceLimit are refused; the rest come out at most
     // maxPixelSize on their long side.
@@ -61,7 +61,7 @@ public:
 
     // The photo at url; absent when none could be had this time (no connection, timeout, an
     // answer outside 2xx, a body too large or no image, a photo over the source limit, an address
-    // that is neither https nor http to this machine). Never throws.
+    // that is neither https nor http to this machine, a redirect to another origin). Never throws.
     QCoro::Task<std::optional<QImage>> image(QUrl url);
     // The photo at url when it is already in memory; never downloads.
     std::optional<QImage> cached(const QUrl &url) const;
@@ -86,8 +86,6 @@ private:
     std::shared_ptr<Download> start(const QUrl &url);
     // The photo kept on disk for url; a kept answer that no longer decodes is forgotten.
     std::optional<QImage> fromDisk(const QUrl &url);
-    // The body of a successful answer; absent for a failure or an answer over the cap.
-    std::optional<QByteArray> body(QNetworkReply &reply) const;
     std::optional<QImage> decode(const QByteArray &body) const;
     void keep(const QUrl &url, const QImage &image);
     void store(const QUrl &url, const QByteArray &body);

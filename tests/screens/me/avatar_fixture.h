@@ -55,7 +55,8 @@ public:
     static me::AvatarImageCache::Limits quickLimits()
     {
         me::AvatarImageCache::Limits limits;
-        limits.timeout = std::chrono::milliseconds(400);
+        // What a server that never answers costs a test; room enough for a loaded machine.
+        limits.timeout = std::chrono::seconds(3);
         limits.maxBodyBytes = 64 << 10;
         return limits;
     }

@@ -1,11 +1,14 @@
 #include "avatar_fixture.h"
 
 #include "await.h"
+#include "stream_server.h"
 
 #include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -172,6 +175,52 @@ INSTANTIATE_TEST_SUITE_P(Bodies, AvatarBodies,
         BodyCase { "ConnectionDropped",
             [](fake::HttpServer &s) { s.inject(fake::Fault::drop().times(3)); }, std::nullopt }),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A photo that never ends and states no length, while the window's thread is busy: Qt reads only
+// a little ahead of the cache, so the server cannot push much more than the cap before the
+// download is cut off.
+TEST_F(AvatarImageCacheTest, AnEndlessAnswerIsCutOffAtTheCap)
+{
+    fake::StreamServer flood(fake::StreamServer::Mode::flood, qint64(1) << 40);
+    me::AvatarImageCache::Limits limits;
+    limits.timeout = std::chrono::minutes(1);
+    const qint64 cap = limits.maxBodyBytes;
+    me::AvatarImageCache endless(QString(), limits);
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/v1/users/ann/avatar?v=1").arg(flood.port()));
+    const auto pending = request(endless, url);
+    ASSERT_EVENTUALLY(flood.sentBytes() > 0);
+    const auto busyUntil = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (flood.sentBytes() < 8 * cap && std::chrono::steady_clock::now() < busyUntil)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_LT(flood.sentBytes(), 4 * cap) << "while the window's thread was busy";
+
+    ASSERT_EVENTUALLY(pending->done);
+    EXPECT_EQ(pending->result, std::nullopt);
+    EXPECT_LT(flood.sentBytes(), 4 * cap);
+    EXPECT_EVENTUALLY(flood.clientLeft());
+}
+
+// Another host's picture, or one sent in the clear, never passes for the player's photo; a move
+// within the service is followed.
+TEST_F(AvatarImageCacheTest, RedirectsStayWithinTheService)
+{
+    fake::HttpServer elsewhere([](const fake::RecordedRequest &) {
+        return fake::Response { 200, encodedImage(QSize(32, 32), Qt::red), "image/png", {} };
+    });
+    const QByteArray foreign
+        = "http://localhost:" + QByteArray::number(elsewhere.port()) + "/v1/users/ann/avatar?v=1";
+    const QUrl url = photoURL(QStringLiteral("ann"), QStringLiteral("1"));
+    server.inject(fake::Fault::respond({ 302, {}, {}, { { "Location", foreign } } }));
+    EXPECT_EQ(fetch(url), std::nullopt);
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+    EXPECT_FALSE(cache->cached(url));
+
+    const QByteArray moved = base().toEncoded() + "/users/ann/avatar?v=moved";
+    server.inject(fake::Fault::respond({ 302, {}, {}, { { "Location", moved } } }));
+    const std::optional<QImage> image = fetch(url);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(64, 64));
+}
 
 TEST_F(AvatarImageCacheTest, DroppingTheCacheReleasesItsWaiters)
 {

@@ -298,10 +298,9 @@ TEST_F(PlayerSheetTest, ALateAnswerForAnEarlierPlayerIsDropped)
     EXPECT_EQ(sheet->card()->content().name, QStringLiteral("cat"));
 }
 
-TEST_F(PlayerSheetTest, ANameThatBreaksTheRulesNeverReachesAnAddress)
+TEST_F(PlayerSheetTest, ANameThatCannotBeOneSegmentNeverReachesAnAddress)
 {
-    for (const QString &name : { QStringLiteral("../me"), QStringLiteral("Bob"),
-             QStringLiteral("a b"), QStringLiteral("bo%2Fb") }) {
+    for (const QString &name : { QStringLiteral("."), QStringLiteral("..") }) {
         PlayerSheet *sheet = openSheet(name);
         EXPECT_FALSE(sheet->page().has_value());
         EXPECT_TRUE(sheet->errorView()->isVisible());

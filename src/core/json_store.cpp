@@ -53,6 +53,37 @@ bool isSaveLeftover(const QString &entry, const QString &fileName)
     return !isWord(random);
 }
 
+// Whether the two plain files hold the same bytes, read a slice at a time (a set-aside file may be
+// as large as anything the player put there).
+bool sameContent(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly)
+        || !second.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 slice = qint64(1) << 20;
+    while (!first.atEnd()) {
+        const QByteArray left = first.read(slice);
+        if (left.isEmpty() || left != second.read(slice))
+            return false;
+    }
+    return second.atEnd();
+}
+
+// A dated copy of path already set aside with exactly its content, if any.
+bool hasSetAsideCopy(const QString &path, const QString &stem)
+{
+    const QFileInfo stemInfo(stem);
+    const QDir folder = stemInfo.absoluteDir();
+    const QStringList copies = folder.entryList(
+        { stemInfo.fileName() + QStringLiteral(".unreadable-*.json") }, QDir::Files);
+    return std::any_of(copies.begin(), copies.end(), [&](const QString &copy) {
+        const QFileInfo info(folder.filePath(copy));
+        return !info.isSymLink() && sameContent(path, info.filePath());
+    });
+}
+
 } // namespace
 
 void removeSaveLeftovers(const QString &path)
@@ -95,13 +126,19 @@ void JsonFileStore::quarantine(Quarantine mode) const
     const QString stamp
         = m_now().toUTC().toString(Qt::ISODate).replace(QLatin1Char(':'), QLatin1Char('-'));
     const QString stem = m_url.endsWith(QLatin1String(".json")) ? m_url.chopped(5) : m_url;
+    const QFileInfo info(m_url);
+    // A file that stays unusable would otherwise be copied again at every launch.
+    if (info.isFile() && !info.isSymLink() && hasSetAsideCopy(m_url, stem)) {
+        if (mode == Quarantine::move)
+            QFile::remove(m_url);
+        return;
+    }
     const QString base = stem + QStringLiteral(".unreadable-") + stamp;
     QString candidate = base + QStringLiteral(".json");
     for (int n = 2; taken(candidate); ++n)
         candidate = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".json");
     // A link or anything else that is no plain file is set aside as it is: copying would read
     // whatever a link points at, and a pipe would block.
-    const QFileInfo info(m_url);
     if (mode == Quarantine::move || info.isSymLink() || !info.isFile())
         moveEntry(m_url, candidate);
     else if (!QFile::copy(m_url, candidate))

@@ -40,7 +40,9 @@ public:
     enum class Quarantine { move, copy };
     // Sets the file aside as "<name>.unreadable-<stamp>.json" (stamp 2026-03-01T08-15-30Z), or
     // "...-2.json", "-3" ... when that name is taken. A symbolic link, or anything else that is
-    // no plain file, is always moved itself, never copied. Failures are ignored.
+    // no plain file, is always moved itself, never copied. A plain file whose exact content a
+    // set-aside file already holds is not set aside again (a move then just removes it).
+    // Failures are ignored.
     void quarantine(Quarantine mode) const;
 
     // The whole file. Nothing when there is no file; a file that exists but cannot be read (no

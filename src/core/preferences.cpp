@@ -2,11 +2,16 @@
 
 #include "core/json_store.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -16,17 +21,94 @@ namespace core {
 
 namespace {
 
-bool readJson(QIODevice &device, QSettings::SettingsMap &map)
+// What this process last read from or wrote to each preferences file: QSettings reads a file
+// again whenever its size or time changed, and writes its keys back over whatever it found.
+struct FileState
 {
-    if (device.size() > maxFileBytes)
-        return false;
+    std::optional<QByteArray> digest; // of the content last read or written; none before any
+    QSettings::SettingsMap keys; // the keys last read or written
+};
+
+std::mutex &statesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QHash<QString, FileState> &states()
+{
+    static QHash<QString, FileState> map;
+    return map;
+}
+
+QByteArray digest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QString pathOf(const QIODevice &device)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    return file ? QFileInfo(file->fileName()).absoluteFilePath() : QString();
+}
+
+std::optional<QSettings::SettingsMap> parsed(const QByteArray &bytes)
+{
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(device.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
+        return std::nullopt;
+    QSettings::SettingsMap map;
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it)
         map.insert(it.key(), it.value().toVariant());
+    return map;
+}
+
+// The content of the plain file at path, up to the stores' limit; none for anything else.
+std::optional<QByteArray> plainContent(const QString &path)
+{
+    const QFileInfo info(path);
+    QFile file(path);
+    if (info.isSymLink() || !info.isFile() || info.size() > maxFileBytes
+        || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.read(maxFileBytes + 1);
+}
+
+// A link or damage put in place of the file while the program runs is set aside like at the
+// open, and the keys read before stand: another program's mistake costs no setting.
+bool readJson(QIODevice &device, QSettings::SettingsMap &map)
+{
+    const QString path = pathOf(device);
+    const QByteArray bytes = device.size() > maxFileBytes ? QByteArray() : device.readAll();
+    std::optional<QSettings::SettingsMap> keys
+        = device.size() > maxFileBytes ? std::nullopt : parsed(bytes);
+    if (path.isEmpty()) {
+        if (keys)
+            map = *keys;
+        return keys.has_value();
+    }
+    const std::lock_guard guard(statesLock());
+    FileState &state = states()[path];
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile()) {
+        JsonFileStore::onFile(path).quarantine(JsonFileStore::Quarantine::move);
+        map = state.keys;
+        return true;
+    }
+    if (!keys) {
+        // Known keys stand only for a file seen before; a first read of damage starts empty.
+        if (!state.digest)
+            return false;
+        JsonFileStore::onFile(path).quarantine(JsonFileStore::Quarantine::copy);
+        state.digest = digest(bytes);
+        map = state.keys;
+        return true;
+    }
+    state.digest = digest(bytes);
+    state.keys = *keys;
+    map = *keys;
     return true;
 }
 
@@ -36,16 +118,42 @@ bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
     for (auto it = map.begin(); it != map.end(); ++it)
         object.insert(it.key(), QJsonValue::fromVariant(it.value()));
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    return device.write(bytes) == bytes.size();
+    const QString path = pathOf(device);
+    if (path.isEmpty())
+        return device.write(bytes) == bytes.size();
+
+    const std::lock_guard guard(statesLock());
+    FileState &state = states()[path];
+    const JsonFileStore file = JsonFileStore::onFile(path);
+    const QFileInfo info(path);
+    // QSettings's QSaveFile resolved a link when it opened, and would replace the link's target.
+    // The link goes aside, a file of our own takes its place, and QSettings's write is dropped.
+    if (info.isSymLink() || (info.exists() && !info.isFile())) {
+        file.quarantine(JsonFileStore::Quarantine::move);
+        QSaveFile own(path);
+        if (own.open(QIODevice::WriteOnly) && own.write(bytes) == bytes.size() && own.commit()) {
+            state.digest = digest(bytes);
+            state.keys = map;
+        }
+        return false;
+    }
+    // Content that changed since it was last read is kept under a dated name before it goes.
+    const std::optional<QByteArray> current = plainContent(path);
+    if (current && !current->isEmpty() && digest(*current) != state.digest.value_or(QByteArray()))
+        file.quarantine(JsonFileStore::Quarantine::copy);
+    if (device.write(bytes) != bytes.size())
+        return false;
+    state.digest = digest(bytes);
+    state.keys = map;
+    return true;
 }
 
 QSettings::Format jsonFormat()
 {
     static QSettings::Format format;
     static std::once_flag once;
-    std::call_once(once, [] {
-        format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
-    });
+    std::call_once(once,
+        [] { format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson); });
     return format;
 }
 
@@ -57,13 +165,6 @@ std::optional<QVariant> stored(const QSettings &settings, const QString &key)
     return value;
 }
 
-bool isJsonObject(const QByteArray &bytes)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    return error.error == QJsonParseError::NoError && document.isObject();
-}
-
 // QSettings treats a file it cannot parse as empty and writes its defaults over it at the next
 // change, and it follows a link when it saves. So before it opens the file, whatever is not a
 // plain, readable JSON object of a sane size goes aside under its dated name, as the stores' files
@@ -72,7 +173,7 @@ std::shared_ptr<QSettings> openChecked(const QString &path)
 {
     const JsonFileStore file = JsonFileStore::onFile(path);
     const std::optional<QByteArray> bytes = file.read(JsonFileStore::Quarantine::move);
-    if (bytes && !isJsonObject(*bytes))
+    if (bytes && !parsed(*bytes))
         file.quarantine(JsonFileStore::Quarantine::move);
     return std::make_shared<QSettings>(path, jsonFormat());
 }

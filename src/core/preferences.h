@@ -15,7 +15,10 @@ namespace core {
 // which every call returns the same object (main thread only).
 // Keys are flat dotted names ("sudoku.showTimer"). A file that cannot be used (not a JSON object,
 // larger than the stores' limit, a symbolic link) is moved aside under a dated name first
-// ("preferences.unreadable-<stamp>.json"), and the preferences start empty.
+// ("preferences.unreadable-<stamp>.json"), and the preferences start empty. While the program
+// runs, every read and write checks the file again: a link or other entry put in its place goes
+// aside and is replaced by a plain file, never written through; content that changed on disk
+// since it was last read gets a dated copy before it is replaced; damage keeps the keys known.
 std::shared_ptr<QSettings> openPreferences(const QString &path = QString());
 
 // Typed reads: absent when the key is missing or holds a value of another type.

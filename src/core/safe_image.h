@@ -14,10 +14,14 @@ namespace core::SafeImage {
 // readable image or declare no positive size.
 std::optional<QSize> pixelSize(const QByteArray &bytes);
 
+// The most memory one decode may take for its bitmap, whatever the image declares (64 MiB).
+inline constexpr qint64 decodingBudget = qint64(64) << 20;
+
 // The first image, upright (orientation metadata applied), decoded straight to at most
 // maxPixelSize on its longer side (never enlarged). Absent when either declared side exceeds
-// sourceLimit (a side equal to it is accepted) or the image cannot be decoded; the decoder may
-// allocate no more than the declared size needs.
+// sourceLimit (a side equal to it is accepted), when decoding it would take more than
+// decodingBudget (a wide format such as 16-bit PNG is decoded whole before it is scaled), for a
+// JPEG cut short, or when the image cannot be decoded. Safe on any thread.
 std::optional<QImage> image(const QByteArray &bytes, int maxPixelSize, int sourceLimit);
 
 } // namespace core::SafeImage

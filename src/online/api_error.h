@@ -1,5 +1,7 @@
 #pragma once
 
+#include "online/shown_text.h"
+
 #include <QString>
 
 #include <QtGlobal>
@@ -30,13 +32,5 @@ struct APIError
 
     bool operator==(const APIError &) const = default;
 };
-
-// The longest text of the service an error keeps, in characters.
-inline constexpr qsizetype maxServiceTextLength = 300;
-
-// A text of the service made fit to keep and show: control characters and the invisible marks
-// that change the direction of text are removed (line breaks and tabs become spaces), and a text
-// longer than maxLength characters is cut to end in "…".
-QString shownServiceText(QStringView text, qsizetype maxLength = maxServiceTextLength);
 
 } // namespace online

@@ -169,6 +169,37 @@ TEST_F(JsonStoreTest, LossyLoadOfTheWrongShapeGivesNothingButKeepsACopy)
     EXPECT_EQ(filesIn(QStringLiteral("sudoku")).size(), 4);
 }
 
+TEST_F(JsonStoreTest, AFileThatStaysDamagedIsSetAsideOnce)
+{
+    // Three launches, each a minute apart, over the same garbage: one dated copy, not three.
+    const QByteArray garbage = QByteArray(4096, '\x7f') + "[{";
+    put(QStringLiteral("sudoku/games.json"), garbage);
+    int minute = 0;
+    for (int launch = 0; launch < 3; ++launch) {
+        auto games = store<EntryMap>(QStringLiteral("sudoku"), QStringLiteral("games"));
+        games.setClock([&] { return QDateTime(QDate(2026, 3, 1), QTime(8, minute, 0), Qt::UTC); });
+        EXPECT_FALSE(games.loadLossy().has_value());
+        ++minute;
+    }
+    EXPECT_EQ(filesIn(QStringLiteral("sudoku")),
+        (QStringList { QStringLiteral("games.json"),
+            QStringLiteral("games.unreadable-2026-03-01T08-00-00Z.json") }));
+    EXPECT_EQ(contents(QStringLiteral("sudoku/games.json")), garbage);
+
+    // Other garbage is kept too; the same garbage again under a strict load just goes away.
+    put(QStringLiteral("sudoku/games.json"), garbage + "x");
+    EXPECT_FALSE(store<EntryMap>(QStringLiteral("sudoku"), QStringLiteral("games")).loadLossy());
+    put(QStringLiteral("sudoku/meta.json"), "{not json}");
+    EXPECT_FALSE(store<Entry>(QStringLiteral("sudoku"), QStringLiteral("meta")).load());
+    put(QStringLiteral("sudoku/meta.json"), "{not json}");
+    EXPECT_FALSE(store<Entry>(QStringLiteral("sudoku"), QStringLiteral("meta")).load());
+    EXPECT_EQ(filesIn(QStringLiteral("sudoku")),
+        (QStringList { QStringLiteral("games.json"),
+            QStringLiteral("games.unreadable-2026-03-01T08-00-00Z.json"),
+            QStringLiteral("games.unreadable-2026-03-01T08-15-30Z.json"),
+            QStringLiteral("meta.unreadable-2026-03-01T08-15-30Z.json") }));
+}
+
 TEST_F(JsonStoreTest, StrictLoadOfAValidFileTouchesNothing)
 {
     const auto games = store<EntryMap>(QStringLiteral("sudoku"), QStringLiteral("games"));
@@ -307,10 +338,9 @@ TEST_F(JsonStoreTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtTheNextLoad)
     ASSERT_TRUE(leftover.startsWith(QLatin1String("games.json."))) << leftover.toStdString();
     ASSERT_TRUE(filesIn(QStringLiteral("sudoku")).contains(leftover));
     // Names that only look alike stay.
-    const QStringList others
-        = { QStringLiteral("games.json.bak"), QStringLiteral("games.json.old1234"),
-              QStringLiteral("games.json.backup"),
-              QStringLiteral("records.json.Ab12Cd"), QStringLiteral("games.unreadable-x.json") };
+    const QStringList others = { QStringLiteral("games.json.bak"),
+        QStringLiteral("games.json.old1234"), QStringLiteral("games.json.backup"),
+        QStringLiteral("records.json.Ab12Cd"), QStringLiteral("games.unreadable-x.json") };
     for (const QString &other : others)
         put(QStringLiteral("sudoku/") + other, "x");
 

@@ -154,3 +154,57 @@ TEST(Preferences, WholeNumbersOnly)
     EXPECT_FALSE(preferenceInt(*settings, QStringLiteral("half")));
     EXPECT_EQ(preferenceInt(*settings, QStringLiteral("whole")), 4);
 }
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+// What another program does to the file while Tavo runs: the next write notices it.
+TEST(Preferences, ALinkOrDamageWhileRunningIsSetAsideAndNoKeyIsLost)
+{
+    for (const bool link : { true, false }) {
+        SCOPED_TRACE(link ? "link" : "damage");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.json"));
+        writeFile(path, R"({"tavo.style":"book","sudoku.keyCount":3})");
+        auto settings = openPreferences(path);
+        ASSERT_EQ(
+            preferenceString(*settings, QStringLiteral("tavo.style")), QStringLiteral("book"));
+
+        const QString decoy = dir.filePath(QStringLiteral("decoy.txt"));
+        const QByteArray precious = "the player's own file, which is no JSON at all\n";
+        if (link) {
+            writeFile(decoy, precious);
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(QFile::link(decoy, path));
+        } else {
+            writeFile(path, precious);
+        }
+        settings->setValue(QStringLiteral("tavo.tint"), QStringLiteral("rose"));
+        settings->sync();
+        settings.reset();
+
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        if (link)
+            EXPECT_EQ(bytesOf(decoy), precious);
+        const QStringList aside = setAside(dir);
+        ASSERT_EQ(aside.size(), 1);
+        if (link)
+            EXPECT_TRUE(QFileInfo(dir.filePath(aside[0])).isSymLink());
+        else
+            EXPECT_EQ(bytesOf(dir.filePath(aside[0])), precious);
+        const auto reopened = openPreferences(path);
+        EXPECT_EQ(
+            preferenceString(*reopened, QStringLiteral("tavo.style")), QStringLiteral("book"));
+        EXPECT_EQ(preferenceInt(*reopened, QStringLiteral("sudoku.keyCount")), 3);
+        EXPECT_EQ(preferenceString(*reopened, QStringLiteral("tavo.tint")), QStringLiteral("rose"));
+        EXPECT_EQ(setAside(dir).size(), 1);
+    }
+}

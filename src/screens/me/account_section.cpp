@@ -1,6 +1,7 @@
 #include "screens/me/account_section.h"
 
 #include "online/account.h"
+#include "online/shown_text.h"
 #include "online/site.h"
 #include "screens/me/list_rule.h"
 #include "ui/controls.h"
@@ -141,7 +142,9 @@ QList<AccountRow> accountRows(
     QList<AccountRow> rows;
     if (signedIn) {
         AccountRow who = action(u"person.crop.circle",
-            QStringLiteral("Signed in as ") + username.value_or(QString()), Target::none);
+            QStringLiteral("Signed in as ")
+                + online::shownServiceText(username.value_or(QString())),
+            Target::none);
         who.enabled = false;
         rows << who << rule();
         if (blocked > 0) {

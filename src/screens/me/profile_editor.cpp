@@ -586,11 +586,10 @@ void ProfileEditor::choosePhoto()
 {
     if (!m_chooser)
         return;
-    const int token = m_model->beginPick();
     QPointer self(this);
-    m_chooser(this, [self, token](const QString &path) {
+    m_chooser(this, [self](const QString &path) {
         if (self)
-            self->m_model->finishPick(token, readPhotoFile(path));
+            self->m_model->finishPick(self->m_model->beginPick(), readPhotoFile(path));
     });
 }
 
@@ -640,8 +639,7 @@ ui::Sheet *presentProfileEditor(
     QWidget *host, core::ProfileStore &profile, online::Account &account, AvatarImageCache &avatars)
 {
     auto *editor = new ProfileEditor(profile, account, avatars);
-    ui::Sheet *sheet
-        = ui::Sheet::present(host, editor, ProfileEditor::sheetOptions());
+    ui::Sheet *sheet = ui::Sheet::present(host, editor, ProfileEditor::sheetOptions());
     QObject::connect(editor, &ProfileEditor::finished, sheet, [sheet] { sheet->close(); });
     return sheet;
 }

@@ -9,8 +9,11 @@
 #include "screens/me/avatar_photo.h"
 
 #include <QFile>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrentRun>
 
 namespace me {
 
@@ -36,6 +39,22 @@ std::optional<QByteArray> readPhotoFile(const QString &path, qint64 maxBytes)
         return std::nullopt;
     return bytes;
 }
+
+namespace {
+
+// Photos are prepared one at a time, away from the window's thread.
+QThreadPool &photoPool()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(sized);
+    return pool;
+}
+
+} // namespace
 
 ProfileEditorModel::ProfileEditorModel(core::ProfileStore &profile, online::Account &account,
     AvatarImageCache &avatars, QObject *parent)
@@ -158,8 +177,27 @@ void ProfileEditorModel::finishPick(int token, const std::optional<QByteArray> &
 {
     if (token != m_pick)
         return; // a later pick came meanwhile
-    const std::optional<QByteArray> prepared
-        = bytes ? squareAvatarJPEG(*bytes, avatarPhotoBudget, avatarPhotoSide) : std::nullopt;
+    if (!bytes) {
+        landPhoto(token, std::nullopt);
+        return;
+    }
+    m_preparing = true;
+    Q_EMIT changed();
+    // The watcher is the model's: a model gone before the result takes nothing.
+    auto *watcher = new QFutureWatcher<std::optional<QByteArray>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, token] {
+        watcher->deleteLater();
+        landPhoto(token, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&photoPool(),
+        [bytes = *bytes] { return squareAvatarJPEG(bytes, avatarPhotoBudget, avatarPhotoSide); }));
+}
+
+void ProfileEditorModel::landPhoto(int token, const std::optional<QByteArray> &prepared)
+{
+    if (token != m_pick)
+        return; // a later pick came meanwhile
+    m_preparing = false;
     if (!prepared) {
         setSaveError(photoError());
         return;

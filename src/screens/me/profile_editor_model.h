@@ -76,10 +76,13 @@ public:
     void removePhoto();
 
     // A photo pick: beginPick() when the player picks, finishPick() with its token and the bytes
-    // read (absent when unreadable). Only the latest pick lands; an unusable photo sets the
-    // error and keeps the earlier choice.
+    // read (absent when unreadable). The photo is prepared on a worker thread, so a slow image
+    // never stops the window; only the latest pick lands, and only while the model exists. An
+    // unusable photo sets the error and keeps the earlier choice.
     int beginPick() { return ++m_pick; }
     void finishPick(int token, const std::optional<QByteArray> &bytes);
+    // The latest pick is still being prepared.
+    bool isPreparingPhoto() const { return m_preparing; }
 
     // Stores the look and the photo change here, then syncs when signed in. closeRequested()
     // when all is done; on a failed sync the error is set and the model stays as it was.
@@ -93,6 +96,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> sync(std::optional<QByteArray> photo, bool deletePhoto, core::ProfileLook look);
+    void landPhoto(int token, const std::optional<QByteArray> &prepared);
     void setSaveError(std::optional<QString> error);
     void setSaving(bool saving);
 
@@ -106,6 +110,7 @@ private:
     bool m_saving = false;
     std::optional<QString> m_saveError;
     int m_pick = 0;
+    bool m_preparing = false;
 };
 
 } // namespace me

@@ -6,6 +6,7 @@
 #include "screens/play/board_geometry.h"
 
 #include "core/haptics.h"
+#include "online/shown_text.h"
 #include "ui/kit/animation.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/themed_label.h"
@@ -259,7 +260,9 @@ QWidget *ProfileHeader::buildTexts()
     auto *column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
-    m_name = centredLabel(m_content.name, TextStyle::ui(24, QFont::Bold), {});
+    // Names and bios come from the service or the player: drawn clean, on one line.
+    m_name = centredLabel(
+        online::shownServiceText(m_content.name), TextStyle::ui(24, QFont::Bold), {});
     column->addWidget(m_name);
     m_title = nullptr;
     if (const std::optional<QString> title = titleText(m_content.look)) {
@@ -270,8 +273,8 @@ QWidget *ProfileHeader::buildTexts()
     }
     m_bio = nullptr;
     if (const std::optional<QString> bio = core::ProfileLook::cleanBio(m_content.look.bio)) {
-        m_bio = centredLabel(
-            *bio, TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft), QMargins(18, 2, 18, 0));
+        m_bio = centredLabel(online::shownServiceText(*bio),
+            TextStyle::ui(14, QFont::Medium, &ui::Palette::inkSoft), QMargins(18, 2, 18, 0));
         column->addWidget(m_bio);
     }
     m_subtitle = nullptr;

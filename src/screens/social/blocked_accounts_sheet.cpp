@@ -5,6 +5,7 @@
 #include "screens/today/themed_scroll_page.h"
 
 #include "online/account.h"
+#include "online/shown_text.h"
 #include "ui/controls.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/text_button.h"
@@ -105,7 +106,8 @@ void BlockedAccountsSheet::rebuild()
         auto *row = new QWidget;
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(16, 12, 16, 12);
-        auto *label = new ui::ThemedLabel(name, TextStyle::ui(16, QFont::Medium));
+        auto *label
+            = new ui::ThemedLabel(online::shownServiceText(name), TextStyle::ui(16, QFont::Medium));
         label->setObjectName(QStringLiteral("name"));
         layout->addWidget(label, 1);
         auto *button = unblockButton();

@@ -3,6 +3,7 @@
 #include "screens/me/avatar_view.h"
 #include "screens/social/friends_panel_rules.h"
 
+#include "online/shown_text.h"
 #include "ui/controls.h"
 #include "ui/kit/symbol_view.h"
 #include "ui/kit/themed_label.h"
@@ -31,13 +32,14 @@ PersonRow::PersonRow(const online::RemoteProfile &player, bool separator, QWidge
     , m_username(player.username)
     , m_button(new ui::PressButton(ui::PressStyle::press(0.98, core::Haptics::Event::press)))
     , m_avatar(new me::AvatarView(player.look(), avatarSize, account, cache))
-    , m_name(new ui::ThemedLabel(player.username, TextStyle::ui(16, QFont::DemiBold)))
+    , m_name(new ui::ThemedLabel(
+          online::shownServiceText(player.username), TextStyle::ui(16, QFont::DemiBold)))
     , m_trailing(trailing)
     , m_hasSeparator(separator)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     m_avatar->setUsername(player.username);
-    m_button->setAccessibleName(player.username);
+    m_button->setAccessibleName(m_name->text());
     m_button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *label = new QHBoxLayout(m_button);
     label->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "screens/social/social_rules.h"
 
 #include "core/sticker.h"
+#include "online/shown_text.h"
 
 #include <algorithm>
 
@@ -111,7 +112,8 @@ QString invitationText(const QString &username)
 
 QString copyHandleTitle(const QString &username, bool copied)
 {
-    return (copied ? QStringLiteral("Copied @") : QStringLiteral("Copy @")) + username;
+    return (copied ? QStringLiteral("Copied @") : QStringLiteral("Copy @"))
+        + online::shownServiceText(username);
 }
 
 } // namespace social

@@ -3,7 +3,6 @@
 #include "screens/social/leaderboard_row.h"
 #include "screens/social/social_parts.h"
 
-#include "core/clock.h"
 #include "ui/controls.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/symbol_view.h"
@@ -17,6 +16,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace social {
@@ -238,7 +238,7 @@ void LeaderboardBoard::showOwnCard()
     if (ranked) {
         m_rank->setText(rankText(board->me->rank, board->total));
         m_clean->setVisible(board->me->mistakes == 0);
-        m_ownTime->setText(core::Clock::format(double(board->me->seconds)));
+        m_ownTime->setText(timeText(board->me->seconds));
     }
     m_joinLabel->setText(joinPromptText(m_content.difficulty));
 }
@@ -276,6 +276,12 @@ void LeaderboardBoard::rebuildRows()
             column->addWidget(new RowDivider(60, 0.5));
     }
     m_list->contentLayout()->addWidget(m_rowsHolder);
+    // Every rank fits its place, and the avatars stay in one column.
+    double rankWidth = 0;
+    for (const LeaderboardRow *row : std::as_const(m_rows))
+        rankWidth = std::max(rankWidth, row->neededRankWidth());
+    for (LeaderboardRow *row : std::as_const(m_rows))
+        row->setRankWidth(rankWidth);
     m_refreshSpinner->raise();
 }
 

@@ -280,6 +280,8 @@ QCoro::Task<> LeaderboardPanel::load(BoardRequest request, bool reset)
         Q_EMIT self->answerDropped();
         co_return;
     }
+    if (board)
+        keepAskedRows(*board); // a service that sends thousands costs no more than 50 rows
     self->m_board = std::move(board);
     self->m_error = failure;
     self->m_loading = false;

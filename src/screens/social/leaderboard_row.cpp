@@ -3,8 +3,8 @@
 #include "screens/me/avatar_view.h"
 #include "screens/social/leaderboard_rules.h"
 
-#include "core/clock.h"
 #include "core/sticker.h"
+#include "online/shown_text.h"
 #include "ui/symbols.h"
 #include "ui/tabular_text.h"
 #include "ui/theme_scope.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr double insetX = 10;
 constexpr double insetY = 9;
 constexpr double spacing = 12;
-constexpr double rankWidth = 28;
+constexpr double minimumRankWidth = 28;
 constexpr double avatarSize = 38;
 constexpr double minimumGap = 8;
 
@@ -56,7 +56,8 @@ LeaderboardRow::LeaderboardRow(const online::LeaderboardEntry &entry, bool isMe,
     : ui::PressButton(ui::PressStyle::press(0.98, core::Haptics::Event::press), parent)
     , m_entry(entry)
     , m_isMe(isMe)
-    , m_time(core::Clock::format(double(entry.seconds)))
+    , m_name(online::shownServiceText(entry.username))
+    , m_time(timeText(entry.seconds))
     , m_title(core::TitleCatalog::name(entry.title).value_or(QString()))
     , m_look(entry.avatar.look())
     , m_account(account)
@@ -67,7 +68,7 @@ LeaderboardRow::LeaderboardRow(const online::LeaderboardEntry &entry, bool isMe,
         m_avatar->setUsername(entry.username);
         m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    setAccessibleName(QStringLiteral("%1, %2, %3").arg(entry.username, m_time, resultLine()));
+    setAccessibleName(QStringLiteral("%1, %2, %3").arg(m_name, m_time, resultLine()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setPainter([this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
         paintRow(painter, rect, theme);
@@ -77,6 +78,28 @@ LeaderboardRow::LeaderboardRow(const online::LeaderboardEntry &entry, bool isMe,
 QString LeaderboardRow::resultLine() const
 {
     return m_entry.mistakes != 0 ? mistakesText(m_entry.mistakes) : QStringLiteral("clean");
+}
+
+double LeaderboardRow::neededRankWidth() const
+{
+    const double text = ui::TabularText::width(
+        ui::themeOf(this).clockFont(14, QFont::DemiBold), placeText(m_entry.rank));
+    return std::max(minimumRankWidth, std::ceil(text));
+}
+
+void LeaderboardRow::setRankWidth(double width)
+{
+    m_rankWidth = std::max(minimumRankWidth, width);
+    if (m_avatar)
+        placeAvatar();
+    update();
+}
+
+void LeaderboardRow::placeAvatar()
+{
+    const double left = insetX + m_rankWidth + spacing;
+    m_avatar->setGeometry(
+        int(left), int((height() - avatarSize) / 2), int(avatarSize), int(avatarSize));
 }
 
 QSize LeaderboardRow::sizeHint() const
@@ -99,11 +122,8 @@ QSize LeaderboardRow::minimumSizeHint() const
 void LeaderboardRow::resizeEvent(QResizeEvent *event)
 {
     ui::PressButton::resizeEvent(event);
-    if (!m_avatar)
-        return;
-    const double left = insetX + rankWidth + spacing;
-    m_avatar->setGeometry(
-        int(left), int((height() - avatarSize) / 2), int(avatarSize), int(avatarSize));
+    if (m_avatar)
+        placeAvatar();
 }
 
 void LeaderboardRow::paintRow(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const
@@ -114,16 +134,16 @@ void LeaderboardRow::paintRow(QPainter &painter, const QRectF &rect, const ui::T
         painter.drawRoundedRect(rect, 12, 12);
     }
     const QRectF inner = rect.adjusted(insetX, insetY, -insetX, -insetY);
-    paintRank(painter, QRectF(inner.left(), inner.top(), rankWidth, inner.height()), theme);
+    paintRank(painter, QRectF(inner.left(), inner.top(), m_rankWidth, inner.height()), theme);
     if (!m_avatar)
         paintStillAvatar(painter,
-            QRectF(inner.left() + rankWidth + spacing, rect.center().y() - avatarSize / 2,
+            QRectF(inner.left() + m_rankWidth + spacing, rect.center().y() - avatarSize / 2,
                 avatarSize, avatarSize));
     const double resultRight = inner.right();
     const double resultW = resultWidth(theme);
     paintResult(
         painter, QRectF(resultRight - resultW, inner.top(), resultW, inner.height()), theme);
-    const double nameLeft = inner.left() + rankWidth + spacing + avatarSize + spacing;
+    const double nameLeft = inner.left() + m_rankWidth + spacing + avatarSize + spacing;
     const double nameRight = resultRight - resultW - minimumGap;
     paintName(painter,
         QRectF(nameLeft, inner.top(), std::max(0.0, nameRight - nameLeft), inner.height()), theme);
@@ -154,7 +174,7 @@ void LeaderboardRow::paintStillAvatar(QPainter &painter, const QRectF &rect) con
 
 void LeaderboardRow::paintRank(QPainter &painter, const QRectF &slot, const ui::Theme &theme) const
 {
-    const QString rank = QString::number(m_entry.rank);
+    const QString rank = placeText(m_entry.rank);
     const std::optional<QColor> medal = medalColor(m_entry.rank);
     if (medal) {
         const QRectF disc(slot.center() - QPointF(14, 14), QSizeF(28, 28));
@@ -166,7 +186,7 @@ void LeaderboardRow::paintRank(QPainter &painter, const QRectF &slot, const ui::
         ui::TabularText::draw(painter, disc, Qt::AlignCenter, rank);
         return;
     }
-    // Ranks past the medals (and any rank the service sends below 1) are plain numbers.
+    // Ranks past the medals are plain numbers; a place that is no real one is a dash.
     painter.setFont(theme.clockFont(14, QFont::DemiBold));
     painter.setPen(theme.palette.inkSoft);
     ui::TabularText::draw(painter, slot, Qt::AlignCenter, rank);
@@ -186,7 +206,7 @@ void LeaderboardRow::paintName(QPainter &painter, const QRectF &block, const ui:
     const double top = block.top() + (block.height() - height) / 2;
 
     const double nameRoom = std::max(0.0, block.width() - (m_isMe ? badgeWidth + 6 : 0));
-    const QString name = nameMetrics.elidedText(m_entry.username, Qt::ElideRight, nameRoom);
+    const QString name = nameMetrics.elidedText(m_name, Qt::ElideRight, nameRoom);
     const double nameWidth = nameMetrics.horizontalAdvance(name);
     painter.setFont(nameFont);
     painter.setPen(theme.palette.ink);
@@ -219,7 +239,7 @@ double LeaderboardRow::resultWidth(const ui::Theme &theme) const
     const double time = ui::TabularText::width(theme.clockFont(16, QFont::DemiBold), m_time);
     const QFontMetricsF small(theme.uiFont(10, QFont::Medium));
     const double line = m_entry.mistakes != 0
-        ? small.horizontalAdvance(mistakesText(m_entry.mistakes))
+        ? small.horizontalAdvance(resultLine())
         : 9 + 3 + small.horizontalAdvance(QStringLiteral("clean"));
     return std::ceil(std::max(time, line));
 }
@@ -240,7 +260,7 @@ void LeaderboardRow::paintResult(
     painter.setFont(smallFont);
     if (m_entry.mistakes != 0) {
         painter.setPen(theme.palette.inkSoft);
-        painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, mistakesText(m_entry.mistakes));
+        painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, resultLine());
         return;
     }
     painter.setPen(theme.palette.inkFaint);

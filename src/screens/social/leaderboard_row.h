@@ -26,14 +26,20 @@ public:
         me::AvatarImageCache &cache, QWidget *parent = nullptr);
 
     const online::LeaderboardEntry &entry() const { return m_entry; }
+    // The username as drawn: cleaned of controls and direction marks, on one line.
+    const QString &shownName() const { return m_name; }
     bool isMe() const { return m_isMe; }
     // The live avatar for a photo or a moving holographic film; null while the row draws a
     // still avatar from its shared picture.
     me::AvatarView *avatar() const { return m_avatar; }
     // The title's display name; empty when the entry has none the catalogue knows.
     QString titleName() const { return m_title; }
-    // "2 mistakes", or "clean" for none.
+    // "2 mistakes", or "clean" for none; empty for a count that is no real one.
     QString resultLine() const;
+    // The width the rank needs (28 points at least); the board gives all its rows the widest.
+    double neededRankWidth() const;
+    void setRankWidth(double width);
+    double rankWidth() const { return m_rankWidth; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,6 +48,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeAvatar();
     void paintRow(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const;
     void paintStillAvatar(QPainter &painter, const QRectF &rect) const;
     void paintRank(QPainter &painter, const QRectF &slot, const ui::Theme &theme) const;
@@ -52,12 +59,14 @@ private:
 
     online::LeaderboardEntry m_entry;
     bool m_isMe;
+    QString m_name; // the username as drawn
     QString m_time;
     QString m_title;
     core::ProfileLook m_look; // the avatar's, worked out once from the entry
     const online::Account &m_account;
     me::AvatarImageCache &m_cache;
     me::AvatarView *m_avatar = nullptr;
+    double m_rankWidth = 28;
 };
 
 } // namespace social

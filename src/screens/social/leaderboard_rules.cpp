@@ -1,6 +1,7 @@
 #include "screens/social/leaderboard_rules.h"
 
 #include "core/calendar.h"
+#include "core/clock.h"
 
 #include <QSet>
 
@@ -11,6 +12,12 @@ namespace {
 QString latin(std::string_view text)
 {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// What stands where a number from the service is no real one.
+QString absent()
+{
+    return QString(QChar(0x2014));
 }
 
 } // namespace
@@ -61,22 +68,57 @@ QString dayTitle(const core::Day &shown, const core::Day &today, const QLocale &
     return shown == today ? QStringLiteral("Today") : shown.longTitle(locale);
 }
 
+void keepAskedRows(online::Leaderboard &board)
+{
+    if (board.entries.size() <= boardRowLimit)
+        return;
+    board.entries.resize(boardRowLimit);
+    board.entries.squeeze();
+}
+
+std::optional<qint64> shownNumber(qint64 value, qint64 minimum)
+{
+    if (value < minimum || value > maxShownNumber)
+        return std::nullopt;
+    return value;
+}
+
+QString placeText(qint64 rank)
+{
+    const std::optional<qint64> place = shownNumber(rank, 1);
+    return place ? QString::number(*place) : absent();
+}
+
+QString timeText(qint64 seconds)
+{
+    constexpr qint64 hundredHours = 100 * 3600;
+    if (seconds < 0 || seconds >= hundredHours)
+        return absent();
+    return core::Clock::format(double(seconds));
+}
+
 QString rankText(qint64 rank, qint64 total)
 {
-    return QStringLiteral("#%1 of %2").arg(rank).arg(total);
+    const std::optional<qint64> count = shownNumber(total);
+    return QLatin1Char('#') + placeText(rank) + QStringLiteral(" of ")
+        + (count ? QString::number(*count) : absent());
 }
 
 QString playersCaption(qint64 total)
 {
-    return QString::number(total)
-        + (total == 1 ? QStringLiteral(" player") : QStringLiteral(" players"))
+    const std::optional<qint64> count = shownNumber(total);
+    return (count ? QString::number(*count) : absent())
+        + (count == 1 ? QStringLiteral(" player") : QStringLiteral(" players"))
         + QString::fromUtf16(u" \u00b7 unassisted solves on the day");
 }
 
 QString mistakesText(qint64 mistakes)
 {
-    return QString::number(mistakes)
-        + (mistakes == 1 ? QStringLiteral(" mistake") : QStringLiteral(" mistakes"));
+    const std::optional<qint64> count = shownNumber(mistakes);
+    if (!count)
+        return QString();
+    return QString::number(*count)
+        + (count == 1 ? QStringLiteral(" mistake") : QStringLiteral(" mistakes"));
 }
 
 QString joinPromptText(engine::Difficulty difficulty)

@@ -60,11 +60,24 @@ bool clearsBoard(const std::optional<online::Leaderboard> &board, const BoardReq
 // "Today" for today, else the day's long title ("Monday, 14 March").
 QString dayTitle(const core::Day &shown, const core::Day &today, const QLocale &locale = QLocale());
 
-// "#73 of 132".
+// The board as kept: at most the boardRowLimit rows it was asked for, whatever was sent.
+void keepAskedRows(online::Leaderboard &board);
+
+// The largest place, count or total drawn; anything beyond is no real board's.
+constexpr qint64 maxShownNumber = 999'999'999;
+// A number the service sent, when it is one to show: from minimum to maxShownNumber.
+std::optional<qint64> shownNumber(qint64 value, qint64 minimum = 0);
+// A place as a row draws it: "7", or "—" for a place below 1 or beyond any board.
+QString placeText(qint64 rank);
+// A solve time as drawn ("12:34", "1:02:03"); "—" for a negative time or one of 100 hours or more.
+QString timeText(qint64 seconds);
+
+// "#73 of 132"; a place or total that is no real one shows as "—" ("#— of 132").
 QString rankText(qint64 rank, qint64 total);
-// "132 players · unassisted solves on the day"; "1 player · …" for one.
+// "132 players · unassisted solves on the day"; "1 player · …" for one; "— players · …" for a
+// total that is no real one.
 QString playersCaption(qint64 total);
-// "1 mistake", "3 mistakes".
+// "1 mistake", "3 mistakes"; empty for a count that is no real one.
 QString mistakesText(qint64 mistakes);
 // "Solve today’s Medium without hints to join this board."
 QString joinPromptText(engine::Difficulty difficulty);

@@ -9,6 +9,7 @@
 #include "core/profile_store.h"
 #include "game/sudoku_store.h"
 #include "online/account.h"
+#include "online/shown_text.h"
 #include "ui/controls.h"
 #include "ui/kit/action_menu.h"
 #include "ui/kit/confirmation_dialog.h"
@@ -105,7 +106,7 @@ PlayerSheet::PlayerSheet(const QString &username, online::Account &account,
     , m_menuButton(new ui::PressButton(ui::PressStyle::press(0.92)))
     , m_menu(new ui::ActionMenu(this))
 {
-    setAccessibleName(username);
+    setAccessibleName(online::shownServiceText(username));
     m_menuButton->setAccessibleName(QStringLiteral("More"));
     m_menuButton->setPreferredSize(QSize(40, 36));
     m_menuButton->setPainter([](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
@@ -207,7 +208,7 @@ void PlayerSheet::setUsername(const QString &username)
     m_reason.clear();
     setNote(std::nullopt);
     ++m_loadGeneration; // whatever is still on its way belongs to the player before
-    m_blockEntry->setText(QStringLiteral("Block ") + username);
+    m_blockEntry->setText(QStringLiteral("Block ") + online::shownServiceText(username));
     if (m_confirmation)
         m_confirmation->cancel();
     if (m_reportSheet)
@@ -389,15 +390,17 @@ void PlayerSheet::relationRequest(QCoro::Task<> request)
 void PlayerSheet::askToRemove()
 {
     m_confirmation = ui::ConfirmationDialog::ask(this,
-        QStringLiteral("Remove ") + m_username + QStringLiteral(" from friends?"), QString(),
-        QStringLiteral("Remove friend"));
+        QStringLiteral("Remove ") + online::shownServiceText(m_username)
+            + QStringLiteral(" from friends?"),
+        QString(), QStringLiteral("Remove friend"));
     connect(m_confirmation, &ui::ConfirmationDialog::confirmed, this,
         [this] { relationRequest(m_account.removeFriend(m_username)); });
 }
 
 void PlayerSheet::askToBlock()
 {
-    m_confirmation = ui::ConfirmationDialog::ask(this, QStringLiteral("Block ") + m_username + u'?',
+    m_confirmation = ui::ConfirmationDialog::ask(this,
+        QStringLiteral("Block ") + online::shownServiceText(m_username) + u'?',
         QString::fromUtf16(
             u"They won\u2019t see you on leaderboards or search, and any friendship will end."),
         QStringLiteral("Block"));
@@ -452,8 +455,7 @@ void PlayerSheet::showSticker(const core::Sticker &sticker)
 {
     // Another player's sticker: its detail, read only.
     auto *detail = new me::StickerDetailSheet(sticker, m_store.profile(), m_account, false);
-    ui::Sheet::present(
-        this, detail, me::StickerDetailSheet::sheetOptions(detail->state()));
+    ui::Sheet::present(this, detail, me::StickerDetailSheet::sheetOptions(detail->state()));
 }
 
 void PlayerSheet::setNote(const std::optional<QString> &note)
@@ -469,13 +471,14 @@ ReportForm::ReportForm(const QString &username, const QString &reason, QWidget *
     , m_send(new ui::TextButton(QStringLiteral("Send"), 16, QFont::DemiBold))
     , m_cancel(new ui::TextButton(QStringLiteral("Cancel"), 16, QFont::Normal))
 {
-    setAccessibleName(QStringLiteral("Report ") + username);
+    setAccessibleName(QStringLiteral("Report ") + online::shownServiceText(username));
     m_field->setText(reason);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 16);
     layout->setSpacing(10);
-    auto *title = new ui::ThemedLabel(
-        QStringLiteral("Report ") + username, TextStyle::ui(17, QFont::DemiBold));
+    auto *title
+        = new ui::ThemedLabel(QStringLiteral("Report ") + online::shownServiceText(username),
+            TextStyle::ui(17, QFont::DemiBold));
     title->setAlignment(Qt::AlignHCenter);
     layout->addWidget(title);
     auto *message = new ui::ThemedLabel(QStringLiteral("Reports go to the people who run Tavo."),

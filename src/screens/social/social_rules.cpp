@@ -6,12 +6,34 @@
 #include "online/account.h"
 #include "online/api_error.h"
 #include "online/remote_profile.h"
+#include "online/shown_text.h"
 
 #include <algorithm>
 
 namespace social {
 
 namespace {
+
+std::optional<core::Day> joinedDay(QStringView text)
+{
+    const QList<QStringView> pieces = text.split(u'-');
+    if (pieces.size() != 3)
+        return std::nullopt;
+    qint64 numbers[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        QStringView piece = pieces[i];
+        if (piece.startsWith(u'+'))
+            piece = piece.sliced(1);
+        const bool digits = !piece.isEmpty()
+            && std::all_of(
+                piece.begin(), piece.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        bool fits = false;
+        numbers[i] = digits ? piece.toLongLong(&fits) : 0;
+        if (!fits)
+            return std::nullopt;
+    }
+    return core::Day(numbers[0], numbers[1], numbers[2]);
+}
 
 bool hasMinimumPassword(const QString &password)
 {
@@ -108,7 +130,7 @@ std::optional<QString> joinedLine(const std::optional<QString> &joined, const QL
 {
     if (!joined)
         return std::nullopt;
-    const std::optional<core::Day> day = core::Day::fromText(*joined);
+    const std::optional<core::Day> day = joinedDay(*joined);
     if (!day)
         return std::nullopt;
     return QStringLiteral("Joined ") + day->shortTitle(locale);
@@ -132,7 +154,8 @@ QList<PlayerActionButton> playerActions(online::Relation relation, const QString
         return { { PlayerAction::decline, QStringLiteral("Decline") },
             { PlayerAction::accept, QStringLiteral("Accept request") } };
     case online::Relation::blocked:
-        return { { PlayerAction::unblock, QStringLiteral("Unblock ") + username } };
+        return { { PlayerAction::unblock,
+            QStringLiteral("Unblock ") + online::shownServiceText(username) } };
     case online::Relation::none:
         break;
     }

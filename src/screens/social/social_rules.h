@@ -68,7 +68,8 @@ bool canSubmitAccountAction(
 QString playerLoadFailure();
 
 // The card's subtitle: "Joined " and the day's short title ("Joined Jan 5"); absent when joined
-// is missing or names no day.
+// is missing or is not exactly three whole numbers (ASCII digits after an optional "+") split at
+// "-": "2026-x-01-05", "-2026-01-05" and "2026-01" give none.
 std::optional<QString> joinedLine(
     const std::optional<QString> &joined, const QLocale &locale = QLocale());
 

@@ -10,6 +10,7 @@
 #include "core/sticker.h"
 #include "game/sudoku_store.h"
 #include "online/account.h"
+#include "online/shown_text.h"
 #include "ui/controls.h"
 #include "ui/kit/segmented_control.h"
 #include "ui/kit/sheet.h"
@@ -304,7 +305,7 @@ HandleChip::HandleChip(QWidget *parent)
 
 void HandleChip::setUsername(const QString &username)
 {
-    const QString text = QStringLiteral("@") + username;
+    const QString text = QStringLiteral("@") + online::shownServiceText(username);
     if (text == m_text)
         return;
     m_text = text;

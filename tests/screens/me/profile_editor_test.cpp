@@ -35,6 +35,12 @@ protected:
 
     // Runs a save to its end.
     void save() { fake::await(model.save()); }
+    // A photo picked and prepared (away from the window's thread) to its end.
+    void pick(const std::optional<QByteArray> &bytes)
+    {
+        model.finishPick(model.beginPick(), bytes);
+        ASSERT_EVENTUALLY(!model.isPreparingPhoto());
+    }
 
     me::AvatarImageCache avatars { accountDir.filePath(QStringLiteral("avatars")) };
     ProfileEditorModel model { profile, account, avatars };
@@ -66,7 +72,7 @@ TEST_P(HasPhoto, FollowsTheChoiceTheStoredPhotoAndTheServiceVersion)
             [](core::ProfileLook &look) { look.avatarImageVersion = QStringLiteral("3"); });
     model.load();
     if (c.pending)
-        model.finishPick(model.beginPick(), png(QSize(40, 40), Qt::red));
+        pick(png(QSize(40, 40), Qt::red));
     if (c.removed)
         model.removePhoto();
     EXPECT_EQ(model.hasPhoto(), c.hasPhoto);
@@ -121,19 +127,48 @@ TEST_F(ProfileEditorTest, OnlyTheLatestPickLandsAndABadOneKeepsTheEarlierChoice)
     const int second = model.beginPick();
     model.finishPick(second, png(QSize(50, 50), Qt::blue));
     model.finishPick(first, png(QSize(60, 60), Qt::red)); // late: dropped
+    ASSERT_EVENTUALLY(!model.isPreparingPhoto());
     ASSERT_TRUE(model.pendingPhotoData());
     const QImage kept = QImage::fromData(*model.pendingPhotoData());
     EXPECT_EQ(kept.size(), QSize(50, 50));
     EXPECT_GT(qBlue(kept.pixel(25, 25)), 200);
 
-    model.finishPick(model.beginPick(), QByteArray("not a photo"));
+    pick(QByteArray("not a photo"));
     EXPECT_EQ(model.saveError(), ProfileEditorModel::photoError());
     EXPECT_EQ(QImage::fromData(*model.pendingPhotoData()).size(), QSize(50, 50));
-    model.finishPick(model.beginPick(), std::nullopt); // unreadable file
+    pick(std::nullopt); // unreadable file
     EXPECT_EQ(model.saveError(), ProfileEditorModel::photoError());
 
-    model.finishPick(model.beginPick(), png(QSize(30, 30), Qt::green));
+    pick(png(QSize(30, 30), Qt::green));
     EXPECT_EQ(model.saveError(), std::nullopt);
+}
+
+// Preparing a photo decodes and encodes it: that happens away from the window's thread, and a
+// photo picked meanwhile wins over one still being prepared.
+TEST_F(ProfileEditorTest, APhotoIsPreparedInTheBackgroundAndTheLatestWins)
+{
+    QSignalSpy changes(&model, &ProfileEditorModel::changed);
+    model.finishPick(model.beginPick(), png(QSize(1200, 900), Qt::red));
+    EXPECT_TRUE(model.isPreparingPhoto());
+    EXPECT_FALSE(model.pendingPhotoData()); // not prepared on the caller's thread
+    model.finishPick(model.beginPick(), png(QSize(70, 70), Qt::blue));
+    ASSERT_EVENTUALLY(!model.isPreparingPhoto());
+    ASSERT_TRUE(model.pendingPhotoData());
+    const QImage kept = QImage::fromData(*model.pendingPhotoData());
+    EXPECT_EQ(kept.size(), QSize(70, 70));
+    EXPECT_GT(qBlue(kept.pixel(35, 35)), 200);
+    EXPECT_GE(changes.size(), 2);
+
+    // A JPEG cut short is no photo, however much of it decodes.
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPEG"));
+    pick(jpeg.left(jpeg.size() / 2));
+    EXPECT_EQ(model.saveError(), ProfileEditorModel::photoError());
+    EXPECT_EQ(QImage::fromData(*model.pendingPhotoData()).size(), QSize(70, 70));
 }
 
 TEST_F(ProfileEditorTest, PhotoFilesAreReadOnlyUpToTheirLimit)
@@ -150,7 +185,7 @@ TEST_F(ProfileEditorTest, PhotoFilesAreReadOnlyUpToTheirLimit)
 TEST_F(ProfileEditorTest, SignedOutSavesHereAndSendsNothing)
 {
     model.chooseColor(core::Tint::mint);
-    model.finishPick(model.beginPick(), png(QSize(90, 90), Qt::red));
+    pick(png(QSize(90, 90), Qt::red));
     const qsizetype before = service.requests().size();
     save();
     EXPECT_EQ(profile.look().avatarColor, core::Tint::mint);
@@ -164,7 +199,7 @@ TEST_F(ProfileEditorTest, ANewPhotoIsUploadedThenTheLookAndTheCacheHoldsIt)
 {
     signIn();
     model.load();
-    model.finishPick(model.beginPick(), png(QSize(200, 100), Qt::blue));
+    pick(png(QSize(200, 100), Qt::blue));
     const qsizetype before = service.requests().size();
     save();
     EXPECT_EQ(requestsSince(before),
@@ -205,7 +240,7 @@ TEST_F(ProfileEditorTest, ARefusedUploadKeepsTheLocalChangeAndTheEditorOpen)
     signIn();
     service.setMaxAvatarBytes(10);
     model.load();
-    model.finishPick(model.beginPick(), png(QSize(64, 64), Qt::red));
+    pick(png(QSize(64, 64), Qt::red));
     const qsizetype before = service.requests().size();
     save();
     EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PUT me/avatar") });

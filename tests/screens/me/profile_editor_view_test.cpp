@@ -66,7 +66,7 @@ TEST_F(ProfileEditorView, APickedPhotoShowsAndUseStickerDropsIt)
 
     chosen = photoFile(QSize(400, 300), Qt::blue);
     editor->photoButton()->click();
-    EXPECT_EQ(editor->photoButtonText(), QStringLiteral("Change photo"));
+    ASSERT_EVENTUALLY(editor->photoButtonText() == QStringLiteral("Change photo"));
     EXPECT_FALSE(editor->useStickerButton()->isHidden());
     EXPECT_EQ(editor->preview()->content().localAvatarData, editor->model().pendingPhotoData());
 

@@ -197,6 +197,19 @@ TEST_F(ProfileHeaderTest, TitleBioAndSubtitleShowOnlyWithText)
     ASSERT_TRUE(card->subtitleLabel());
 }
 
+// A name and bio from the service that would read backwards, ring, escape or break the line.
+TEST_F(ProfileHeaderTest, NamesAndBiosAreDrawnCleanOnOneLine)
+{
+    ProfileHeader::Content content = ann();
+    const QChar nul(0);
+    content.name = QString::fromUtf16(u"\u202Eyx\u0007\u001B") + nul + QStringLiteral("\r\nzz");
+    content.look.bio = QString::fromUtf16(u"hi\u202E\u2066 there\u0007") + nul;
+    auto card = header(content);
+    EXPECT_EQ(card->nameLabel()->text(), QStringLiteral("yx  zz"));
+    ASSERT_TRUE(card->bioLabel());
+    EXPECT_EQ(card->bioLabel()->text(), QStringLiteral("hi there"));
+}
+
 // The title takes the avatar colour's accent in the current tone; "Copied" takes the app's.
 TEST_F(ProfileHeaderTest, TitleIsInTheAvatarColour)
 {

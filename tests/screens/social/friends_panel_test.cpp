@@ -219,6 +219,21 @@ TEST_F(FriendsPanelTest, EachRelationGivesItsButton)
     EXPECT_EQ(requestsTo("POST", QStringLiteral("friends/pal_f")), 0); // disabled
 }
 
+TEST_F(FriendsPanelTest, AFriendsNameIsDrawnCleanOnOneLine)
+{
+    const QString hostile
+        = QString::fromUtf16(u"\u202Eyx\u0007\u001B") + QChar(0) + QStringLiteral("\r\nzz");
+    service.addUser(hostile);
+    service.befriend(QStringLiteral("ann"), hostile);
+    FriendsPanel *panel = makePanel();
+    const social::PeopleSection *friends = panel->friendsSection();
+    ASSERT_NE(friends, nullptr);
+    ASSERT_EQ(friends->rows().size(), 1);
+    const social::PersonRow *row = friends->rows().constFirst();
+    EXPECT_EQ(row->username(), hostile); // kept as sent, for the requests about them
+    EXPECT_EQ(row->nameLabel()->text(), QStringLiteral("yx  zz"));
+}
+
 TEST_F(FriendsPanelTest, AddFromTheResultsSendsTheRequestAndTheRowTurnsToCancel)
 {
     addUsers({ "bob" });

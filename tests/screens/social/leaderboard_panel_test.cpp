@@ -9,6 +9,8 @@
 #include "ui/kit/segmented_control.h"
 #include "ui/kit/spinner.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 namespace {
@@ -88,6 +90,57 @@ TEST_F(LeaderboardPanelTest, FiftyRowsThenTheOwnRowRankedSeventyThird)
     EXPECT_EQ(rows[0]->resultLine(), QStringLiteral("1 mistake"));
     EXPECT_EQ(rows[1]->resultLine(), QStringLiteral("2 mistakes"));
     EXPECT_EQ(rows[2]->resultLine(), QStringLiteral("clean"));
+}
+
+// A board as a hostile service might send it: far more rows than asked for, names that would
+// reverse, ring, escape or break their line, and numbers no board has.
+QJsonObject hostileEntry(qint64 rank, const QString &name, qint64 seconds, qint64 mistakes)
+{
+    return { { QStringLiteral("rank"), rank }, { QStringLiteral("username"), name },
+        { QStringLiteral("avatar"),
+            QJsonObject { { QStringLiteral("sticker"), QStringLiteral("pencil") },
+                { QStringLiteral("color"), QStringLiteral("ocean") } } },
+        { QStringLiteral("tint"), QStringLiteral("ocean") }, { QStringLiteral("seconds"), seconds },
+        { QStringLiteral("mistakes"), mistakes } };
+}
+
+TEST_F(LeaderboardPanelTest, AHostileBoardKeepsFiftyCleanRowsAndNoAbsurdNumber)
+{
+    signInAnn();
+    QJsonArray entries;
+    entries.append(
+        hostileEntry(1, QString::fromUtf16(u"\u202Eyx\u0007\u001B[31m") + QChar(0), 754, 0));
+    entries.append(hostileEntry(-3, QStringLiteral("two\r\nlines"), -1, -1));
+    entries.append(hostileEntry(123456789, QStringLiteral("slow"), 2147483647, 2));
+    for (int rank = 4; rank <= 5000; ++rank)
+        entries.append(hostileEntry(rank, QStringLiteral("p%1").arg(rank), 60 + rank, rank % 3));
+    const QJsonObject board { { QStringLiteral("date"), m_today.text() },
+        { QStringLiteral("difficulty"), QStringLiteral("easy") },
+        { QStringLiteral("scope"), QStringLiteral("global") }, { QStringLiteral("total"), -7 },
+        { QStringLiteral("entries"), entries },
+        { QStringLiteral("me"), hostileEntry(-2147483648LL, QStringLiteral("ann"), 90, 0) } };
+    service.inject(fake::Fault::respond(fake::Response::json(200, board)));
+    auto *panel = showPanel();
+    ASSERT_TRUE(settled(panel));
+
+    ASSERT_TRUE(panel->board());
+    EXPECT_EQ(panel->board()->entries.size(), social::boardRowLimit);
+    const social::LeaderboardBoard *view = panel->boardView();
+    const QList<social::LeaderboardRow *> rows = view->rows();
+    ASSERT_EQ(rows.size(), social::boardRowLimit + 1); // the own row appended
+    EXPECT_EQ(rows[0]->shownName(), QStringLiteral("yx[31m"));
+    EXPECT_EQ(rows[1]->shownName(), QStringLiteral("two  lines"));
+    EXPECT_EQ(rows[1]->resultLine(), QString()); // neither "-1 mistakes" nor "clean"
+    const QString dash = QString::fromUtf16(u"\u2014");
+    EXPECT_EQ(view->rankLine(), QStringLiteral("#") + dash + QStringLiteral(" of ") + dash);
+    EXPECT_EQ(view->caption(),
+        dash + QString::fromUtf16(u" players \u00b7 unassisted solves on the day"));
+    EXPECT_EQ(rows[2]->resultLine(), QStringLiteral("2 mistakes"));
+    // Every rank fits the same place, the widest one's.
+    const double place = rows[2]->neededRankWidth();
+    EXPECT_GT(place, 28);
+    for (const social::LeaderboardRow *row : rows)
+        EXPECT_EQ(row->rankWidth(), place);
 }
 
 TEST_F(LeaderboardPanelTest, OwnRowAmongTheRowsIsMarkedInPlace)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using core::Day;
@@ -140,6 +142,27 @@ TEST(LeaderboardTexts, FollowTheirCounts)
     EXPECT_EQ(social::dayTitle(Day(2026, 3, 14), Day(2026, 3, 14)), QStringLiteral("Today"));
     EXPECT_EQ(social::dayTitle(Day(2026, 3, 13), Day(2026, 3, 14), QLocale(QLocale::English)),
         QStringLiteral("Friday, March 13"));
+}
+
+TEST(LeaderboardTexts, NumbersNoBoardHasShowAsADash)
+{
+    const QString dash = QString::fromUtf16(u"\u2014");
+    EXPECT_EQ(social::rankText(-3, -7), QStringLiteral("#") + dash + QStringLiteral(" of ") + dash);
+    EXPECT_EQ(social::rankText(0, 10), QStringLiteral("#") + dash + QStringLiteral(" of 10"));
+    EXPECT_EQ(social::rankText(12345, 99999), QStringLiteral("#12345 of 99999"));
+    EXPECT_EQ(social::placeText(std::numeric_limits<qint64>::min()), dash);
+    EXPECT_EQ(social::placeText(1'000'000'000), dash);
+    EXPECT_EQ(social::placeText(999'999'999), QStringLiteral("999999999"));
+    EXPECT_EQ(social::playersCaption(-7),
+        dash + QString::fromUtf16(u" players \u00b7 unassisted solves on the day"));
+    EXPECT_EQ(social::playersCaption(0),
+        QString::fromUtf16(u"0 players \u00b7 unassisted solves on the day"));
+    EXPECT_EQ(social::mistakesText(-1), QString());
+    EXPECT_EQ(social::timeText(754), QStringLiteral("12:34"));
+    EXPECT_EQ(social::timeText(-1), dash);
+    EXPECT_EQ(social::timeText(2147483647), dash); // not "596523:14:07"
+    EXPECT_EQ(social::timeText(359999), QStringLiteral("99:59:59"));
+    EXPECT_EQ(social::timeText(360000), dash);
 }
 
 TEST(LeaderboardMedals, OnlyTheFirstThreePlaces)

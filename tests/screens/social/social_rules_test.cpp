@@ -157,11 +157,18 @@ TEST(SitePage, OnTheProductSite)
 TEST(PlayerCard, JoinedLineAndBestTimes)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(social::joinedLine(QStringLiteral("2026-01-05"), english),
-        QStringLiteral("Joined Jan 5"));
+    EXPECT_EQ(
+        social::joinedLine(QStringLiteral("2026-01-05"), english), QStringLiteral("Joined Jan 5"));
     EXPECT_EQ(social::joinedLine(QString(), english), std::nullopt);
     EXPECT_EQ(social::joinedLine(QStringLiteral("soon"), english), std::nullopt);
     EXPECT_EQ(social::joinedLine(std::nullopt, english), std::nullopt);
+    // Exactly three whole numbers split at "-", nothing skipped or added.
+    EXPECT_EQ(
+        social::joinedLine(QStringLiteral("2026-1-5"), english), QStringLiteral("Joined Jan 5"));
+    for (const char *text :
+        { "2026-x-01-05", "-2026-01-05", "2026--01-05", "2026-01-05-", "2026-01", "2026-01-05-07",
+            "2026-01-0 5", "2026-01-05x", "2026-+-05", "99999999999999999999-01-05" })
+        EXPECT_EQ(social::joinedLine(QString::fromLatin1(text), english), std::nullopt) << text;
     EXPECT_EQ(social::bestText(245), QStringLiteral("4:05"));
     EXPECT_EQ(social::bestText(3600), QStringLiteral("1:00:00"));
     EXPECT_EQ(social::bestText(std::nullopt), QString::fromUtf16(u"\u2014"));

@@ -1,9 +1,11 @@
 #include "screens/me/profile_editor_anchor.h"
 
-#include <QEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace me {
 
@@ -12,37 +14,26 @@ FormAnchor::FormAnchor(QScrollArea *area, QWidget *above)
     , m_area(area)
     , m_above(above)
 {
-    // The range changes once the scroll area has laid its content out anew: only then does the
-    // widget stand at its final place and can the area scroll by the whole change.
-    connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &FormAnchor::follow);
     above->installEventFilter(this);
 }
 
 bool FormAnchor::eventFilter(QObject *watched, QEvent *event)
 {
-    // Content that fits the area cannot scroll, and its range does not change: the edge is
-    // taken as it is, so a later change of range does not make up for this one.
-    const bool placed = event->type() == QEvent::Resize || event->type() == QEvent::Move;
-    if (watched == m_above && placed && m_area->verticalScrollBar()->maximum() == 0)
-        m_bottom = bottom();
-    return QObject::eventFilter(watched, event);
-}
-
-void FormAnchor::follow()
-{
-    if (!m_above || !m_area->isVisible())
-        return;
-    const int now = bottom();
-    if (m_bottom && now != *m_bottom) {
+    if (watched != m_above || event->type() != QEvent::Resize || !m_area->isVisible())
+        return QObject::eventFilter(watched, event);
+    const auto *resize = static_cast<const QResizeEvent *>(event);
+    const QSize before = resize->oldSize();
+    const int change = resize->size().height() - before.height();
+    // Only a new height at the same width comes from the look: a new width (the first layout, a
+    // resized window) lays the whole page out anew.
+    if (before.isValid() && before.width() == resize->size().width() && change != 0) {
         QScrollBar *bar = m_area->verticalScrollBar();
-        bar->setValue(bar->value() + now - *m_bottom);
+        // The content grew with the widget, but the area widens its range only once it lays the
+        // content out: until then the range must already hold the new place.
+        bar->setMaximum(std::max(bar->maximum(), bar->value() + change));
+        bar->setValue(bar->value() + change);
     }
-    m_bottom = now;
-}
-
-int FormAnchor::bottom() const
-{
-    return m_above->y() + m_above->height();
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace me

@@ -58,6 +58,8 @@ struct PreviewChange
     std::function<QWidget *(EditorEdges &)> control;
     // Changes the look with it so that the preview grows.
     std::function<void(QWidget *)> change;
+
+    friend void PrintTo(const PreviewChange &change, std::ostream *out) { *out << change.name; }
 };
 
 class EditorFormStays : public EditorEdges, public testing::WithParamInterface<PreviewChange>
@@ -99,17 +101,21 @@ INSTANTIATE_TEST_SUITE_P(EditorEdges, EditorFormStays,
 
 TEST_F(EditorEdges, TheFormStaysWhileThePreviewShrinks)
 {
-    profile.update([](core::ProfileLook &look) { look.showcase = { QStringLiteral("pencil") }; });
+    profile.update(
+        [](core::ProfileLook &look) { look.bio = QStringLiteral("Sudoku at breakfast"); });
     show(QSize(880, 620));
-    ui::PressButton *pencil = showcaseCell(QStringLiteral("pencil"));
-    editor->findChild<QScrollArea *>()->ensureWidgetVisible(pencil);
+    QLineEdit *field = editor->bioField();
+    editor->findChild<QScrollArea *>()->ensureWidgetVisible(field);
     settleLayouts();
-    const QPoint before = onScreen(pencil);
+    ASSERT_LT(scrollBar()->value(), scrollBar()->maximum()); // the form is not held by the end
+    const QPoint before = onScreen(field);
     const int height = editor->preview()->height();
-    pencil->click(); // the preview's showcase row goes
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace); // the preview's bio line goes
     settleLayouts();
     ASSERT_LT(editor->preview()->height(), height);
-    EXPECT_EQ(onScreen(pencil), before);
+    EXPECT_EQ(onScreen(field), before);
 }
 
 class MeRefresh : public MeViewTest

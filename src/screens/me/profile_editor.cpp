@@ -286,16 +286,7 @@ QWidget *ProfileEditor::buildBar()
 
 QWidget *ProfileEditor::buildForm()
 {
-    auto *content = transparent();
-    auto *centre = new QHBoxLayout(content);
-    centre->setContentsMargins(20, 20, 20, 20);
-    auto *columnHost = transparent();
-    columnHost->setMaximumWidth(560);
-    auto *column = new QVBoxLayout(columnHost);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(26);
     m_preview = new ProfileHeader({}, m_account, m_avatars);
-    column->addWidget(m_preview);
 
     auto *error = transparent();
     auto *errorRow = new QHBoxLayout(error);
@@ -308,23 +299,25 @@ QWidget *ProfileEditor::buildForm()
     m_error->setWordWrap(true);
     errorRow->addWidget(m_error, 1);
     m_followers.append(error);
-    column->addWidget(error);
 
-    column->addWidget(section(QStringLiteral("Avatar photo"), photoSection()));
-    column->addWidget(section(QStringLiteral("Avatar sticker"), stickerSection()));
-    column->addWidget(section(QStringLiteral("Avatar frame"), frameSection()));
-    column->addWidget(section(QStringLiteral("Card banner"), bannerSection()));
-    column->addWidget(section(QStringLiteral("Color"), colorSection()));
-    column->addWidget(section(QStringLiteral("Bio"), bioSection()));
-    column->addWidget(section(QStringLiteral("Title"), titleSection()));
-    column->addWidget(section(QStringLiteral("Showcase · up to 3"), showcaseSection()));
-    column->addStretch(1);
-    centre->addStretch();
-    centre->addWidget(columnHost, 100);
-    centre->addStretch();
-    QWidget *page = today::themedScrollPage(content);
-    new FormAnchor(page->findChild<QScrollArea *>(), m_preview);
-    return page;
+    today::ColumnPage page;
+    page.spacing = 26;
+    page.margins = QMargins(20, 20, 20, 20);
+    page.maximumWidth = 560;
+    page.stretch = 1;
+    QWidget *form = today::themedColumnPage(
+        { m_preview, error, section(QStringLiteral("Avatar photo"), photoSection()),
+            section(QStringLiteral("Avatar sticker"), stickerSection()),
+            section(QStringLiteral("Avatar frame"), frameSection()),
+            section(QStringLiteral("Card banner"), bannerSection()),
+            section(QStringLiteral("Color"), colorSection()),
+            section(QStringLiteral("Bio"), bioSection()),
+            section(QStringLiteral("Title"), titleSection()),
+            section(QStringLiteral("Showcase · up to 3"), showcaseSection()) },
+        page);
+    // The preview grows with the showcase and the bio: the form below stays under the pointer.
+    new FormAnchor(form->findChild<QScrollArea *>(), m_preview);
+    return form;
 }
 
 QWidget *ProfileEditor::section(const QString &heading, QWidget *body)

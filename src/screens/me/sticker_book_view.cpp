@@ -175,17 +175,8 @@ StickerBookView::StickerBookView(
     , m_sheet(new SelectionSheet(this))
 {
     setObjectName(QStringLiteral("stickerBook"));
-    auto *content = new QWidget;
-    auto *centre = new QHBoxLayout(content);
-    centre->setContentsMargins(20, 20, 20, 20);
-    auto *columnHost = new QWidget;
-    columnHost->setAttribute(Qt::WA_TranslucentBackground);
-    columnHost->setMaximumWidth(640 - 40);
-    auto *column = new QVBoxLayout(columnHost);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(18);
-    column->addWidget(new ui::ThemedTitle(QStringLiteral("Stickers"), 28));
-    column->addWidget(buildCollectionCard());
+    auto *title = new ui::ThemedTitle(QStringLiteral("Stickers"), 28);
+    QWidget *collection = buildCollectionCard();
 
     QStringList labels;
     for (const StickerFilter filter : allStickerFilters())
@@ -195,7 +186,6 @@ StickerBookView::StickerBookView(
     m_filterControl->setAccessibleName(QStringLiteral("Filter"));
     connect(m_filterControl, &ui::SegmentedControl::currentIndexChanged, this,
         [this](int index) { setFilter(allStickerFilters().value(index)); });
-    column->addWidget(m_filterControl);
 
     m_gridHost = new QWidget;
     m_gridHost->setAttribute(Qt::WA_TranslucentBackground);
@@ -205,16 +195,15 @@ StickerBookView::StickerBookView(
     m_grid->setVerticalSpacing(18);
     for (int c = 0; c < 4; ++c)
         m_grid->setColumnStretch(c, 1);
-    column->addWidget(m_gridHost);
-    column->addWidget(buildEmptyState());
-    column->addStretch(1);
-    centre->addStretch();
-    centre->addWidget(columnHost, 100);
-    centre->addStretch();
 
+    today::ColumnPage page;
+    page.spacing = 18;
+    page.margins = QMargins(20, 20, 20, 20);
+    page.stretch = 1;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(today::themedScrollPage(content));
+    layout->addWidget(today::themedColumnPage(
+        { title, collection, m_filterControl, m_gridHost, buildEmptyState() }, page));
 
     connect(&profile, &core::ProfileStore::stickersChanged, this, [this] {
         refreshCounts();

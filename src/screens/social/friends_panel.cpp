@@ -218,14 +218,37 @@ PeopleSection *FriendsPanel::section(const QString &title,
     if (players.isEmpty())
         return nullptr;
     QList<PersonRow *> rows;
+    for (qsizetype i = 0; i < players.size(); ++i)
+        rows.append(personRow(players[i], i + 1 < players.size(), trailing(players[i])));
+    return new PeopleSection(title, rows);
+}
+
+PersonRow *FriendsPanel::personRow(
+    const online::RemoteProfile &player, bool separator, QWidget *trailing)
+{
+    auto *row = new PersonRow(player, separator, trailing, m_account, m_cache);
+    connect(row, &PersonRow::opened, this, &FriendsPanel::openPlayer);
+    return row;
+}
+
+QList<PersonRow *> FriendsPanel::resultRows(const QList<online::RemoteProfile> &players)
+{
+    QHash<QString, online::Relation> relations;
+    QList<PersonRow *> rows;
     for (qsizetype i = 0; i < players.size(); ++i) {
         const online::RemoteProfile &player = players[i];
-        auto *row
-            = new PersonRow(player, i + 1 < players.size(), trailing(player), m_account, m_cache);
-        connect(row, &PersonRow::opened, this, &FriendsPanel::openPlayer);
+        const online::Relation relation = relationIn(m_list, player.username);
+        relations.insert(player.username, relation);
+        const bool separator = i + 1 < players.size();
+        PersonRow *row = m_results ? m_results->row(player.username) : nullptr;
+        if (row && row->player() == player && m_resultRelations.value(player.username) == relation)
+            row->setSeparator(separator);
+        else
+            row = personRow(player, separator, resultButton(player));
         rows.append(row);
     }
-    return new PeopleSection(title, rows);
+    m_resultRelations = relations;
+    return rows;
 }
 
 void FriendsPanel::rebuildOutcome()
@@ -233,14 +256,17 @@ void FriendsPanel::rebuildOutcome()
     const QString trimmed = trimmedQuery(m_search->query());
     const QList<online::RemoteProfile> shown
         = shownResults(m_search->results(), m_account.username());
-    m_results = nullptr;
     m_outcomeLabel = nullptr;
     QWidget *next = nullptr;
     if (trimmed.isEmpty()) {
         // nothing typed: no outcome
     } else if (!shown.isEmpty()) {
-        m_results = section(QStringLiteral("Results"), shown,
-            [this](const online::RemoteProfile &player) { return resultButton(player); });
+        // Each keystroke comes here: the rows that stay are kept, only new ones are built.
+        const QList<PersonRow *> rows = resultRows(shown);
+        if (m_results)
+            m_results->setRows(rows);
+        else
+            m_results = new PeopleSection(QStringLiteral("Results"), rows);
         next = m_results;
     } else if (!m_search->isSearching()) {
         auto *card = new ui::Card(16);
@@ -251,7 +277,12 @@ void FriendsPanel::rebuildOutcome()
         card->contentLayout()->addWidget(m_outcomeLabel);
         next = card;
     }
-    replacePart(m_outcomeSlot, m_outcome, next);
+    if (next != m_results) {
+        m_results = nullptr;
+        m_resultRelations.clear();
+    }
+    if (next != m_outcome)
+        replacePart(m_outcomeSlot, m_outcome, next);
 }
 
 void FriendsPanel::rebuildLists()

@@ -7,6 +7,7 @@
 #include "online/social_records.h"
 #include "ui/kit/themed_label.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -113,6 +114,9 @@ private:
     // Null for no players.
     PeopleSection *section(const QString &title, const QList<online::RemoteProfile> &players,
         const std::function<QWidget *(const online::RemoteProfile &)> &trailing);
+    // The result rows for players: a row on screen stays when its player and relation did.
+    QList<PersonRow *> resultRows(const QList<online::RemoteProfile> &players);
+    PersonRow *personRow(const online::RemoteProfile &player, bool separator, QWidget *trailing);
     QWidget *resultButton(const online::RemoteProfile &player);
     QWidget *requestControls(const online::RemoteProfile &player);
     PillButton *pill(const QString &title, bool primary, bool addsFriend, const QString &username);
@@ -137,6 +141,7 @@ private:
     QVBoxLayout *m_pendingSlot;
     QPointer<QWidget> m_outcome;
     QPointer<PeopleSection> m_results;
+    QHash<QString, online::Relation> m_resultRelations; // what each result row was built for
     QPointer<ui::ThemedLabel> m_outcomeLabel;
     QPointer<PeopleSection> m_requests;
     QPointer<PeopleSection> m_friends;

@@ -29,7 +29,7 @@ constexpr double separatorIndent = 12 + avatarSize + 12;
 PersonRow::PersonRow(const online::RemoteProfile &player, bool separator, QWidget *trailing,
     const online::Account &account, me::AvatarImageCache &cache, QWidget *parent)
     : QWidget(parent)
-    , m_username(player.username)
+    , m_player(player)
     , m_button(new ui::PressButton(ui::PressStyle::press(0.98, core::Haptics::Event::press)))
     , m_avatar(new me::AvatarView(player.look(), avatarSize, account, cache))
     , m_name(new ui::ThemedLabel(
@@ -65,7 +65,18 @@ PersonRow::PersonRow(const online::RemoteProfile &player, bool separator, QWidge
     row->setSpacing(12);
     row->addWidget(m_button, 1);
     row->addWidget(trailing);
-    connect(m_button, &QAbstractButton::clicked, this, [this] { Q_EMIT opened(m_username); });
+    connect(m_button, &QAbstractButton::clicked, this, [this] { Q_EMIT opened(username()); });
+}
+
+void PersonRow::setSeparator(bool separator)
+{
+    if (separator == m_hasSeparator)
+        return;
+    m_hasSeparator = separator;
+    QMargins margins = layout()->contentsMargins();
+    margins.setBottom(separator ? 11 : 10);
+    layout()->setContentsMargins(margins);
+    update();
 }
 
 void PersonRow::paintEvent(QPaintEvent *)
@@ -82,18 +93,33 @@ PeopleSection::PeopleSection(const QString &title, const QList<PersonRow *> &row
     : QWidget(parent)
     , m_title(title)
     , m_rows(rows)
+    , m_card(new ui::Card(2))
 {
     setAccessibleName(title);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(new ui::SectionLabel(title));
-    auto *card = new ui::Card(2);
-    card->contentLayout()->setAlignment(Qt::Alignment());
-    card->contentLayout()->setSpacing(0);
+    m_card->contentLayout()->setAlignment(Qt::Alignment());
+    m_card->contentLayout()->setSpacing(0);
     for (PersonRow *row : rows)
-        card->contentLayout()->addWidget(row);
-    layout->addWidget(card);
+        m_card->contentLayout()->addWidget(row);
+    layout->addWidget(m_card);
+}
+
+void PeopleSection::setRows(const QList<PersonRow *> &rows)
+{
+    QVBoxLayout *stack = m_card->contentLayout();
+    for (PersonRow *row : std::as_const(m_rows)) {
+        stack->removeWidget(row);
+        if (!rows.contains(row)) {
+            row->hide();
+            row->deleteLater();
+        }
+    }
+    m_rows = rows;
+    for (PersonRow *row : rows)
+        stack->addWidget(row);
 }
 
 PersonRow *PeopleSection::row(const QString &username) const

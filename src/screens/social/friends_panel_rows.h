@@ -15,8 +15,9 @@ namespace online {
 class Account;
 }
 namespace ui {
+class Card;
 class ThemedLabel;
-}
+} // namespace ui
 
 namespace social {
 
@@ -32,7 +33,9 @@ public:
     PersonRow(const online::RemoteProfile &player, bool separator, QWidget *trailing,
         const online::Account &account, me::AvatarImageCache &cache, QWidget *parent = nullptr);
 
-    QString username() const { return m_username; }
+    QString username() const { return m_player.username; }
+    // What the row shows of the player.
+    const online::RemoteProfile &player() const { return m_player; }
     ui::PressButton *playerButton() const { return m_button; }
     me::AvatarView *avatar() const { return m_avatar; }
     ui::ThemedLabel *nameLabel() const { return m_name; }
@@ -40,6 +43,7 @@ public:
     ui::ThemedLabel *subtitleLabel() const { return m_subtitle; }
     QWidget *trailing() const { return m_trailing; }
     bool hasSeparator() const { return m_hasSeparator; }
+    void setSeparator(bool separator);
 
 Q_SIGNALS:
     // The player button was pressed.
@@ -49,7 +53,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_username;
+    online::RemoteProfile m_player;
     ui::PressButton *m_button;
     me::AvatarView *m_avatar;
     ui::ThemedLabel *m_name;
@@ -69,10 +73,13 @@ public:
     QString title() const { return m_title; }
     const QList<PersonRow *> &rows() const { return m_rows; }
     PersonRow *row(const QString &username) const;
+    // Shows rows in this order (taking the new ones); rows no longer listed are deleted.
+    void setRows(const QList<PersonRow *> &rows);
 
 private:
     QString m_title;
     QList<PersonRow *> m_rows;
+    ui::Card *m_card;
 };
 
 // The round "xmark" button that declines a friend request.

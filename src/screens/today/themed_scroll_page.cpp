@@ -29,17 +29,24 @@ QWidget *themedScrollPage(QWidget *content)
 
 QWidget *themedColumnPage(std::initializer_list<QWidget *> parts, int spacing)
 {
+    ColumnPage page;
+    page.spacing = spacing;
+    return themedColumnPage(QList<QWidget *>(parts), page);
+}
+
+QWidget *themedColumnPage(const QList<QWidget *> &parts, const ColumnPage &page)
+{
     auto *content = new QWidget;
     auto *centre = new QHBoxLayout(content);
-    centre->setContentsMargins(20, 0, 20, 32);
+    centre->setContentsMargins(page.margins);
     auto *column = new QWidget;
-    column->setMaximumWidth(640 - 40);
+    column->setMaximumWidth(page.maximumWidth);
     auto *stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(spacing);
+    stack->setSpacing(page.spacing);
     for (QWidget *part : parts)
         stack->addWidget(part);
-    stack->addStretch();
+    stack->addStretch(page.stretch);
     centre->addStretch();
     centre->addWidget(column, 100);
     centre->addStretch();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QMargins>
+
 #include <initializer_list>
 
 class QWidget;
@@ -12,5 +15,16 @@ QWidget *themedScrollPage(QWidget *content);
 // A themed scroll page of one column of parts, spacing points apart, at the top: at most 640
 // points wide with its 20-point sides, centred, with 32 points free below. Takes ownership.
 QWidget *themedColumnPage(std::initializer_list<QWidget *> parts, int spacing);
+
+// How a column page lays out its column, in points.
+struct ColumnPage
+{
+    int spacing = 0; // between the parts
+    QMargins margins { 20, 0, 20, 32 }; // around the column
+    int maximumWidth = 640 - 40; // of the column
+    int stretch = 0; // of the free space below the parts
+};
+// A themed scroll page of one column of parts laid out as page says. Takes ownership.
+QWidget *themedColumnPage(const QList<QWidget *> &parts, const ColumnPage &page);
 
 } // namespace today

@@ -143,6 +143,7 @@ TEST_P(ProfileEditorRender, DrawsTheEditor)
 
     // The picked photo (plain green) fills the preview's middle.
     editor->photoButton()->click();
+    ASSERT_EVENTUALLY(editor->model().pendingPhotoData().has_value());
     scope.resize(620, 700);
     image = tavo_test::grabSettled(scope);
     const auto *preview = editor->findChild<me::AvatarView *>();

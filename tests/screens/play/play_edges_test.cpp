@@ -247,7 +247,7 @@ TEST_P(SolvedCardRest, HeaderAndTimeInViewOnceTheRevealEnds)
     EXPECT_TRUE(inView(*clock));
     const QScrollBar *bar = scroller->verticalScrollBar();
     EXPECT_EQ(bar->value(), 0);
-    renderTo(QStringLiteral("solved-rest-") + QString::fromUtf8(c.name));
+    settledPicture(QStringLiteral("solved-rest-") + QString::fromUtf8(c.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SolvedCardRest,

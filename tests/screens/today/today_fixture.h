@@ -84,8 +84,9 @@ protected:
         for (const core::Day &of : { firstDay, day }) {
             for (Difficulty difficulty : Difficulty::allCases()) {
                 const QString key = game::PuzzleFactory::key(PuzzleKind::daily(of), difficulty);
-                if (generations > 0)
+                if (generations > 0) {
                     EXPECT_EVENTUALLY(factory.isCached(key));
+                }
             }
         }
         QCoreApplication::processEvents();

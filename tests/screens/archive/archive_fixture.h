@@ -6,9 +6,28 @@
 #include "screens/archive/day_cell.h"
 #include "ui/theme_scope.h"
 
+#include <QVariantAnimation>
+
 namespace testing_archive {
 
 using namespace testing_today;
+
+// Stops the slide under way in pager at its first frame, 10 ms apart, where reached() holds, so a
+// check mid-slide does not depend on which frames a busy machine happens to draw. False when the
+// slide ends first.
+template <typename Condition> bool holdSlide(QWidget *pager, Condition reached)
+{
+    auto *slide = pager->findChild<QVariantAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!slide)
+        return false;
+    slide->pause();
+    for (int time = 0; time < slide->duration(); time += 10) {
+        slide->setCurrentTime(time);
+        if (reached())
+            return true;
+    }
+    return false;
+}
 
 // The Archive screen over the Today tests' store and puzzle supply, in a theme scope of the
 // window's minimum size, with the real play screen on its stack.

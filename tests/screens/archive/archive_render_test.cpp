@@ -125,8 +125,10 @@ TEST_F(ArchiveRender, HalfWayThroughAStep)
     fillMonth();
     archive::ArchiveView &screen = show();
     screen.step(-1);
-    ASSERT_EVENTUALLY(screen.pager()->outgoing()
-        && screen.pager()->outgoing()->x() > screen.pager()->width() / 4);
+    ASSERT_TRUE(holdSlide(screen.pager(), [&] {
+        return screen.pager()->outgoing()
+            && screen.pager()->outgoing()->x() > screen.pager()->width() / 4;
+    }));
     QWidget *outgoing = screen.pager()->outgoing();
     const QImage image = scope.grab().toImage();
     const double opacity = screens::play::opacityOf(outgoing);

@@ -163,7 +163,9 @@ TEST_F(ArchiveViewTest, NewGridSlidesInFromTheStepsSide)
     screen.step(1);
     ASSERT_NE(pager->outgoing(), nullptr);
     EXPECT_GT(pager->grid()->x(), 0);
-    ASSERT_EVENTUALLY(pager->outgoing() != nullptr && pager->outgoing()->x() < 0);
+    ASSERT_TRUE(
+        holdSlide(pager, [&] { return pager->outgoing() != nullptr && pager->outgoing()->x() < 0; }));
+    pager->findChild<QVariantAnimation *>(QString(), Qt::FindDirectChildrenOnly)->resume();
     ASSERT_EVENTUALLY(pager->outgoing() == nullptr);
     EXPECT_EQ(pager->grid()->x(), 0);
 }

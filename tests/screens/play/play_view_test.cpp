@@ -387,7 +387,6 @@ TEST_F(PlayViewTest, PiecesLeaveAfterTheirExitAndTurnRoundWhenCalledBack)
     ASSERT_EVENTUALLY(screens::play::opacityOf(banner) > 0.2); // on its way in
     session->dismissHint();
     EXPECT_FALSE(view->hintBanner());
-    QCoreApplication::processEvents();
     ASSERT_TRUE(banner); // still on its way out
     EXPECT_TRUE(banner->isVisible());
     session->requestHint();
@@ -409,7 +408,6 @@ TEST_F(PlayViewTest, PiecesLeaveAfterTheirExitAndTurnRoundWhenCalledBack)
         card->findChildren<QVariantAnimation *>(QString(), Qt::FindDirectChildrenOnly),
         [](const QVariantAnimation *spring) { return spring->currentTime() >= 40; }));
     session->togglePause();
-    QCoreApplication::processEvents();
     EXPECT_TRUE(card->isVisible()); // fading out
     session->togglePause();
     ASSERT_EVENTUALLY(tavo_test::atRest(scope.get()));

@@ -207,27 +207,7 @@ class SolvedCardRest : public PlayEdges, public testing::WithParamInterface<Rest
 TEST_P(SolvedCardRest, HeaderAndTimeInViewOnceTheRevealEnds)
 {
     const RestCase &c = GetParam();
-    game::SavedGame game(game::PuzzleKind::daily({ 2026, 1, 15 }),
-        testing_play::basePuzzleWithout({ 0, 1, 2, 40, 80 }), now);
-    play(game);
-    scope->setTheme(ui::Theme(c.style, c.tone, core::Tint::tangerine));
-    show(c.size);
-    game::FinishResult result;
-    result.record.kind = game.kind;
-    result.record.seconds = 372;
-    result.isNewBest = true;
-    result.streak = 4;
-    result.streakGrew = true;
-    result.stickers = core::StickerCatalog::all().mid(3, 4);
-    for (int i = 0; i < 3; ++i)
-        result.earned.append(game::Trophy { QStringLiteral("t%1").arg(i),
-            QStringLiteral("First solve %1").arg(i + 1), QStringLiteral("Solve any puzzle"),
-            QStringLiteral("star.fill") });
-    auto *solved = new screens::play::SolvedView(
-        result, game, *store, online::ScoreResult { true, 3, 41, {} }, [] {}, [] {}, view,
-        [](double) -> QCoro::Task<> { co_return; });
-    solved->setGeometry(view->rect());
-    solved->show();
+    screens::play::SolvedView *solved = showSolvedDaily(c.style, c.tone, c.size, 4, 3);
     ASSERT_EVENTUALLY(solved->isRevealed() && isStill(solved));
 
     auto *scroller = solved->findChild<QScrollArea *>();

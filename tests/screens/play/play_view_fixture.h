@@ -4,9 +4,12 @@
 #include "render_probes.h"
 
 #include "screens/play/play_view.h"
+#include "screens/play/solved_view.h"
 #include "screens/shell/sudoku_router.h"
 
+#include "core/sticker.h"
 #include "game/sudoku_store.h"
+#include "game/trophies.h"
 #include "ui/tavo_settings.h"
 #include "ui/theme_scope.h"
 
@@ -66,6 +69,37 @@ protected:
         scope->resize(size);
         scope->show();
         QApplication::processEvents();
+    }
+
+    // The solved card over the 15 January 2026 daily in the given look and size: a new best of
+    // 6:12, rank 3 of 41, a streak grown to 4, and the given numbers of stickers and trophies.
+    screens::play::SolvedView *showSolvedDaily(core::BoardStyle style, ui::Tone tone, QSize size,
+        int stickers, int trophies, int mistakes = 0)
+    {
+        game::SavedGame game(game::PuzzleKind::daily({ 2026, 1, 15 }),
+            testing_play::basePuzzleWithout({ 0, 1, 2, 40, 80 }), now);
+        play(game);
+        scope->setTheme(ui::Theme(style, tone, core::Tint::tangerine));
+        show(size);
+        game::FinishResult result;
+        result.record.kind = game.kind;
+        result.record.seconds = 372;
+        result.record.mistakes = mistakes;
+        result.isNewBest = true;
+        result.streak = 4;
+        result.streakGrew = true;
+        result.stickers = core::StickerCatalog::all().mid(3, stickers);
+        for (int i = 0; i < trophies; ++i)
+            result.earned.append(game::Trophy { QStringLiteral("t%1").arg(i),
+                QStringLiteral("First solve %1").arg(i + 1), QStringLiteral("Solve any puzzle"),
+                QStringLiteral("star.fill") });
+        auto *solved = new screens::play::SolvedView(
+            result, game, *store, online::ScoreResult { true, 3, 41, {} }, [] {}, [] {}, view,
+            [](double) -> QCoro::Task<> { co_return; });
+        solved->setBackdrop(view->grab().toImage());
+        solved->setGeometry(view->rect());
+        solved->show();
+        return solved;
     }
 
     // What the scope shows once every spring and fade has come to rest; the render tool keeps

@@ -486,29 +486,7 @@ class SolvedViewRender : public PlayViewTest, public testing::WithParamInterface
 TEST_P(SolvedViewRender, AfterTheReveal)
 {
     const RenderCase &c = GetParam();
-    game::SavedGame game(game::PuzzleKind::daily({ 2026, 1, 15 }),
-        testing_play::basePuzzleWithout({ 0, 1, 2, 40, 80 }), now);
-    play(game);
-    scope->setTheme(ui::Theme(c.style, c.tone, core::Tint::tangerine));
-    show(c.size);
-    game::FinishResult result;
-    result.record.kind = game.kind;
-    result.record.seconds = 372;
-    result.record.mistakes = 1;
-    result.isNewBest = true;
-    result.streak = 4;
-    result.streakGrew = true;
-    result.stickers = core::StickerCatalog::all().mid(3, 5);
-    for (int i = 0; i < 4; ++i)
-        result.earned.append(game::Trophy { QStringLiteral("t%1").arg(i),
-            QStringLiteral("First solve %1").arg(i + 1), QStringLiteral("Solve any puzzle"),
-            QStringLiteral("star.fill") });
-    auto *solved = new screens::play::SolvedView(
-        result, game, *store, online::ScoreResult { true, 3, 41, {} }, [] {}, [] {}, view,
-        [](double) -> QCoro::Task<> { co_return; });
-    solved->setBackdrop(view->grab().toImage());
-    solved->setGeometry(view->rect());
-    solved->show();
+    screens::play::SolvedView *solved = showSolvedDaily(c.style, c.tone, c.size, 5, 4, 1);
     ASSERT_EVENTUALLY(solved->isRevealed());
     EXPECT_EQ(solved->stage(), 7);
     EXPECT_EQ(solved->shownStreak(), 4);

@@ -23,6 +23,7 @@
 namespace {
 
 using testing_play::PlayViewTest;
+using testing_play::SizedLook;
 
 // Keys as the window delivers them: to whatever holds the focus, else nowhere.
 bool pressKey(Qt::Key key)
@@ -190,15 +191,7 @@ TEST_F(PlayEdges, SolvedBackdropFollowsTheLook)
     EXPECT_EVENTUALLY(backdrop() < 0.25);
 }
 
-struct RestCase
-{
-    const char *name;
-    core::BoardStyle style;
-    ui::Tone tone;
-    QSize size;
-};
-
-class SolvedCardRest : public PlayEdges, public testing::WithParamInterface<RestCase>
+class SolvedCardRest : public PlayEdges, public testing::WithParamInterface<SizedLook>
 {
 };
 
@@ -206,7 +199,7 @@ class SolvedCardRest : public PlayEdges, public testing::WithParamInterface<Rest
 // the whole time in view, the rest a scroll away.
 TEST_P(SolvedCardRest, HeaderAndTimeInViewOnceTheRevealEnds)
 {
-    const RestCase &c = GetParam();
+    const SizedLook &c = GetParam();
     screens::play::SolvedView *solved = showSolvedDaily(c.style, c.tone, c.size, 4, 3);
     ASSERT_EVENTUALLY(solved->isRevealed() && isStill(solved));
 
@@ -233,10 +226,12 @@ TEST_P(SolvedCardRest, HeaderAndTimeInViewOnceTheRevealEnds)
 INSTANTIATE_TEST_SUITE_P(Looks, SolvedCardRest,
     testing::Values(
         // The play area of the smallest window, under the navigation bar, and the window itself.
-        RestCase { "clean_light_min_area", core::BoardStyle::clean, ui::Tone::light, { 880, 576 } },
-        RestCase { "pixel_night_min", core::BoardStyle::pixel, ui::Tone::night, { 880, 620 } },
-        RestCase { "book_dark_min_area", core::BoardStyle::book, ui::Tone::dark, { 880, 576 } },
-        RestCase { "clean_night_large", core::BoardStyle::clean, ui::Tone::night, { 1920, 1080 } }),
+        SizedLook {
+            "clean_light_min_area", core::BoardStyle::clean, ui::Tone::light, { 880, 576 } },
+        SizedLook { "pixel_night_min", core::BoardStyle::pixel, ui::Tone::night, { 880, 620 } },
+        SizedLook { "book_dark_min_area", core::BoardStyle::book, ui::Tone::dark, { 880, 576 } },
+        SizedLook {
+            "clean_night_large", core::BoardStyle::clean, ui::Tone::night, { 1920, 1080 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

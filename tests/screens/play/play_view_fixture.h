@@ -22,6 +22,15 @@
 
 namespace testing_play {
 
+// One named look and window size of a play screen case.
+struct SizedLook
+{
+    const char *name;
+    core::BoardStyle style;
+    ui::Tone tone;
+    QSize size;
+};
+
 // A play view over a store on a temporary root: a practice game of the base solution with a few
 // open cells, saved through the store, and a log of saves and finishes in the order they happen.
 class PlayViewTest : public testing::Test

@@ -32,6 +32,7 @@ namespace {
 
 using screens::play::PlayLayout;
 using testing_play::PlayViewTest;
+using testing_play::SizedLook;
 
 void key(QWidget *target, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -426,21 +427,13 @@ TEST_F(PlayViewTest, KeyLegendRowsReadCtrlOnLinux)
     EXPECT_EQ(rows[1].key, QStringLiteral("⇧ 1–9"));
 }
 
-struct RenderCase
-{
-    const char *name;
-    core::BoardStyle style;
-    ui::Tone tone;
-    QSize size;
-};
-
-class PlayViewRender : public PlayViewTest, public testing::WithParamInterface<RenderCase>
+class PlayViewRender : public PlayViewTest, public testing::WithParamInterface<SizedLook>
 {
 };
 
 TEST_P(PlayViewRender, MidGameWithHintAndPaused)
 {
-    const RenderCase &c = GetParam();
+    const SizedLook &c = GetParam();
     playPractice();
     scope->setTheme(ui::Theme(c.style, c.tone, core::Tint::tangerine));
     show(c.size);
@@ -468,24 +461,24 @@ TEST_P(PlayViewRender, MidGameWithHintAndPaused)
 
 INSTANTIATE_TEST_SUITE_P(Looks, PlayViewRender,
     testing::Values(
-        RenderCase { "clean_light_wide", core::BoardStyle::clean, ui::Tone::light, { 1200, 800 } },
-        RenderCase { "clean_night_min", core::BoardStyle::clean, ui::Tone::night, { 880, 620 } },
-        RenderCase { "book_light_min", core::BoardStyle::book, ui::Tone::light, { 880, 620 } },
-        RenderCase { "book_night_stacked", core::BoardStyle::book, ui::Tone::night, { 880, 900 } },
-        RenderCase { "pixel_light_wide", core::BoardStyle::pixel, ui::Tone::light, { 1400, 900 } },
-        RenderCase {
+        SizedLook { "clean_light_wide", core::BoardStyle::clean, ui::Tone::light, { 1200, 800 } },
+        SizedLook { "clean_night_min", core::BoardStyle::clean, ui::Tone::night, { 880, 620 } },
+        SizedLook { "book_light_min", core::BoardStyle::book, ui::Tone::light, { 880, 620 } },
+        SizedLook { "book_night_stacked", core::BoardStyle::book, ui::Tone::night, { 880, 900 } },
+        SizedLook { "pixel_light_wide", core::BoardStyle::pixel, ui::Tone::light, { 1400, 900 } },
+        SizedLook {
             "pixel_night_stacked", core::BoardStyle::pixel, ui::Tone::night, { 880, 1000 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The solved card over a finished daily, after its reveal: new best, rank, a grown streak, and
 // as many stickers and trophies as it shows (one more of each than fits).
-class SolvedViewRender : public PlayViewTest, public testing::WithParamInterface<RenderCase>
+class SolvedViewRender : public PlayViewTest, public testing::WithParamInterface<SizedLook>
 {
 };
 
 TEST_P(SolvedViewRender, AfterTheReveal)
 {
-    const RenderCase &c = GetParam();
+    const SizedLook &c = GetParam();
     screens::play::SolvedView *solved = showSolvedDaily(c.style, c.tone, c.size, 5, 4, 1);
     ASSERT_EVENTUALLY(solved->isRevealed());
     EXPECT_EQ(solved->stage(), 7);
@@ -513,11 +506,11 @@ TEST_P(SolvedViewRender, AfterTheReveal)
 
 INSTANTIATE_TEST_SUITE_P(Looks, SolvedViewRender,
     testing::Values(
-        RenderCase { "clean_light_wide", core::BoardStyle::clean, ui::Tone::light, { 1200, 900 } },
-        RenderCase { "pixel_night_min", core::BoardStyle::pixel, ui::Tone::night, { 880, 620 } },
-        RenderCase { "book_light_min", core::BoardStyle::book, ui::Tone::light, { 880, 620 } },
+        SizedLook { "clean_light_wide", core::BoardStyle::clean, ui::Tone::light, { 1200, 900 } },
+        SizedLook { "pixel_night_min", core::BoardStyle::pixel, ui::Tone::night, { 880, 620 } },
+        SizedLook { "book_light_min", core::BoardStyle::book, ui::Tone::light, { 880, 620 } },
         // The play area of the smallest window, under the navigation bar.
-        RenderCase { "clean_dark_window_min", core::BoardStyle::clean, ui::Tone::dark,
+        SizedLook { "clean_dark_window_min", core::BoardStyle::clean, ui::Tone::dark,
             { 880, 576 } }),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -218,6 +218,28 @@ inline void expectSheet(const QImage &image, const QWidget *top, const ui::Sheet
     EXPECT_GE(labels, minLabels);
 }
 
+// The sheet's corners: nearly square in the pixel style, round in the others. Three pixels in from
+// each corner along its diagonal lies inside the pixel style's 4-point curve and outside a round
+// sheet's (16 points or more): the panel's page shows there, or the scrim beside the panel.
+inline void expectSheetCorners(
+    const QImage &image, const QWidget *top, const ui::Sheet *sheet, const ui::Theme &theme)
+{
+    ASSERT_TRUE(sheet);
+    const QRect panel(
+        sheet->mapTo(top, sheet->panelGeometry().topLeft()), sheet->panelGeometry().size());
+    for (const QPoint corner :
+        { panel.topLeft(), panel.topRight(), panel.bottomLeft(), panel.bottomRight() }) {
+        const QPoint in(corner.x() == panel.left() ? 3 : -3, corner.y() == panel.top() ? 3 : -3);
+        const QColor seen = image.pixelColor(corner + in);
+        const QColor scrim = image.pixelColor(corner - QPoint(2 * in.x(), 0));
+        const QColor wanted = theme.isPixel() ? theme.palette.background : scrim;
+        EXPECT_TRUE(near(seen, wanted))
+            << "inside the corner at (" << corner.x() << "," << corner.y() << ") is "
+            << seen.name().toStdString() << ", wanted " << wanted.name().toStdString()
+            << (theme.isPixel() ? " (the page)" : " (the scrim)");
+    }
+}
+
 #ifdef TAVO_RENDER_TOOL
 // The folder the render tool writes into (set by its main).
 QString renderFolder();

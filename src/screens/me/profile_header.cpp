@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace me {
 
@@ -202,15 +203,33 @@ ProfileHeader::ProfileHeader(Content content, const online::Account &account,
     m_layout->setContentsMargins(0, 24, 0, 24);
     m_layout->setSpacing(13);
     m_layout->addWidget(m_avatar, 0, Qt::AlignHCenter);
-    rebuild();
+    build();
 }
 
 ProfileHeader::~ProfileHeader() = default;
 
 void ProfileHeader::setContent(Content content)
 {
-    m_content = std::move(content);
-    rebuild();
+    const Content old = std::exchange(m_content, std::move(content));
+    syncAvatar();
+    // Only the rows whose inputs changed are built again: a keystroke in the editor's bio
+    // changes one label's text, and the showcase and chips under it stay as they are.
+    const std::optional<QString> oldBio = core::ProfileLook::cleanBio(old.look.bio);
+    const std::optional<QString> bio = core::ProfileLook::cleanBio(m_content.look.bio);
+    const bool sameTexts = old.name == m_content.name
+        && titleText(old.look) == titleText(m_content.look)
+        && old.look.avatarColor == m_content.look.avatarColor && old.subtitle == m_content.subtitle
+        && oldBio.has_value() == bio.has_value();
+    if (!sameTexts)
+        setPart(m_texts, buildTexts());
+    else if (m_bio && bio)
+        m_bio->setText(online::shownServiceText(*bio));
+    if (old.look.showcase != m_content.look.showcase
+        || bool(old.onSelectSticker) != bool(m_content.onSelectSticker))
+        setPart(m_showcase, showcasePart());
+    if (bool(old.onEdit) != bool(m_content.onEdit) || old.copyableHandle != m_content.copyableHandle)
+        setPart(m_actions, actionsPart());
+    update();
 }
 
 std::optional<QString> ProfileHeader::titleText(const core::ProfileLook &look)
@@ -226,31 +245,55 @@ QString ProfileHeader::copyAccessibleName(const QString &handle)
     return QStringLiteral("Copy username ") + withoutAt(handle);
 }
 
-void ProfileHeader::rebuild()
+void ProfileHeader::build()
+{
+    syncAvatar();
+    setPart(m_texts, buildTexts());
+    setPart(m_showcase, showcasePart());
+    setPart(m_actions, actionsPart());
+}
+
+void ProfileHeader::syncAvatar()
 {
     m_avatar->setLook(m_content.look);
     m_avatar->setUsername(m_content.username);
     m_avatar->setLocalData(m_content.localAvatarData);
-    // The old rows go later: the click that led here may still be running in one of them.
-    for (QPointer<QWidget> *part : { &m_texts, &m_showcase, &m_actions }) {
-        if (QWidget *old = part->data()) {
-            old->hide();
-            m_layout->removeWidget(old);
-            old->deleteLater();
-        }
-        *part = nullptr;
+}
+
+QWidget *ProfileHeader::showcasePart()
+{
+    return m_content.look.showcase.isEmpty() ? nullptr : buildShowcase();
+}
+
+QWidget *ProfileHeader::actionsPart()
+{
+    if (m_content.onEdit || m_content.copyableHandle)
+        return buildActions();
+    m_edit = nullptr;
+    m_copy = nullptr;
+    return nullptr;
+}
+
+void ProfileHeader::setPart(QPointer<QWidget> &part, QWidget *fresh)
+{
+    // The old row goes later: the click that led here may still be running in it.
+    if (QWidget *old = part.data()) {
+        old->hide();
+        m_layout->removeWidget(old);
+        old->deleteLater();
     }
-    m_texts = buildTexts();
-    m_layout->addWidget(m_texts);
-    if (!m_content.look.showcase.isEmpty()) {
-        m_showcase = buildShowcase();
-        m_layout->addWidget(m_showcase);
+    part = fresh;
+    if (!fresh)
+        return;
+    // Below the avatar, in the column's order: texts, showcase, chips.
+    int index = 1;
+    for (const QPointer<QWidget> *before : { &m_texts, &m_showcase }) {
+        if (before == &part)
+            break;
+        if (*before)
+            ++index;
     }
-    if (m_content.onEdit || m_content.copyableHandle) {
-        m_actions = buildActions();
-        m_layout->addWidget(m_actions);
-    }
-    update();
+    m_layout->insertWidget(index, fresh);
 }
 
 QWidget *ProfileHeader::buildTexts()

@@ -57,7 +57,8 @@ public:
     ~ProfileHeader() override;
 
     const Content &content() const { return m_content; }
-    // Shows other content; the avatar keeps its fetched photo while the address stays the same.
+    // Shows other content; the avatar keeps its fetched photo while the address stays the same,
+    // and only the rows whose content changed are built again.
     void setContent(Content content);
 
     // Puts the handle (without a leading "@") on the clipboard and shows "Copied" until 1.6 s
@@ -92,7 +93,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void rebuild();
+    void build();
+    void syncAvatar();
+    // Puts fresh (or nothing) in the column where part stood.
+    void setPart(QPointer<QWidget> &part, QWidget *fresh);
+    QWidget *showcasePart();
+    QWidget *actionsPart();
     QWidget *buildTexts();
     QWidget *buildShowcase();
     QWidget *buildActions();

@@ -4,7 +4,6 @@
 #include "screens/me/me_texts.h"
 #include "screens/me/medallion.h"
 #include "ui/kit/themed_label.h"
-#include "ui/theme_scope.h"
 
 #include <QVBoxLayout>
 
@@ -69,12 +68,12 @@ QString TrophyDetail::earnedLine() const
     return m_earned ? earnedText(*m_earned) : QString();
 }
 
-ui::SheetOptions TrophyDetail::sheetOptions(const ui::Theme &theme)
+ui::SheetOptions TrophyDetail::sheetOptions()
 {
     ui::SheetOptions options;
     options.detent = ui::SheetOptions::Detent::fixed;
     options.fixedHeight = 300;
-    options.cornerRadius = theme.isPixel() ? 4 : 28;
+    options.cornerRadius = 28; // the kit squares it in the pixel style
     // The kit's "Done" stays: on a desktop it is how a pointer closes a sheet.
     options.showsDone = true;
     return options;
@@ -85,7 +84,7 @@ ui::Sheet *presentTrophyDetail(QWidget *host, game::SudokuStore &store, const ga
     auto *detail = new TrophyDetail(trophy, earnedDate(store, trophy.id));
     QObject::connect(&store, &game::SudokuStore::trophiesChanged, detail,
         [detail, &store] { detail->setEarned(earnedDate(store, detail->trophy().id)); });
-    return ui::Sheet::present(host, detail, TrophyDetail::sheetOptions(ui::themeOf(host)));
+    return ui::Sheet::present(host, detail, TrophyDetail::sheetOptions());
 }
 
 } // namespace me

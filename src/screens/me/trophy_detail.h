@@ -14,7 +14,6 @@ class SudokuStore;
 
 namespace ui {
 class ThemedLabel;
-struct Theme;
 } // namespace ui
 
 namespace me {
@@ -37,8 +36,8 @@ public:
     // The date line; empty while locked.
     QString earnedLine() const;
 
-    // One height of 300 points, corner radius 4 in the pixel style and 28 otherwise.
-    static ui::SheetOptions sheetOptions(const ui::Theme &theme);
+    // One height of 300 points and the round corners of the Me screen's sheets.
+    static ui::SheetOptions sheetOptions();
 
 private:
     game::Trophy m_trophy;

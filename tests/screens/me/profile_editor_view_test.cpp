@@ -85,9 +85,17 @@ TEST_F(ProfileEditorView, TheBioFieldStopsAtTheLimitAndCounts)
     show();
     EXPECT_EQ(editor->bioCounter(), QStringLiteral("0/80"));
     editor->bioField()->setFocus();
-    QTest::keyClicks(editor->bioField(), QString(85, u'x'));
+    QTest::keyClick(editor->bioField(), Qt::Key_X);
+    const QPointer<ui::ThemedLabel> bio = editor->preview()->bioLabel();
+    const QPointer<ui::ThemedLabel> name = editor->preview()->nameLabel();
+    ASSERT_TRUE(bio);
+    QTest::keyClicks(editor->bioField(), QString(84, u'x'));
     EXPECT_EQ(editor->bioField()->text(), QString(80, u'x'));
     EXPECT_EQ(editor->bioCounter(), QStringLiteral("80/80"));
+    // Each keystroke changed the preview's bio in place; its other rows stayed as they were.
+    EXPECT_EQ(editor->preview()->bioLabel(), bio);
+    EXPECT_EQ(editor->preview()->nameLabel(), name);
+    EXPECT_EQ(bio->text(), QString(80, u'x'));
 }
 
 TEST_F(ProfileEditorView, ShowcaseCellsNumberThePicksAndRefuseAFourth)

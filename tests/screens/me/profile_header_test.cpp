@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,53 @@ TEST_F(ProfileHeaderTest, TitleBioAndSubtitleShowOnlyWithText)
     ASSERT_TRUE(card->bioLabel());
     EXPECT_EQ(card->bioLabel()->text(), QStringLiteral("Line one line two"));
     ASSERT_TRUE(card->subtitleLabel());
+}
+
+TEST_F(ProfileHeaderTest, NewContentBuildsAgainOnlyTheRowsItChanges)
+{
+    ProfileHeader::Content content = ann();
+    content.look.bio = QStringLiteral("First");
+    content.look.showcase = { QStringLiteral("spark") };
+    content.onEdit = [] {};
+    const auto card = header(content);
+    const QPointer<ui::ThemedLabel> bio = card->bioLabel();
+    const QPointer<QWidget> showcase = card->showcaseRow();
+    const QPointer<QWidget> actions = card->actionRow();
+    ASSERT_TRUE(bio && showcase && actions);
+
+    content.look.bio = QStringLiteral("Second");
+    card->setContent(content);
+    EXPECT_EQ(card->bioLabel(), bio);
+    EXPECT_EQ(bio->text(), QStringLiteral("Second"));
+    EXPECT_EQ(card->showcaseRow(), showcase);
+    EXPECT_EQ(card->actionRow(), actions);
+
+    // A new showcase takes the old one's place, between the texts and the chips.
+    content.look.showcase = { QStringLiteral("spark"), QStringLiteral("grid") };
+    card->setContent(content);
+    ASSERT_TRUE(card->showcaseRow());
+    EXPECT_NE(card->showcaseRow(), showcase);
+    EXPECT_EQ(card->showcaseCells().size(), 2);
+    EXPECT_EQ(card->bioLabel(), bio);
+    EXPECT_EQ(card->actionRow(), actions);
+    QLayout *column = card->layout();
+    EXPECT_EQ(column->indexOf(card->showcaseRow()), column->indexOf(actions) - 1);
+    EXPECT_EQ(column->indexOf(bio->parentWidget()), column->indexOf(actions) - 2);
+
+    // A bio that comes or goes, a new name or new chips change their own rows.
+    content.look.bio.reset();
+    content.name = QStringLiteral("ann b");
+    content.copyableHandle = QStringLiteral("ann");
+    card->setContent(content);
+    EXPECT_EQ(card->bioLabel(), nullptr);
+    EXPECT_EQ(card->nameLabel()->text(), QStringLiteral("ann b"));
+    ASSERT_TRUE(card->copyChip());
+    EXPECT_NE(card->actionRow(), actions);
+    content.look.showcase = {};
+    card->setContent(content);
+    EXPECT_EQ(card->showcaseRow(), nullptr);
+    EXPECT_EQ(column->indexOf(card->actionRow()), column->indexOf(card->nameLabel()->parentWidget()) + 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A name and bio from the service that would read backwards, ring, escape or break the line.

@@ -82,8 +82,9 @@ protected:
         tavo_test::expectLook(image, &scope, page, scope.theme(), QRect(2, 2, 12, 12), 4);
         // Nothing of the column is cut at the window's right edge.
         for (int i = 0; i < column->count(); ++i) {
-            if (const QWidget *section = column->itemAt(i)->widget())
+            if (const QWidget *section = column->itemAt(i)->widget()) {
                 EXPECT_TRUE(tavo_test::inside(section, &scope, section->metaObject()->className()));
+            }
         }
         tavo_test::keepPicture(
             image, fileName(QStringLiteral("sections-") + QString::number(width) + large));
@@ -101,6 +102,7 @@ protected:
         present(&scope);
         const QImage image = tavo_test::grabSettled(scope);
         tavo_test::expectSheet(image, &scope, scope.findChild<ui::Sheet *>(), scope.theme(), 2);
+        tavo_test::expectSheetCorners(image, &scope, scope.findChild<ui::Sheet *>(), scope.theme());
         tavo_test::keepPicture(image, fileName(what));
     }
 };

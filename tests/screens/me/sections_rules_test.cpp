@@ -151,17 +151,11 @@ TEST(MeTrophyDetail, EarnedLineUsesTheAbbreviatedDate)
     EXPECT_EQ(me::TrophyDetail(first, std::nullopt).earnedLine(), QString());
 }
 
-TEST(MeTrophyDetail, SheetIsShortAndSquarerInPixel)
+TEST(MeTrophyDetail, SheetIsShort)
 {
-    const ui::SheetOptions pixel = me::TrophyDetail::sheetOptions(
-        ui::Theme(core::BoardStyle::pixel, ui::Tone::light, core::Tint::tangerine));
-    EXPECT_EQ(pixel.detent, ui::SheetOptions::Detent::fixed);
-    EXPECT_EQ(pixel.fixedHeight, 300);
-    EXPECT_EQ(pixel.cornerRadius, 4);
-    EXPECT_EQ(me::TrophyDetail::sheetOptions(
-                  ui::Theme(core::BoardStyle::book, ui::Tone::night, core::Tint::ocean))
-                  .cornerRadius,
-        28);
+    const ui::SheetOptions options = me::TrophyDetail::sheetOptions();
+    EXPECT_EQ(options.detent, ui::SheetOptions::Detent::fixed);
+    EXPECT_EQ(options.fixedHeight, 300);
 }
 
 struct MedalCase

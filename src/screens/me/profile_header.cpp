@@ -227,7 +227,8 @@ void ProfileHeader::setContent(Content content)
     if (old.look.showcase != m_content.look.showcase
         || bool(old.onSelectSticker) != bool(m_content.onSelectSticker))
         setPart(m_showcase, showcasePart());
-    if (bool(old.onEdit) != bool(m_content.onEdit) || old.copyableHandle != m_content.copyableHandle)
+    if (bool(old.onEdit) != bool(m_content.onEdit)
+        || old.copyableHandle != m_content.copyableHandle)
         setPart(m_actions, actionsPart());
     update();
 }

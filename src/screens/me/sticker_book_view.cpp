@@ -6,6 +6,7 @@
 #include "screens/me/selection_sheet.h"
 #include "screens/me/sticker_detail_sheet.h"
 #include "screens/me/themed_part.h"
+#include "screens/me/two_line_caption.h"
 #include "screens/me/unseen_dot.h"
 #include "screens/today/themed_scroll_page.h"
 #include "ui/controls.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QPainter>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -141,30 +141,11 @@ void StickerCell::resizeEvent(QResizeEvent *event)
 
 void StickerCell::paintCaption(QPainter &painter, const QRectF &rect, const ui::Theme &theme) const
 {
-    const QFont font = captionFont(theme);
-    const QFontMetricsF metrics(font);
-    const QRectF box(rect.left(), rect.top() + artTop + artSize + captionGap, rect.width(),
-        captionHeight(theme));
-    // At most two lines, the second elided when the name runs longer.
-    QString first = caption();
-    QString second;
-    if (metrics.horizontalAdvance(first) > box.width()) {
-        QTextLayout layout(first, font);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(box.width());
-        const int cut = line.textLength();
-        layout.endLayout();
-        second = metrics.elidedText(first.mid(cut).trimmed(), Qt::ElideRight, box.width());
-        first = first.left(cut).trimmed();
-    }
-    painter.setFont(font);
     painter.setPen(m_owned ? theme.palette.ink : theme.palette.inkFaint);
-    const double line = metrics.lineSpacing();
-    painter.drawText(QRectF(box.left(), box.top(), box.width(), line), Qt::AlignCenter, first);
-    if (!second.isEmpty())
-        painter.drawText(
-            QRectF(box.left(), box.top() + line, box.width(), line), Qt::AlignCenter, second);
+    paintTwoLineCaption(painter,
+        QRectF(rect.left(), rect.top() + artTop + artSize + captionGap, rect.width(),
+            captionHeight(theme)),
+        caption(), captionFont(theme));
 }
 
 StickerBookView::StickerBookView(

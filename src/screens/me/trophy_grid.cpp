@@ -6,6 +6,7 @@
 #include "screens/me/selection_sheet.h"
 #include "screens/me/themed_part.h"
 #include "screens/me/trophy_detail.h"
+#include "screens/me/two_line_caption.h"
 #include "ui/controls.h"
 #include "ui/kit/sheet.h"
 #include "ui/kit/themed_label.h"
@@ -38,27 +39,6 @@ double tileHeight(const ui::Theme &theme)
 {
     return std::ceil(
         2 * paddingY + medal + spacing + 2 * QFontMetricsF(nameFont(theme)).lineSpacing());
-}
-
-// The name on up to two lines, cut after the second.
-QString twoLines(const QString &text, const QFont &font, double width)
-{
-    const QFontMetricsF metrics(font);
-    if (metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height()
-        <= 2 * metrics.lineSpacing() + 0.5)
-        return text;
-    // Keep whole words on the first line, elide what remains on the second.
-    const QStringList words = text.split(u' ');
-    QString first;
-    int used = 0;
-    for (; used < words.size(); ++used) {
-        const QString candidate = first.isEmpty() ? words[used] : first + u' ' + words[used];
-        if (!first.isEmpty() && metrics.horizontalAdvance(candidate) > width)
-            break;
-        first = candidate;
-    }
-    const QString rest = words.mid(used).join(u' ');
-    return first + u'\n' + metrics.elidedText(rest, Qt::ElideRight, width);
 }
 
 } // namespace
@@ -126,13 +106,11 @@ void TrophyTile::paintTile(QPainter &painter, const QRectF &rect, const ui::Them
     paintMedallion(painter, square, MedallionLook::of(theme, m_trophy.symbol, isEarned()));
 
     const QFont font = nameFont(theme);
-    const double lineHeight = QFontMetricsF(font).lineSpacing();
-    const QRectF name(rect.left() + paddingX, square.bottom() + spacing,
-        rect.width() - 2 * paddingX, 2 * lineHeight);
-    painter.setFont(font);
     painter.setPen(isEarned() ? palette.ink : palette.inkFaint);
-    painter.drawText(name, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-        twoLines(m_trophy.name, font, name.width()));
+    paintTwoLineCaption(painter,
+        QRectF(rect.left() + paddingX, square.bottom() + spacing, rect.width() - 2 * paddingX,
+            2 * QFontMetricsF(font).lineSpacing()),
+        m_trophy.name, font);
 }
 
 TrophyGrid::TrophyGrid(game::SudokuStore &store, QWidget *parent)

@@ -241,7 +241,8 @@ TEST_F(ProfileHeaderTest, NewContentBuildsAgainOnlyTheRowsItChanges)
     content.look.showcase = {};
     card->setContent(content);
     EXPECT_EQ(card->showcaseRow(), nullptr);
-    EXPECT_EQ(column->indexOf(card->actionRow()), column->indexOf(card->nameLabel()->parentWidget()) + 1);
+    EXPECT_EQ(
+        column->indexOf(card->actionRow()), column->indexOf(card->nameLabel()->parentWidget()) + 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -12,7 +12,12 @@
 #include "screens/me/streak_card.h"
 #include "screens/me/trophy_detail.h"
 #include "screens/me/trophy_grid.h"
+#include "screens/me/two_line_caption.h"
 #include "ui/color.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 
 #include <limits>
 
@@ -139,6 +144,57 @@ TEST_F(SectionsTest, TrophyCountTakesEveryEarnedIdEvenUnknownOnes)
     EXPECT_EQ(earned, 1);
     EXPECT_EQ(grid.tiles().first()->accessibleName(), QStringLiteral("First grid, earned"));
     EXPECT_EQ(grid.tiles().last()->accessibleName(), QStringLiteral("Personal best, locked"));
+}
+
+// The trophies' and the stickers' names under their pictures.
+TEST(MeCaption, KeepsANameOnOneLineWhenItFitsElseBreaksAWordAndElidesTheRest)
+{
+    const QFont font = ui::Theme(core::BoardStyle::clean, ui::Tone::light, core::Tint::tangerine)
+                           .uiFont(12, QFont::DemiBold);
+    const QFontMetricsF metrics(font);
+    const QString name = QStringLiteral("A month of mornings");
+    const double whole = metrics.horizontalAdvance(name);
+    EXPECT_EQ(me::captionLines(name, font, whole + 1), QStringList { name });
+    EXPECT_EQ(
+        me::captionLines(name, font, metrics.horizontalAdvance(QStringLiteral("A month of")) + 1),
+        (QStringList { QStringLiteral("A month of"), QStringLiteral("mornings") }));
+    const double narrow = metrics.horizontalAdvance(QStringLiteral("A month")) + 1;
+    const QStringList cut = me::captionLines(name, font, narrow);
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_EQ(cut[0], QStringLiteral("A month"));
+    EXPECT_TRUE(cut[1].startsWith(QStringLiteral("of")) && cut[1].endsWith(QChar(0x2026)))
+        << cut[1].toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(cut[1]), narrow);
+
+    // Drawn from the box's top, one line spacing apart, inside the box: the second line is what
+    // the whole caption adds to its first line drawn alone.
+    const double spacing = metrics.lineSpacing();
+    const QRectF box(10, 10, narrow, 2 * spacing);
+    const auto draw = [&](const QString &text) {
+        QImage image(int(narrow) + 20, int(box.bottom()) + 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        me::paintTwoLineCaption(painter, box, text, font);
+        return image;
+    };
+    const QImage first = draw(QStringLiteral("A month"));
+    const QImage both = draw(name);
+    int firstTop = -1, secondTop = -1, lastInk = -1;
+    for (int y = 0; y < both.height(); ++y) {
+        for (int x = 0; x < both.width(); ++x) {
+            const bool ink = qGray(both.pixel(x, y)) < 160;
+            if (ink && firstTop < 0)
+                firstTop = y;
+            if (ink)
+                lastInk = y;
+            if (both.pixel(x, y) != first.pixel(x, y) && secondTop < 0)
+                secondTop = y;
+        }
+    }
+    EXPECT_GE(firstTop, 10);
+    EXPECT_NEAR(secondTop - firstTop, spacing, 3);
+    EXPECT_LE(lastInk, box.bottom());
 }
 
 TEST(MeTrophyDetail, EarnedLineUsesTheAbbreviatedDate)

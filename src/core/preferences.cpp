@@ -81,9 +81,9 @@ std::optional<QByteArray> plainContent(const QString &path)
 bool readJson(QIODevice &device, QSettings::SettingsMap &map)
 {
     const QString path = pathOf(device);
-    const QByteArray bytes = device.size() > maxFileBytes ? QByteArray() : device.readAll();
-    std::optional<QSettings::SettingsMap> keys
-        = device.size() > maxFileBytes ? std::nullopt : parsed(bytes);
+    const bool tooLarge = device.size() > maxFileBytes;
+    const QByteArray bytes = tooLarge ? QByteArray() : device.readAll();
+    const std::optional<QSettings::SettingsMap> keys = tooLarge ? std::nullopt : parsed(bytes);
     if (path.isEmpty()) {
         if (keys)
             map = *keys;

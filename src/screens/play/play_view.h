@@ -29,6 +29,7 @@ class SudokuRouter;
 }
 
 namespace ui {
+class ActionMenu;
 class ConfirmationDialog;
 class SheetPresenter;
 class TabView;
@@ -193,7 +194,7 @@ private:
     QPointer<ui::PressButton> m_pauseButton;
     QPointer<ui::PressButton> m_moreButton;
     bool m_toolbarInBar = false;
-    QMenu *m_menu = nullptr;
+    ui::ActionMenu *m_menu = nullptr;
     NotQuiteBanner *m_notQuite;
     SolvedView *m_solved = nullptr;
     ui::SheetPresenter *m_settingsSheet = nullptr;

@@ -13,7 +13,6 @@
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
-#include "ui/kit/window_chrome.h"
 #include "ui/tavo_settings.h"
 #include "ui/theme_scope.h"
 
@@ -82,22 +81,17 @@ bool PlayView::performAnimated(const game::PlayAction &action)
 
 QMenu *PlayView::moreMenu()
 {
+    // The menu draws its symbols again in the colours the look gives it as it pops up.
     if (!m_menu)
-        m_menu = new QMenu(this);
+        m_menu = new ui::ActionMenu(this);
     m_menu->clear();
-    // The icons are drawn in the menu's colours: it must wear this look before they are made,
-    // not only once it pops up.
-    ui::applyChrome(m_menu, ui::themeOf(this));
     for (const MoreMenuItem &item :
         moreMenuItems(m_session.isPractice(), m_session.game().autoNotes)) {
         if (item.kind == MoreMenuItem::Kind::divider) {
             m_menu->addSeparator();
             continue;
         }
-        QAction *action = m_menu->addAction(
-            ui::symbolIcon(item.symbol, m_menu->palette().color(QPalette::WindowText),
-                m_menu->devicePixelRatioF()),
-            item.title);
+        QAction *action = m_menu->addEntry(item.symbol, item.title);
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
         connect(action, &QAction::triggered, this, [this, kind = item.kind](bool checked) {

@@ -83,10 +83,19 @@ std::optional<qint64> shownNumber(qint64 value, qint64 minimum)
     return value;
 }
 
+namespace {
+
+// A number the service sent, or the dash when it is no number to show.
+QString numberText(qint64 value, qint64 minimum = 0)
+{
+    return shownNumber(value, minimum) ? QString::number(value) : absent();
+}
+
+} // namespace
+
 QString placeText(qint64 rank)
 {
-    const std::optional<qint64> place = shownNumber(rank, 1);
-    return place ? QString::number(*place) : absent();
+    return numberText(rank, 1);
 }
 
 QString timeText(qint64 seconds)
@@ -99,16 +108,12 @@ QString timeText(qint64 seconds)
 
 QString rankText(qint64 rank, qint64 total)
 {
-    const std::optional<qint64> count = shownNumber(total);
-    return QLatin1Char('#') + placeText(rank) + QStringLiteral(" of ")
-        + (count ? QString::number(*count) : absent());
+    return QLatin1Char('#') + placeText(rank) + QStringLiteral(" of ") + numberText(total);
 }
 
 QString playersCaption(qint64 total)
 {
-    const std::optional<qint64> count = shownNumber(total);
-    return (count ? QString::number(*count) : absent())
-        + (count == 1 ? QStringLiteral(" player") : QStringLiteral(" players"))
+    return numberText(total) + (total == 1 ? QStringLiteral(" player") : QStringLiteral(" players"))
         + QString::fromUtf16(u" \u00b7 unassisted solves on the day");
 }
 

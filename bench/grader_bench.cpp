@@ -9,7 +9,10 @@ namespace {
 
 void gradeAll(benchmark::State &state, const char *file)
 {
-    const auto &grids = bench::puzzles(file);
+    const auto *data = bench::puzzles(file, state);
+    if (!data)
+        return;
+    const auto &grids = *data;
     std::int64_t easy = 0, medium = 0, hard = 0, unsolved = 0;
     for (auto _ : state) {
         easy = medium = hard = unsolved = 0;

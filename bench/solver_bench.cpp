@@ -13,7 +13,10 @@ namespace {
 
 void countToTwo(benchmark::State &state, const char *file)
 {
-    const auto &grids = bench::puzzles(file);
+    const auto *data = bench::puzzles(file, state);
+    if (!data)
+        return;
+    const auto &grids = *data;
     std::int64_t tallies[3] = {};
     // Each grid's fastest time over the iterations, so a preempted run does not pose as slow.
     std::vector<double> fastest(grids.size(), 1e300);
@@ -39,7 +42,10 @@ void countToTwo(benchmark::State &state, const char *file)
 
 void gradeSingles(benchmark::State &state, const char *file)
 {
-    const auto &grids = bench::puzzles(file);
+    const auto *data = bench::puzzles(file, state);
+    if (!data)
+        return;
+    const auto &grids = *data;
     std::int64_t solved = 0, stuck = 0;
     for (auto _ : state) {
         solved = stuck = 0;

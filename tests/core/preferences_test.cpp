@@ -192,8 +192,9 @@ TEST(Preferences, ALinkOrDamageWhileRunningIsSetAsideAndNoKeyIsLost)
         settings.reset();
 
         EXPECT_FALSE(QFileInfo(path).isSymLink());
-        if (link)
+        if (link) {
             EXPECT_EQ(bytesOf(decoy), precious);
+        }
         const QStringList aside = setAside(dir);
         ASSERT_EQ(aside.size(), 1);
         if (link)

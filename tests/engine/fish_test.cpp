@@ -82,7 +82,7 @@ struct FishCase : Case
 {
     int size = 2;
     int digit = 0;
-    std::vector<int> pattern;
+    std::vector<int> pattern {};
 };
 
 class FishOrder : public testing::TestWithParam<FishCase>

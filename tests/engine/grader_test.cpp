@@ -95,8 +95,9 @@ TEST(Grader, StuckGradeKeepsHardestReached)
     EXPECT_FALSE(grade.solved);
     EXPECT_FALSE(grade.difficulty);
     EXPECT_FALSE(grade.values);
-    if (grade.hardest)
+    if (grade.hardest) {
         EXPECT_LE(*grade.hardest, Technique::hiddenSingle);
+    }
 }
 
 TEST(Grader, PlaceAndPropagate)
@@ -122,9 +123,11 @@ TEST(Grader, PlaceAndPropagate)
     EXPECT_TRUE(Grader::placeAndPropagate(state, 1, 2));
     EXPECT_EQ(state.values[1], 2);
     EXPECT_EQ(state.candidates[1], 0);
-    for (int peer : Board::peers()[1])
-        if (peer != 0)
+    for (int peer : Board::peers()[1]) {
+        if (peer != 0) {
             EXPECT_FALSE(state.candidates[peer] & Board::bit(2)) << peer;
+        }
+    }
     EXPECT_EQ(state.candidates[40], Board::all);
 }
 
@@ -234,12 +237,14 @@ TEST(Grader, SurvivesRandomBadGrids)
             value = roll < 60 ? 0 : roll < 95 ? int(roll % 9) + 1 : int(next() % 40) - 20;
         }
         const Grade grade = Grader::grade(grid, Technique::swordfish);
-        if (grade.solved)
+        if (grade.solved) {
             EXPECT_TRUE(Board::isCompleteAndValid(*grade.values));
+        }
         Grader::nextStep(grid);
         Grader::stepsToNextPlacement(grid, 12);
         const bool valid = Grader::candidates(grid).has_value();
-        if (!valid)
+        if (!valid) {
             EXPECT_EQ(grade, Grade {});
+        }
     }
 }

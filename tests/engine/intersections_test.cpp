@@ -86,8 +86,8 @@ struct IntersectionCase : Case
     bool claims = false;
     int unit = 0; // index into Board::units() of the reported step
     int digit = 0;
-    std::vector<int> pattern;
-    std::vector<int> affected;
+    std::vector<int> pattern {};
+    std::vector<int> affected {};
 };
 
 class IntersectionOrder : public testing::TestWithParam<IntersectionCase>

@@ -136,8 +136,8 @@ struct SubsetCase : Case
     bool hidden = false;
     int size = 2;
     int unit = 0; // index into Board::units() of the reported step
-    std::vector<int> pattern;
-    std::vector<int> affected;
+    std::vector<int> pattern {};
+    std::vector<int> affected {};
 };
 
 class SubsetOrder : public testing::TestWithParam<SubsetCase>

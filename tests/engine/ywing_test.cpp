@@ -41,7 +41,7 @@ TEST(YWing, PivotAndWingsAreWordedAndApplied)
 // Which wing the search reports, or that it reports none.
 struct WingCase : Case
 {
-    std::vector<int> cells;
+    std::vector<int> cells {};
 };
 
 class WingSearch : public testing::TestWithParam<WingCase>
@@ -52,8 +52,9 @@ TEST_P(WingSearch, ReportsTheFirstInSearchOrder)
 {
     const WingCase &c = GetParam();
     const auto step = runCase(yWing, c);
-    if (step)
+    if (step) {
         EXPECT_EQ(step->cells, c.cells);
+    }
 }
 
 // Pivot at the centre with wings in row 5 and column 5.

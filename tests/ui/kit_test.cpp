@@ -285,8 +285,9 @@ TEST_P(PopupPlacement, StaysInsideTheWindow)
     const QRect window(100, 50, 880, 620);
     const QPoint at = ui::popupPosition(row.popup, row.anchor, window);
     EXPECT_EQ(at, row.expected);
-    if (row.popup.height() < window.height() / 2)
+    if (row.popup.height() < window.height() / 2) {
         EXPECT_TRUE(window.contains(QRect(at, row.popup)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, PopupPlacement,

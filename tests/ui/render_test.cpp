@@ -221,8 +221,9 @@ TEST_P(RenderSheet, DrawsEveryControlIntoAPng)
     EXPECT_TRUE(tavo_test::shows(sheet, place(play), p.accent, "the Play button", 0.5));
     EXPECT_TRUE(tavo_test::inked(sheet, place(play), p.accentInk, "the Play button's text"));
     for (const auto *symbol : scope.findChildren<ui::SymbolView *>()) {
-        if (symbol->parentWidget() == play->parentWidget())
+        if (symbol->parentWidget() == play->parentWidget()) {
             EXPECT_TRUE(tavo_test::inked(sheet, place(symbol), p.accent, "a symbol", 8));
+        }
     }
     const QRect digits = place(digitSample);
     EXPECT_TRUE(tavo_test::inked(sheet, digits, p.givenInk, "the given digits", 100));

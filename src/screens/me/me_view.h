@@ -42,19 +42,19 @@ struct MeContext
     online::Account &account;
     AvatarImageCache &avatars;
     // Re-reads today's day and publishes the widget snapshot; the first step of F5 and Ctrl+R.
-    std::function<void()> refreshDay;
+    std::function<void()> refreshDay {};
     // The product's web site, an https address.
     QUrl site = SitePages::defaultSite();
     // Opens an address in the desktop's browser; null for the desktop's own handler.
-    std::function<void(const QUrl &)> openUrl;
+    std::function<void(const QUrl &)> openUrl {};
 
     // The sheets of other screens, each shown over host's window and closed by the player or by
     // itself. A sheet without its presenter is not offered: its row or chip is left out.
     using Present = std::function<ui::Sheet *(QWidget *host)>;
-    Present presentProfileEditor;
-    Present presentSignIn;
-    Present presentBlockedAccounts;
-    std::function<ui::Sheet *(QWidget *host, AccountAction action)> presentAccountAction;
+    Present presentProfileEditor {};
+    Present presentSignIn {};
+    Present presentBlockedAccounts {};
+    std::function<ui::Sheet *(QWidget *host, AccountAction action)> presentAccountAction {};
 };
 
 // The Me tab: one scrolling column of the player's profile card, accomplishments, stickers, daily

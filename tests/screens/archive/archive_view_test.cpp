@@ -149,7 +149,7 @@ TEST_F(ArchiveViewTest, HorizontalScrollOverTheCardStepsAndVerticalScrollDoesNot
 TEST_F(ArchiveViewTest, NewGridSlidesInFromTheStepsSide)
 {
     ArchiveView &screen = show();
-    QTest::qWaitForWindowExposed(&scope);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope));
     // The first step, back: the new month comes from the leading edge, the old leaves trailing.
     screen.step(-1);
     archive::MonthPager *pager = screen.pager();

@@ -1,5 +1,7 @@
 #include "core/safe_image.h"
 
+#include "crafted_jpeg.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
@@ -11,6 +13,9 @@
 #include <stop_token>
 
 using namespace core;
+using crafted::progressiveJpeg;
+using crafted::scanStarts;
+using crafted::withScans;
 
 namespace {
 
@@ -141,58 +146,6 @@ QByteArray blackPng(quint32 width, quint32 height, int colour, bool interlaced)
     header.append(char(interlaced ? 1 : 0));
     return QByteArray::fromHex("89504E470D0A1A0A") + chunk("IHDR", header)
         + chunk("IDAT", zeros(raw)) + chunk("IEND", {});
-}
-
-// A progressive JPEG as Qt writes it (4:2:0 colour, about ten scans), of a smooth picture.
-QByteArray progressiveJpeg(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 128));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    EXPECT_TRUE(writer.write(image));
-    return bytes;
-}
-
-// Where each start-of-scan segment of a JPEG begins, found by walking its segments and skipping
-// each scan's coded data (where a 0xFF is followed by 0x00 or a restart marker).
-QList<qsizetype> scanStarts(const QByteArray &jpeg)
-{
-    QList<qsizetype> starts;
-    qsizetype at = 2;
-    while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF) {
-        const quint8 marker = quint8(jpeg[at + 1]);
-        if (marker == 0xD9)
-            break;
-        const qsizetype length = quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]);
-        if (marker == 0xDA)
-            starts.append(at);
-        at += 2 + length;
-        if (marker == 0xDA) {
-            while (at + 1 < jpeg.size()
-                && !(quint8(jpeg[at]) == 0xFF && quint8(jpeg[at + 1]) != 0
-                    && (quint8(jpeg[at + 1]) < 0xD0 || quint8(jpeg[at + 1]) > 0xD7)))
-                ++at;
-        }
-    }
-    return starts;
-}
-
-// jpeg with its second scan (the first of the detail) repeated until it has scans in all.
-QByteArray withScans(const QByteArray &jpeg, int scans)
-{
-    const QList<qsizetype> starts = scanStarts(jpeg);
-    EXPECT_GE(starts.size(), 3);
-    const QByteArray repeated = jpeg.mid(starts[1], starts[2] - starts[1]);
-    QByteArray out = jpeg.left(starts[2]);
-    for (qsizetype count = starts.size(); count < scans; ++count)
-        out += repeated;
-    return out + jpeg.mid(starts[2]);
 }
 
 // jpeg declaring another size and, when given, one sampling for every component ("11" is

@@ -6,33 +6,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace core::SafeImage {
 
 namespace {
 
-// Bytes over a reader that stop flowing once stop is requested: the decoder then meets the end
+// Bytes for a reader that stop flowing once stop is requested: the decoder then meets the end
 // of its input, which every decoder handles by ending soon, instead of running on to the end.
-class StoppableBuffer : public QBuffer
+// Not a QBuffer, whose whole contents some decoders take at once rather than reading them.
+class StoppableBytes : public QIODevice
 {
 public:
-    StoppableBuffer(const QByteArray &bytes, std::stop_token stop)
-        : m_stop(std::move(stop))
+    StoppableBytes(const QByteArray &bytes, std::stop_token stop)
+        : m_bytes(bytes)
+        , m_stop(std::move(stop))
     {
-        setData(bytes);
         open(QIODevice::ReadOnly);
     }
+
+    qint64 size() const override { return m_bytes.size(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
         if (m_stop.stop_requested())
             return -1;
-        return QBuffer::readData(data, maxSize);
+        const qint64 count = std::clamp<qint64>(m_bytes.size() - pos(), 0, maxSize);
+        std::memcpy(data, m_bytes.constData() + pos(), size_t(count));
+        return count;
     }
+    qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
+    const QByteArray m_bytes;
     std::stop_token m_stop;
 };
 
@@ -361,8 +369,8 @@ std::optional<QImage> image(
     Plan planned;
     QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone;
     {
-        StoppableBuffer buffer(bytes, stop);
-        QImageReader reader(&buffer);
+        StoppableBytes device(bytes, stop);
+        QImageReader reader(&device);
         if (!reader.canRead() || !reader.supportsOption(QImageIOHandler::Size))
             return std::nullopt;
         const std::optional<Plan> found = plan(bytes, reader, maxPixelSize);

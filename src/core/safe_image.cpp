@@ -2,35 +2,335 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace core::SafeImage {
 
 namespace {
 
-// Bytes per pixel of the bitmap the decoder fills before any scaling: wide formats (16 bits or
-// floats per channel) are decoded whole at their own depth, whatever size is asked for.
-qint64 bytesPerPixel(QImage::Format format)
+// Bytes for a reader that stop flowing once stop is requested: the decoder then meets the end
+// of its input, which every decoder handles by ending soon, instead of running on to the end.
+// Not a QBuffer, whose whole contents some decoders take at once rather than reading them.
+class StoppableBytes : public QIODevice
 {
-    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    return std::max(4, depth / 8);
+public:
+    StoppableBytes(const QByteArray &bytes, std::stop_token stop)
+        : m_bytes(bytes)
+        , m_stop(std::move(stop))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_stop.stop_requested())
+            return -1;
+        const qint64 count = std::clamp<qint64>(m_bytes.size() - pos(), 0, maxSize);
+        std::memcpy(data, m_bytes.constData() + pos(), size_t(count));
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+    std::stop_token m_stop;
+};
+
+// What a JPEG's markers say about decoding it, read without decoding anything.
+struct JpegLayout
+{
+    int scans = 0;
+    // Whether the image ends in its end-of-image marker after its last scan. One cut short still
+    // decodes, its missing part filled with grey, so it is told apart here.
+    bool complete = false;
+    // The coefficient buffers the decoder keeps for the whole image when the image comes in more
+    // than one scan (progressive, or one scan per component), in bytes.
+    qint64 coefficientBytes = 0;
+    int components = 0;
+};
+
+struct Sampling
+{
+    int horizontal = 1;
+    int vertical = 1;
+};
+
+// The position of the next marker's code at or after from, found as the decoder finds it: any
+// byte up to a 0xFF followed by something other than 0x00 (a stuffed byte in coded data) or
+// 0xFF (fill) is passed over. -1 when the bytes end first.
+qsizetype nextMarker(const uchar *data, qsizetype size, qsizetype from)
+{
+    for (qsizetype i = from; i + 1 < size; ++i) {
+        if (data[i] != 0xFF)
+            continue;
+        qsizetype code = i + 1;
+        while (code < size && data[code] == 0xFF)
+            ++code;
+        if (code >= size)
+            return -1;
+        if (data[code] != 0x00)
+            return code;
+        i = code;
+    }
+    return -1;
 }
 
-bool isWide(QImage::Format format)
+qint64 roundedUp(qint64 value, qint64 step)
 {
-    return QImage::toPixelFormat(format).bitsPerPixel() > 32;
+    return (value + step - 1) / step * step;
 }
 
-// A JPEG ends in its end-of-image marker after its last scan. One cut short still decodes, its
-// missing part filled with grey, so it is told apart here. Marker bytes cannot occur inside the
-// scans' coded data, where every 0xFF is followed by 0x00.
-bool isCutShortJpeg(const QByteArray &bytes)
+// The whole-image coefficient buffers of a frame: 64 coefficients of 2 bytes for every 8 x 8
+// block of each component, the block counts padded to whole units of the component's sampling.
+qint64 coefficientBytes(int width, int height, const QList<Sampling> &components)
 {
-    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
-    const qsizetype end = bytes.lastIndexOf(QByteArrayView("\xFF\xD9", 2));
-    return lastScan < 0 || end < lastScan;
+    int maxHorizontal = 1;
+    int maxVertical = 1;
+    for (const Sampling &sampling : components) {
+        maxHorizontal = std::max(maxHorizontal, sampling.horizontal);
+        maxVertical = std::max(maxVertical, sampling.vertical);
+    }
+    qint64 bytes = 0;
+    for (const Sampling &sampling : components) {
+        const qint64 across = roundedUp(qint64(width) * sampling.horizontal, 8 * maxHorizontal)
+            / (8 * maxHorizontal);
+        const qint64 down
+            = roundedUp(qint64(height) * sampling.vertical, 8 * maxVertical) / (8 * maxVertical);
+        bytes += roundedUp(across, sampling.horizontal) * roundedUp(down, sampling.vertical) * 128;
+    }
+    return bytes;
+}
+
+bool isFrameMarker(uchar code)
+{
+    // SOF0 to SOF15, less DHT (C4), JPG (C8) and DAC (CC).
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
+bool isProgressive(uchar code)
+{
+    return code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
+}
+
+// The layout of a JPEG, stopping at its end-of-image marker (trailing bytes are ignored, as the
+// decoder ignores them) or once it has more than maxJpegScans scans. Absent for bytes the decoder
+// refuses anyway: no start-of-image marker, a damaged or second frame header.
+std::optional<JpegLayout> jpegLayout(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return std::nullopt;
+    JpegLayout layout;
+    bool framed = false;
+    bool progressive = false;
+    int width = 0;
+    int height = 0;
+    int firstScanComponents = 0;
+    QList<Sampling> components;
+    for (qsizetype at = 2;;) {
+        const qsizetype code = nextMarker(data, size, at);
+        if (code < 0)
+            break; // cut short
+        const uchar marker = data[code];
+        at = code + 1;
+        if (marker == 0xD9) {
+            layout.complete = layout.scans > 0;
+            break;
+        }
+        if ((marker >= 0xD0 && marker <= 0xD8) || marker == 0x01)
+            continue; // restart markers and the like stand alone
+        if (at + 2 > size)
+            break;
+        const int length = data[at] << 8 | data[at + 1];
+        if (length < 2 || at + length > size)
+            break;
+        const uchar *segment = data + at + 2;
+        const int segmentLength = length - 2;
+        if (isFrameMarker(marker)) {
+            if (framed || segmentLength < 6)
+                return std::nullopt;
+            framed = true;
+            progressive = isProgressive(marker);
+            height = segment[1] << 8 | segment[2];
+            width = segment[3] << 8 | segment[4];
+            const int count = segment[5];
+            if (count < 1 || segmentLength < 6 + 3 * count)
+                return std::nullopt;
+            for (int i = 0; i < count; ++i) {
+                const uchar factors = segment[6 + 3 * i + 1];
+                const Sampling sampling { factors >> 4, factors & 0x0F };
+                if (sampling.horizontal < 1 || sampling.horizontal > 4 || sampling.vertical < 1
+                    || sampling.vertical > 4)
+                    return std::nullopt;
+                components.append(sampling);
+            }
+        } else if (marker == 0xDA) {
+            if (++layout.scans > maxJpegScans)
+                break;
+            if (layout.scans == 1 && segmentLength >= 1)
+                firstScanComponents = segment[0];
+        }
+        at += length;
+    }
+    if (!framed)
+        return std::nullopt;
+    layout.components = int(components.size());
+    const bool manyScans = progressive || layout.scans > 1
+        || (layout.scans >= 1 && firstScanComponents < layout.components);
+    if (manyScans)
+        layout.coefficientBytes = coefficientBytes(width, height, components);
+    return layout;
+}
+
+// What the PNG header says: whether the decoder scales it down row by row as it reads (8 bits a
+// channel in colour or grey with alpha, not interlaced) rather than decoding it whole.
+bool isPngReadScaled(const QByteArray &bytes)
+{
+    // Signature (8), IHDR length and type (8), width, height, depth, colour type, compression,
+    // filter, interlace.
+    if (bytes.size() < 29 || bytes.mid(12, 4) != "IHDR")
+        return false;
+    const int depth = quint8(bytes[24]);
+    const int colour = quint8(bytes[25]);
+    const int interlace = quint8(bytes[28]);
+    return depth == 8 && (colour == 2 || colour == 4 || colour == 6) && interlace == 0;
+}
+
+// The formats a bitmap is scaled down from without a full-size copy: these scale as they are,
+// ARGB32 and RGBA64 are premultiplied in place first.
+bool scalesWithoutCopy(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// How an image is decoded: straight to the scaled size by its decoder, or whole and then
+// scaled down here.
+enum class Decode { scaledByDecoder, whole };
+
+struct Plan
+{
+    Decode decode = Decode::whole;
+    QSize declared;
+    QSize target; // the stored image's size once scaled, before any orientation is applied
+    qint64 cost = 0;
+};
+
+QSize targetSize(QSize declared, int maxPixelSize)
+{
+    if (declared.width() <= maxPixelSize && declared.height() <= maxPixelSize)
+        return declared;
+    return declared.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+qint64 area(QSize size)
+{
+    return qint64(size.width()) * size.height();
+}
+
+// A JPEG decodes at the eighths of its size nearest above the target, then the decoder scales
+// that to the target; a grey one is widened to 32 bits for the scaling.
+std::optional<qint64> jpegCost(const QByteArray &bytes, QSize declared, QSize target)
+{
+    const std::optional<JpegLayout> layout = jpegLayout(bytes);
+    if (!layout || !layout->complete || layout->scans > maxJpegScans)
+        return std::nullopt;
+    QSize decoded = declared;
+    if (target != declared) {
+        const double factor = std::min(double(declared.width()) / target.width(),
+            double(declared.height()) / target.height());
+        const int eighths = std::clamp(int(std::ceil(8 / factor)), 1, 8);
+        decoded = QSize(int((qint64(declared.width()) * eighths + 7) / 8),
+            int((qint64(declared.height()) * eighths + 7) / 8));
+    }
+    const qint64 bitmap = area(decoded) * (layout->components == 1 ? 1 + 4 : 4);
+    return layout->coefficientBytes + bitmap;
+}
+
+std::optional<Plan> plan(const QByteArray &bytes, QImageReader &reader, int maxPixelSize)
+{
+    Plan plan;
+    plan.declared = reader.size();
+    if (plan.declared.width() <= 0 || plan.declared.height() <= 0 || maxPixelSize <= 0)
+        return std::nullopt;
+    plan.target = targetSize(plan.declared, maxPixelSize);
+    const QByteArray format = reader.format();
+    if (format == "jpeg") {
+        const std::optional<qint64> cost = jpegCost(bytes, plan.declared, plan.target);
+        if (!cost)
+            return std::nullopt;
+        plan.decode = Decode::scaledByDecoder;
+        plan.cost = *cost;
+    } else if ((format == "png" && isPngReadScaled(bytes)) || format == "svg"
+        || format == "svgz") {
+        // Rows are summed into the target as they are read; a drawing is drawn at the target.
+        plan.decode = Decode::scaledByDecoder;
+        plan.cost = qint64(plan.declared.width()) * 32;
+    } else {
+        // A decoder that does not say what it makes is counted as making 4 bytes a pixel and
+        // needing a full-size copy.
+        const QImage::Format pixels = reader.imageFormat();
+        const int depth = QImage::toPixelFormat(pixels).bitsPerPixel();
+        const qint64 perPixel = pixels == QImage::Format_Invalid
+            ? 8
+            : std::max(1, depth / 8) + (scalesWithoutCopy(pixels) ? 0 : 4);
+        plan.cost = area(plan.declared) * perPixel;
+    }
+    return plan;
+}
+
+QImage upright(const QImage &image, QImageIOHandler::Transformations transformation)
+{
+    if (transformation == QImageIOHandler::TransformationNone)
+        return image;
+    if (transformation == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
+    QImage turned = image.mirrored(transformation & QImageIOHandler::TransformationMirror,
+        transformation & QImageIOHandler::TransformationFlip);
+    if (transformation & QImageIOHandler::TransformationRotate90)
+        turned = turned.transformed(QTransform().rotate(90));
+    return turned;
+}
+
+// Scales a whole decoded bitmap down without a second full-size bitmap where its format allows.
+QImage scaledDown(QImage image, QSize target)
+{
+    if (image.format() == QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    else if (image.format() == QImage::Format_RGBA64)
+        image.convertTo(QImage::Format_RGBA64_Premultiplied);
+    else if (!scalesWithoutCopy(image.format()))
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+    if (image.size() == target)
+        return image;
+    return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void limitAllocations()
+{
+    // The limit is Qt's, shared by every reader: set once, and no file raises it.
+    static std::once_flag limited;
+    std::call_once(limited,
+        [] { QImageReader::setAllocationLimit(int((decodingBudget + (1 << 20) - 1) >> 20)); });
 }
 
 } // namespace
@@ -49,35 +349,54 @@ std::optional<QSize> pixelSize(const QByteArray &bytes)
     return size;
 }
 
-std::optional<QImage> image(const QByteArray &bytes, int maxPixelSize, int sourceLimit)
+std::optional<qint64> decodingCost(const QByteArray &bytes, int maxPixelSize)
 {
-    const std::optional<QSize> declared = pixelSize(bytes);
-    if (!declared || maxPixelSize <= 0 || declared->width() > sourceLimit
-        || declared->height() > sourceLimit)
-        return std::nullopt;
-
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    // The limit is Qt's, shared by every reader: set once, and no file raises it.
-    static std::once_flag limited;
-    std::call_once(limited, [] { QImageReader::setAllocationLimit(int(decodingBudget >> 20)); });
-    const qint64 whole = qint64(declared->width()) * declared->height();
-    if (isWide(reader.imageFormat())
-        && whole * bytesPerPixel(reader.imageFormat()) > decodingBudget)
+    if (!reader.canRead() || !reader.supportsOption(QImageIOHandler::Size))
         return std::nullopt;
-    if (reader.format() == "jpeg" && isCutShortJpeg(bytes))
-        return std::nullopt;
-    if (declared->width() > maxPixelSize || declared->height() > maxPixelSize) {
-        QSize scaled = declared->scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio);
-        reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
+    const std::optional<Plan> planned = plan(bytes, reader, std::max(1, maxPixelSize));
+    return planned ? std::optional(planned->cost) : std::nullopt;
+}
+
+std::optional<QImage> image(
+    const QByteArray &bytes, int maxPixelSize, int sourceLimit, std::stop_token stop)
+{
+    limitAllocations();
+    QImage decoded;
+    Plan planned;
+    QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone;
+    {
+        StoppableBytes device(bytes, stop);
+        QImageReader reader(&device);
+        if (!reader.canRead() || !reader.supportsOption(QImageIOHandler::Size))
+            return std::nullopt;
+        const std::optional<Plan> found = plan(bytes, reader, maxPixelSize);
+        if (!found || found->declared.width() > sourceLimit
+            || found->declared.height() > sourceLimit || found->cost > decodingBudget)
+            return std::nullopt;
+        planned = *found;
+        if (planned.decode == Decode::scaledByDecoder) {
+            reader.setAutoTransform(true);
+            if (planned.target != planned.declared)
+                reader.setScaledSize(planned.target);
+        } else {
+            reader.setAutoTransform(false);
+            transformation = reader.transformation();
+        }
+        decoded = reader.read();
+        // The reader goes here: a decoder may hold on to the bitmap it made.
     }
-    QImage image = reader.read();
-    if (image.isNull())
+    if (decoded.isNull() || stop.stop_requested())
         return std::nullopt;
-    return image;
+    if (planned.decode == Decode::scaledByDecoder)
+        return decoded;
+    decoded = scaledDown(std::move(decoded), planned.target);
+    if (stop.stop_requested())
+        return std::nullopt;
+    return upright(decoded, transformation);
 }
 
 } // namespace core::SafeImage

@@ -5,23 +5,41 @@
 #include <QSize>
 
 #include <optional>
+#include <stop_token>
 
 // Decoding of image bytes from outside the program (a picked photo, a downloaded avatar) to a
-// bitmap of bounded size. The declared size is checked before anything is decoded.
+// bitmap of bounded size. The declared size, and for a JPEG the layout of its scans, are checked
+// before anything is decoded, so both the memory and the time of a decode are known beforehand.
 namespace core::SafeImage {
 
 // The pixel size the image declares, read from its header only; absent for bytes that are no
 // readable image or declare no positive size.
 std::optional<QSize> pixelSize(const QByteArray &bytes);
 
-// The most memory one decode may take for its bitmap, whatever the image declares (64 MiB).
-inline constexpr qint64 decodingBudget = qint64(64) << 20;
+// The most memory one decode may take before scaling, in bytes: the bitmap the decoder fills
+// before any scaling, its own whole-image buffers (a progressive JPEG keeps every coefficient of
+// the image) and any full-size conversion before the scaling. The scaled result comes on top,
+// bounded by its own size. It fits a photo of 48 megapixels in every format read, at up to
+// 8 bytes a pixel (16 bits a channel).
+inline constexpr qint64 decodingBudget = qint64(48'000'000) * 8;
 
-// The first image, upright (orientation metadata applied), decoded straight to at most
-// maxPixelSize on its longer side (never enlarged). Absent when either declared side exceeds
-// sourceLimit (a side equal to it is accepted), when decoding it would take more than
-// decodingBudget (a wide format such as 16-bit PNG is decoded whole before it is scaled), for a
-// JPEG cut short, or when the image cannot be decoded. Safe on any thread.
-std::optional<QImage> image(const QByteArray &bytes, int maxPixelSize, int sourceLimit);
+// The most scans a JPEG may have. An ordinary progressive photo has about ten; each scan is a
+// pass over the whole image, so their count bounds the decoding time.
+inline constexpr int maxJpegScans = 100;
+
+// What decoding bytes down to at most maxPixelSize on the longer side would take from memory, in
+// bytes (see decodingBudget); absent for bytes image() refuses before decoding whatever the
+// budget: no readable size, a JPEG with more than maxJpegScans scans, or one cut short.
+std::optional<qint64> decodingCost(const QByteArray &bytes, int maxPixelSize);
+
+// The first image, upright (orientation metadata applied), at most maxPixelSize on its longer
+// side (never enlarged); decoded straight to that size where the format allows it (JPEG, 8-bit
+// PNG without interlacing), else decoded whole and scaled down. Absent when either declared side
+// exceeds sourceLimit (a side equal to it is accepted), when decodingCost() is absent or over
+// decodingBudget, when the image cannot be decoded, or when stop is requested before the image
+// is done (the decoder's reading is cut off, so a long decode ends soon after). Safe on any
+// thread.
+std::optional<QImage> image(
+    const QByteArray &bytes, int maxPixelSize, int sourceLimit, std::stop_token stop = {});
 
 } // namespace core::SafeImage

@@ -1,12 +1,21 @@
 #include "core/safe_image.h"
 
+#include "crafted_jpeg.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <stop_token>
+
 using namespace core;
+using crafted::progressiveJpeg;
+using crafted::scanStarts;
+using crafted::withScans;
 
 namespace {
 
@@ -112,6 +121,51 @@ QByteArray widePng(quint32 width, quint32 height)
         + chunk("IDAT", zeros(raw)) + chunk("IEND", {});
 }
 
+// A PNG of black pixels (all bytes zero), 8 bits a channel, with Adam7 interlacing when asked:
+// colour 0 is grey, 2 colour, 6 colour with alpha.
+QByteArray blackPng(quint32 width, quint32 height, int colour, bool interlaced)
+{
+    const int channels = colour == 0 ? 1 : colour == 2 ? 3 : 4;
+    const auto rowBytes = [&](qint64 columns) { return columns > 0 ? 1 + columns * channels : 0; };
+    qint64 raw = 0;
+    if (!interlaced) {
+        raw = qint64(height) * rowBytes(width);
+    } else {
+        // Each of the seven passes: first column and row, and the steps between them.
+        const int passes[7][4] = { { 0, 0, 8, 8 }, { 4, 0, 8, 8 }, { 0, 4, 4, 8 },
+            { 2, 0, 4, 4 }, { 0, 2, 2, 4 }, { 1, 0, 2, 2 }, { 0, 1, 1, 2 } };
+        for (const auto &pass : passes) {
+            const qint64 columns = (qint64(width) - pass[0] + pass[2] - 1) / pass[2];
+            const qint64 rows = (qint64(height) - pass[1] + pass[3] - 1) / pass[3];
+            if (columns > 0 && rows > 0)
+                raw += rows * rowBytes(columns);
+        }
+    }
+    QByteArray header = bigEndian(width) + bigEndian(height);
+    header.append(char(8)).append(char(colour)).append('\0').append('\0');
+    header.append(char(interlaced ? 1 : 0));
+    return QByteArray::fromHex("89504E470D0A1A0A") + chunk("IHDR", header)
+        + chunk("IDAT", zeros(raw)) + chunk("IEND", {});
+}
+
+// jpeg declaring another size and, when given, one sampling for every component ("11" is
+// 4:4:4); its coded data stays that of the original picture.
+QByteArray withFrame(QByteArray jpeg, int width, int height, std::optional<quint8> sampling = {})
+{
+    const qsizetype frame = jpeg.indexOf(QByteArrayView("\xFF\xC2", 2));
+    EXPECT_GE(frame, 0);
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height & 0xFF);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width & 0xFF);
+    if (sampling) {
+        const int components = quint8(jpeg[frame + 9]);
+        for (int i = 0; i < components; ++i)
+            jpeg[frame + 10 + 3 * i + 1] = char(*sampling);
+    }
+    return jpeg;
+}
+
 } // namespace
 
 TEST(SafeImage, EmptyAndForeignBytesGiveNothing)
@@ -171,11 +225,121 @@ TEST(SafeImage, SixteenBitImagesAreDecodedWithinTheBudgetOrRefused)
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->size(), QSize(480, 240));
 
-    // 4096 x 4096 x 8 bytes is twice the budget, and well within the photos' source limit.
-    const QByteArray huge = widePng(4096, 4096);
-    EXPECT_LT(huge.size(), 2 << 20);
-    ASSERT_EQ(SafeImage::pixelSize(huge), QSize(4096, 4096));
+    // 48 megapixels of 8 bytes is the budget: one row more is past it, and well within the
+    // photos' source limit.
+    EXPECT_EQ(SafeImage::decodingCost(widePng(8000, 6000), 1024), SafeImage::decodingBudget);
+    const QByteArray huge = widePng(8000, 6001);
+    EXPECT_LT(huge.size(), 4 << 20);
+    ASSERT_EQ(SafeImage::pixelSize(huge), QSize(8000, 6001));
     EXPECT_FALSE(SafeImage::image(huge, 1024, 16384));
+    EXPECT_FALSE(SafeImage::image(widePng(16384, 16384), 1024, 16384));
+}
+
+// Each scan of a JPEG is a pass over the whole image: their number bounds the time of a decode,
+// and is counted before decoding.
+TEST(SafeImage, AJpegWithTooManyScansIsRefused)
+{
+    const QByteArray plain = progressiveJpeg(64, 48);
+    ASSERT_EQ(scanStarts(plain).size(), 10);
+    const QByteArray atLimit = withScans(plain, SafeImage::maxJpegScans);
+    ASSERT_EQ(scanStarts(atLimit).size(), SafeImage::maxJpegScans);
+    const auto decoded = SafeImage::image(atLimit, 480, 2048);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), QSize(64, 48));
+    const QByteArray past = withScans(plain, SafeImage::maxJpegScans + 1);
+    EXPECT_FALSE(SafeImage::decodingCost(past, 480));
+    EXPECT_FALSE(SafeImage::image(past, 480, 2048));
+    EXPECT_FALSE(SafeImage::image(withScans(plain, 3000), 1024, 16384));
+}
+
+// A JPEG in many scans is decoded into coefficients for the whole image, held until its end
+// (2 bytes for each of a component's samples): they count in the budget whatever size the
+// picture is decoded to.
+struct ProgressiveCase
+{
+    const char *name;
+    QSize size;
+    std::optional<quint8> sampling; // the same for every component; absent keeps 4:2:0
+    bool accepted;
+};
+
+class SafeImageProgressive : public testing::TestWithParam<ProgressiveCase>
+{
+};
+
+TEST_P(SafeImageProgressive, CoefficientsCountInTheBudget)
+{
+    const ProgressiveCase &param = GetParam();
+    const QByteArray jpeg = withFrame(progressiveJpeg(64, 48), param.size.width(),
+        param.size.height(), param.sampling);
+    ASSERT_EQ(SafeImage::pixelSize(jpeg), param.size);
+    const std::optional<qint64> cost = SafeImage::decodingCost(jpeg, 1024);
+    ASSERT_TRUE(cost);
+    const qint64 samples = qint64(param.size.width()) * param.size.height()
+        * (param.sampling ? 3 : 1 + 2 * 0.25);
+    EXPECT_GE(*cost, 2 * samples);
+    const auto decoded = SafeImage::image(jpeg, 1024, 16384);
+    EXPECT_EQ(decoded.has_value(), param.accepted);
+    if (decoded) {
+        EXPECT_EQ(decoded->size(), param.size.scaled(1024, 1024, Qt::KeepAspectRatio));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SafeImageProgressive,
+    testing::Values(ProgressiveCase { "Photo48MP", QSize(8000, 6000), {}, true },
+        ProgressiveCase { "Photo48MPFullColour", QSize(8000, 6000), 0x11, true },
+        ProgressiveCase { "Square8192FullColour", QSize(8192, 8192), 0x11, false },
+        ProgressiveCase { "Square16384", QSize(16384, 16384), {}, false },
+        ProgressiveCase { "Square16384FullColour", QSize(16384, 16384), 0x11, false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Formats decoded whole before they are scaled (interlaced PNG, grey PNG, WebP) are prepared
+// up to a photo of 48 megapixels, and come out at the bound.
+struct WholeCase
+{
+    const char *name;
+    std::function<QByteArray()> make;
+    QSize size;
+    QColor middle = Qt::black;
+};
+
+class SafeImageWhole : public testing::TestWithParam<WholeCase>
+{
+};
+
+TEST_P(SafeImageWhole, LargePhotosAreDecodedWithinTheBudget)
+{
+    const QByteArray bytes = GetParam().make();
+    ASSERT_EQ(SafeImage::pixelSize(bytes), GetParam().size);
+    const std::optional<qint64> cost = SafeImage::decodingCost(bytes, 1024);
+    ASSERT_TRUE(cost);
+    EXPECT_LE(*cost, SafeImage::decodingBudget);
+    const auto decoded = SafeImage::image(bytes, 1024, 16384);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), GetParam().size.scaled(1024, 1024, Qt::KeepAspectRatio));
+    EXPECT_EQ(decoded->pixelColor(decoded->width() / 2, decoded->height() / 2), GetParam().middle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SafeImageWhole,
+    testing::Values(
+        WholeCase { "InterlacedPng", [] { return blackPng(6000, 4000, 2, true); }, { 6000, 4000 } },
+        WholeCase { "InterlacedPngWithAlpha48MP", [] { return blackPng(8000, 6000, 6, true); },
+            { 8000, 6000 }, Qt::transparent },
+        WholeCase { "GreyPng48MP", [] { return blackPng(8000, 6000, 0, false); }, { 8000, 6000 } },
+        WholeCase { "WebP",
+            [] { return encoded(filled(6000, 4000, Qt::black), "webp"); }, { 6000, 4000 } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A decode told to stop gives nothing, at whatever stage it is.
+TEST(SafeImage, AStoppedDecodeGivesNothing)
+{
+    std::stop_source stop;
+    stop.request_stop();
+    for (const QByteArray &bytes : { progressiveJpeg(64, 48), encoded(filled(64, 48), "png"),
+             blackPng(64, 48, 2, true) }) {
+        ASSERT_TRUE(SafeImage::image(bytes, 480, 2048));
+        EXPECT_FALSE(SafeImage::image(bytes, 480, 2048, stop.get_token()));
+    }
 }
 
 TEST(SafeImage, AJpegCutShortIsRefused)

@@ -3,7 +3,9 @@
 #include "core/safe_image.h"
 #include "online/api_client.h"
 #include "online/bounded_reply.h"
+#include "screens/me/image_work.h"
 
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -80,8 +82,6 @@ QCoro::Task<std::optional<QImage>> AvatarImageCache::image(QUrl url)
         co_return hit;
     if (!url.isValid() || !online::APIClient::isAllowedBase(url))
         co_return std::nullopt;
-    if (std::optional<QImage> kept = fromDisk(url))
-        co_return kept;
     std::shared_ptr<Download> download = m_inFlight.value(key(url));
     if (!download)
         download = start(url);
@@ -95,7 +95,23 @@ std::shared_ptr<AvatarImageCache::Download> AvatarImageCache::start(const QUrl &
 {
     auto download = std::make_shared<Download>();
     m_inFlight.insert(key(url), download);
+    if (std::optional<QByteArray> kept = fromDisk(url)) {
+        decode(*kept, [this, url](std::optional<QImage> image) {
+            if (image) {
+                finish(url, std::move(image));
+                return;
+            }
+            m_disk->remove(url); // damaged, or refused since it was kept
+            request(url);
+        });
+    } else {
+        request(url);
+    }
+    return download;
+}
 
+void AvatarImageCache::request(const QUrl &url)
+{
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "image/*");
     // Another host's picture must not pass for the player's photo, nor come in the clear.
@@ -110,34 +126,49 @@ std::shared_ptr<AvatarImageCache::Download> AvatarImageCache::start(const QUrl &
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const bool ok = watch->stop() == online::BoundedReply::Stop::none
             && reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
-        std::optional<QImage> image = ok ? decode(watch->body()) : std::nullopt;
-        if (image)
-            store(url, watch->body());
-        finish(url, std::move(image));
+        if (!ok) {
+            finish(url, std::nullopt);
+            return;
+        }
+        const QByteArray body = watch->body();
+        decode(body, [this, url, body](std::optional<QImage> image) {
+            if (image)
+                store(url, body);
+            finish(url, std::move(image));
+        });
     });
-    return download;
 }
 
-std::optional<QImage> AvatarImageCache::decode(const QByteArray &body) const
+void AvatarImageCache::decode(
+    const QByteArray &body, std::function<void(std::optional<QImage>)> then)
 {
-    return core::SafeImage::image(body, m_limits.maxPixelSize, m_limits.sourceLimit);
+    // The watcher is the cache's: a cache gone before the decode ends takes nothing.
+    auto *watcher = new QFutureWatcher<std::optional<QImage>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, then = std::move(then)] {
+        watcher->deleteLater();
+        then(watcher->result());
+    });
+    watcher->setFuture(ImageWork::avatars().run<std::optional<QImage>>(
+        [body, maxPixelSize = m_limits.maxPixelSize, sourceLimit = m_limits.sourceLimit](
+            std::stop_token stop) {
+            return core::SafeImage::image(body, maxPixelSize, sourceLimit, stop);
+        }));
 }
 
-std::optional<QImage> AvatarImageCache::fromDisk(const QUrl &url)
+std::optional<QByteArray> AvatarImageCache::fromDisk(const QUrl &url)
 {
     if (!m_disk)
         return std::nullopt;
-    const std::unique_ptr<QIODevice> device(m_disk->data(url));
-    if (!device)
-        return std::nullopt;
-    const QByteArray bytes = device->read(m_limits.maxBodyBytes + 1);
-    std::optional<QImage> image
-        = bytes.size() > m_limits.maxBodyBytes ? std::nullopt : decode(bytes);
-    if (image)
-        keep(url, *image);
+    QByteArray bytes;
+    if (const std::unique_ptr<QIODevice> device(m_disk->data(url)); device)
+        bytes = device->read(m_limits.maxBodyBytes + 1);
     else
+        return std::nullopt;
+    if (bytes.isEmpty() || bytes.size() > m_limits.maxBodyBytes) {
         m_disk->remove(url);
-    return image;
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 void AvatarImageCache::store(const QUrl &url, const QByteArray &body)

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,7 +43,9 @@ struct AvatarCacheLimits
 // photo's version is part of its address, so nothing is ever invalidated: a new upload is a new
 // address. Simultaneous requests for one address share one download; a failed download is not
 // remembered, so the next request tries again. Answers are also kept on disk, so a photo seen in
-// an earlier run needs no network. Main thread only.
+// an earlier run needs no network; a kept answer that no longer decodes is dropped from the disk
+// and downloaded again. Photos are decoded away from the window's thread (ImageWork::avatars());
+// a cache gone before a decode ends takes nothing from it. Main thread only.
 class AvatarImageCache : public QObject
 {
     Q_OBJECT
@@ -84,9 +87,13 @@ private:
 
     static QString key(const QUrl &url) { return url.toString(QUrl::FullyEncoded); }
     std::shared_ptr<Download> start(const QUrl &url);
-    // The photo kept on disk for url; a kept answer that no longer decodes is forgotten.
-    std::optional<QImage> fromDisk(const QUrl &url);
-    std::optional<QImage> decode(const QByteArray &body) const;
+    // Downloads the photo at url and finishes its download.
+    void request(const QUrl &url);
+    // The answer kept on disk for url; one over the body cap is dropped.
+    std::optional<QByteArray> fromDisk(const QUrl &url);
+    // Decodes body on the avatar pool; then gets the photo, or nothing, on this thread while the
+    // cache exists.
+    void decode(const QByteArray &body, std::function<void(std::optional<QImage>)> then);
     void keep(const QUrl &url, const QImage &image);
     void store(const QUrl &url, const QByteArray &body);
     void finish(const QUrl &url, std::optional<QImage> result);

@@ -36,10 +36,12 @@ QRect centredSquare(QSize size)
     return QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side);
 }
 
-std::optional<QByteArray> squareAvatarJPEG(const QByteArray &bytes, qint64 maxBytes, int side)
+std::optional<QByteArray> squareAvatarJPEG(
+    const QByteArray &bytes, qint64 maxBytes, int side, std::stop_token stop)
 {
-    const std::optional<QImage> decoded = core::SafeImage::image(bytes, decodeLimit, sourceLimit);
-    if (!decoded || side <= 0)
+    const std::optional<QImage> decoded
+        = core::SafeImage::image(bytes, decodeLimit, sourceLimit, stop);
+    if (!decoded || side <= 0 || stop.stop_requested())
         return std::nullopt;
     const QRect square = centredSquare(decoded->size());
     if (square.isEmpty())
@@ -54,6 +56,8 @@ std::optional<QByteArray> squareAvatarJPEG(const QByteArray &bytes, qint64 maxBy
         painter.drawImage(QRect(0, 0, target, target), *decoded, square);
     }
     for (const int quality : { 85, 72, 58, 45, 32 }) {
+        if (stop.stop_requested())
+            return std::nullopt;
         const std::optional<QByteArray> encoded = jpeg(redrawn, quality);
         if (encoded && encoded->size() <= maxBytes)
             return encoded;

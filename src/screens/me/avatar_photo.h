@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <optional>
+#include <stop_token>
 
 namespace me {
 
@@ -15,8 +16,10 @@ QRect centredSquare(QSize size);
 // checked first; a side over 16384 pixels is refused, and at most 1024 pixels are decoded), cut
 // to the centred square, redrawn at most side pixels square, and encoded as JPEG at the first of
 // the qualities 85, 72, 58, 45, 32 that fits maxBytes, else at 25 whatever its size. Absent for
-// bytes that are no usable image.
-std::optional<QByteArray> squareAvatarJPEG(const QByteArray &bytes, qint64 maxBytes, int side);
+// bytes that are no usable image, and once stop is requested (checked during the decode and
+// between the steps). Safe on any thread.
+std::optional<QByteArray> squareAvatarJPEG(
+    const QByteArray &bytes, qint64 maxBytes, int side, std::stop_token stop = {});
 
 // What the profile editor asks of a picked photo: 320 pixels square, within 220000 bytes.
 constexpr int avatarPhotoSide = 320;

@@ -7,13 +7,12 @@
 #include "online/api_error.h"
 #include "screens/me/avatar_image_cache.h"
 #include "screens/me/avatar_photo.h"
+#include "screens/me/image_work.h"
 
 #include <QFile>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
-#include <QThreadPool>
-#include <QtConcurrentRun>
 
 namespace me {
 
@@ -39,22 +38,6 @@ std::optional<QByteArray> readPhotoFile(const QString &path, qint64 maxBytes)
         return std::nullopt;
     return bytes;
 }
-
-namespace {
-
-// Photos are prepared one at a time, away from the window's thread.
-QThreadPool &photoPool()
-{
-    static QThreadPool pool;
-    static const bool sized = [] {
-        pool.setMaxThreadCount(1);
-        return true;
-    }();
-    Q_UNUSED(sized);
-    return pool;
-}
-
-} // namespace
 
 ProfileEditorModel::ProfileEditorModel(core::ProfileStore &profile, online::Account &account,
     AvatarImageCache &avatars, QObject *parent)
@@ -189,8 +172,11 @@ void ProfileEditorModel::finishPick(int token, const std::optional<QByteArray> &
         watcher->deleteLater();
         landPhoto(token, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(&photoPool(),
-        [bytes = *bytes] { return squareAvatarJPEG(bytes, avatarPhotoBudget, avatarPhotoSide); }));
+    // Photos are prepared one at a time, away from the window's thread; quitting stops them.
+    watcher->setFuture(ImageWork::photos().run<std::optional<QByteArray>>(
+        [bytes = *bytes](std::stop_token stop) {
+            return squareAvatarJPEG(bytes, avatarPhotoBudget, avatarPhotoSide, stop);
+        }));
 }
 
 void ProfileEditorModel::landPhoto(int token, const std::optional<QByteArray> &prepared)

@@ -1,8 +1,10 @@
 #include "avatar_fixture.h"
 
 #include "await.h"
+#include "crafted_jpeg.h"
 #include "stream_server.h"
 
+#include <QNetworkDiskCache>
 #include <QPainter>
 #include <QTest>
 
@@ -107,6 +109,53 @@ TEST_F(AvatarImageCacheTest, AnEarlierRunsPhotoIsServedFromDisk)
     EXPECT_EQ(requestsFor(annPath), 1);
 }
 
+// A kept photo is decoded away from the window's thread: the request does not end inside the
+// call that makes it.
+TEST_F(AvatarImageCacheTest, AKeptPhotoIsDecodedAwayFromTheWindowsThread)
+{
+    const QUrl url = photoURL(QStringLiteral("ann"), QStringLiteral("9"));
+    ASSERT_TRUE(fetch(url));
+    cache = std::make_unique<me::AvatarImageCache>(
+        dir.filePath(QStringLiteral("avatars")), quickLimits());
+    QCoro::Task<std::optional<QImage>> task = cache->image(url);
+    EXPECT_FALSE(task.isReady());
+    const std::optional<QImage> image = fake::await(std::move(task));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(64, 64));
+    EXPECT_EQ(requestsFor(annPath), 1);
+}
+
+// A kept answer that is refused now (here a JPEG of too many scans) is dropped from the disk and
+// downloaded again, so it costs nothing at the next launch.
+TEST_F(AvatarImageCacheTest, AKeptPhotoThatIsRefusedIsDroppedAndDownloadedAgain)
+{
+    const QUrl url = photoURL(QStringLiteral("ann"), QStringLiteral("5"));
+    const QString folder = dir.filePath(QStringLiteral("avatars"));
+    cache.reset();
+    {
+        QNetworkDiskCache disk;
+        disk.setCacheDirectory(folder);
+        QNetworkCacheMetaData meta;
+        meta.setUrl(url);
+        meta.setSaveToDisk(true);
+        QIODevice *device = disk.prepare(meta);
+        ASSERT_TRUE(device);
+        device->write(crafted::withScans(crafted::progressiveJpeg(64, 48), 101));
+        disk.insert(device);
+    }
+    cache = std::make_unique<me::AvatarImageCache>(folder, quickLimits());
+    const std::optional<QImage> image = fetch(url);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(64, 64)); // the service's photo
+    EXPECT_EQ(requestsFor(annPath), 1);
+
+    QNetworkDiskCache disk;
+    disk.setCacheDirectory(folder);
+    const std::unique_ptr<QIODevice> kept(disk.data(url));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->readAll(), photos.value(annPath));
+}
+
 // What the server sends for ann's photo, and whether a photo of what size comes out.
 struct BodyCase
 {
@@ -161,6 +210,12 @@ INSTANTIATE_TEST_SUITE_P(Bodies, AvatarBodies,
             QSize(240, 480) },
         BodyCase { "NotAnImage",
             [](fake::HttpServer &s) { s.inject(answer("<html>hello</html>", "text/html")); },
+            std::nullopt },
+        BodyCase { "JpegOfTooManyScans",
+            [](fake::HttpServer &s) {
+                s.inject(answer(crafted::withScans(crafted::progressiveJpeg(64, 48), 101),
+                    "image/jpeg"));
+            },
             std::nullopt },
         BodyCase { "TruncatedImage",
             [](fake::HttpServer &s) { s.inject(answer(truncatedPhoto())); }, std::nullopt },

@@ -110,7 +110,8 @@ TEST_F(LeaderboardPanelTest, AHostileBoardKeepsFiftyCleanRowsAndNoAbsurdNumber)
     QJsonArray entries;
     entries.append(
         hostileEntry(1, QString::fromUtf16(u"\u202Eyx\u0007\u001B[31m") + QChar(0), 754, 0));
-    entries.append(hostileEntry(-3, QStringLiteral("two\r\nlines"), -1, -1));
+    entries.append(
+        hostileEntry(-3, QString::fromUtf16(u"two\r\nlines\u2028and\u2029more"), -1, -1));
     entries.append(hostileEntry(123456789, QStringLiteral("slow"), 2147483647, 2));
     for (int rank = 4; rank <= 5000; ++rank)
         entries.append(hostileEntry(rank, QStringLiteral("p%1").arg(rank), 60 + rank, rank % 3));
@@ -129,7 +130,7 @@ TEST_F(LeaderboardPanelTest, AHostileBoardKeepsFiftyCleanRowsAndNoAbsurdNumber)
     const QList<social::LeaderboardRow *> rows = view->rows();
     ASSERT_EQ(rows.size(), social::boardRowLimit + 1); // the own row appended
     EXPECT_EQ(rows[0]->shownName(), QStringLiteral("yx[31m"));
-    EXPECT_EQ(rows[1]->shownName(), QStringLiteral("two  lines"));
+    EXPECT_EQ(rows[1]->shownName(), QStringLiteral("two  lines and more"));
     EXPECT_EQ(rows[1]->resultLine(), QString()); // neither "-1 mistakes" nor "clean"
     const QString dash = QString::fromUtf16(u"\u2014");
     EXPECT_EQ(view->rankLine(), QStringLiteral("#") + dash + QStringLiteral(" of ") + dash);

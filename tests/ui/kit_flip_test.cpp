@@ -68,9 +68,8 @@ TEST_P(KitControlFlips, FlipAgainAfterTheAnimationEnded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, KitControlFlips,
-    ::testing::Values(
-        FlipCase { "Switch", [](QWidget *parent) { return new ui::Switch(parent); }, centre,
-            checked, true },
+    ::testing::Values(FlipCase { "Switch", [](QWidget *parent) { return new ui::Switch(parent); },
+                          centre, checked, true },
         FlipCase { "SegmentedControl",
             [](QWidget *parent) {
                 return new ui::SegmentedControl(

@@ -22,7 +22,7 @@ namespace core {
 // Anything that is no plain file (a named pipe, a folder, a device, a link) found in the file's
 // place when the settings write, on their own after a change, at sync or when they go, is set aside
 // unopened first: opening a pipe would wait for a writer without end. While it cannot be set
-// aside, changes stay in memory.
+// aside (a folder that cannot be written to), changes stay in memory until the settings go.
 std::shared_ptr<QSettings> openPreferences(const QString &path = QString());
 
 // Writes the pending changes of settings to its file now, with the care openPreferences takes.

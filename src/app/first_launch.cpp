@@ -36,7 +36,7 @@ bool sizeWindowOnFirstLaunch(QWidget &window, QSettings &preferences)
     if (!screen)
         return false;
     preferences.setValue(sizedKey, true);
-    preferences.sync();
+    core::syncPreferences(preferences);
     window.setGeometry(firstLaunchFrame(screen->geometry()));
     return true;
 }
@@ -44,7 +44,7 @@ bool sizeWindowOnFirstLaunch(QWidget &window, QSettings &preferences)
 void keepWindowFrame(const QWidget &window, QSettings &preferences)
 {
     preferences.setValue(frameKey, QString::fromLatin1(window.saveGeometry().toBase64()));
-    preferences.sync();
+    core::syncPreferences(preferences);
 }
 
 bool restoreWindowFrame(QWidget &window, const QSettings &preferences)

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEvent>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QHash>
@@ -112,12 +113,28 @@ bool readJson(QIODevice &device, QSettings::SettingsMap &map)
     return true;
 }
 
-bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
+QByteArray jsonBytes(const QSettings::SettingsMap &map)
 {
     QJsonObject object;
     for (auto it = map.begin(); it != map.end(); ++it)
         object.insert(it.key(), QJsonValue::fromVariant(it.value()));
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+// A plain file of our own at path holding map, remembered as what was written last.
+void writeOwnFile(const QString &path, const QSettings::SettingsMap &map, FileState &state)
+{
+    const QByteArray bytes = jsonBytes(map);
+    QSaveFile own(path);
+    if (own.open(QIODevice::WriteOnly) && own.write(bytes) == bytes.size() && own.commit()) {
+        state.digest = digest(bytes);
+        state.keys = map;
+    }
+}
+
+bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    const QByteArray bytes = jsonBytes(map);
     const QString path = pathOf(device);
     if (path.isEmpty())
         return device.write(bytes) == bytes.size();
@@ -130,11 +147,7 @@ bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
     // The link goes aside, a file of our own takes its place, and QSettings's write is dropped.
     if (info.isSymLink() || (info.exists() && !info.isFile())) {
         file.quarantine(JsonFileStore::Quarantine::move);
-        QSaveFile own(path);
-        if (own.open(QIODevice::WriteOnly) && own.write(bytes) == bytes.size() && own.commit()) {
-            state.digest = digest(bytes);
-            state.keys = map;
-        }
+        writeOwnFile(path, map, state);
         return false;
     }
     // Content that changed since it was last read is kept under a dated name before it goes.
@@ -165,6 +178,50 @@ std::optional<QVariant> stored(const QSettings &settings, const QString &key)
     return value;
 }
 
+// Whether path is free for QSettings to open: absent, or a plain file. Anything else (a named
+// pipe, a folder, a device, a link) is first set aside without being opened; a pipe opened to
+// read would wait for a writer without end, and QSettings opens the file to read before every
+// write. False while it is still there.
+bool clearForSettings(const QString &path)
+{
+    const auto clear = [&path] {
+        const QFileInfo info(path);
+        return !info.isSymLink() && (!info.exists() || info.isFile());
+    };
+    if (path.isEmpty() || clear())
+        return true;
+    JsonFileStore::onFile(path).quarantine(JsonFileStore::Quarantine::move);
+    if (!clear())
+        return false;
+    // QSettings would take the empty place for a file emptied on purpose and drop every key it
+    // read; the keys known last take the place instead, and QSettings reads them back.
+    const std::lock_guard guard(statesLock());
+    const auto state = states().find(QFileInfo(path).absoluteFilePath());
+    if (state != states().end() && state->digest)
+        writeOwnFile(path, state->keys, *state);
+    return true;
+}
+
+// QSettings writes its changes from its event loop after a change, at sync() and when it goes;
+// the first and the last look at the file's place here first.
+class CheckedSettings : public QSettings
+{
+public:
+    CheckedSettings(const QString &path, Format format)
+        : QSettings(path, format)
+    { }
+    ~CheckedSettings() override { clearForSettings(fileName()); }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        // Left pending, the changes wait in memory for the next sync or the end.
+        if (event->type() == QEvent::UpdateRequest && !clearForSettings(fileName()))
+            return true;
+        return QSettings::event(event);
+    }
+};
+
 // QSettings treats a file it cannot parse as empty and writes its defaults over it at the next
 // change, and it follows a link when it saves. So before it opens the file, whatever is not a
 // plain, readable JSON object of a sane size goes aside under its dated name, as the stores' files
@@ -175,7 +232,7 @@ std::shared_ptr<QSettings> openChecked(const QString &path)
     const std::optional<QByteArray> bytes = file.read(JsonFileStore::Quarantine::move);
     if (bytes && !parsed(*bytes))
         file.quarantine(JsonFileStore::Quarantine::move);
-    return std::make_shared<QSettings>(path, jsonFormat());
+    return std::make_shared<CheckedSettings>(path, jsonFormat());
 }
 
 } // namespace
@@ -193,6 +250,12 @@ std::shared_ptr<QSettings> openPreferences(const QString &path)
         return openChecked(folder + QStringLiteral("/preferences.json"));
     }();
     return shared;
+}
+
+void syncPreferences(QSettings &settings)
+{
+    if (clearForSettings(settings.fileName()))
+        settings.sync();
 }
 
 std::optional<bool> preferenceBool(const QSettings &settings, const QString &key)

@@ -19,7 +19,15 @@ namespace core {
 // runs, every read and write checks the file again: a link or other entry put in its place goes
 // aside and is replaced by a plain file, never written through; content that changed on disk
 // since it was last read gets a dated copy before it is replaced; damage keeps the keys known.
+// Anything that is no plain file (a named pipe, a folder, a device, a link) found in the file's
+// place when the settings write, on their own after a change, at sync or when they go, is set aside
+// unopened first: opening a pipe would wait for a writer without end. While it cannot be set
+// aside (a folder that cannot be written to), changes stay in memory until the settings go.
 std::shared_ptr<QSettings> openPreferences(const QString &path = QString());
+
+// Writes the pending changes of settings to its file now, with the care openPreferences takes.
+// Use it instead of QSettings::sync().
+void syncPreferences(QSettings &settings);
 
 // Typed reads: absent when the key is missing or holds a value of another type.
 std::optional<bool> preferenceBool(const QSettings &settings, const QString &key);

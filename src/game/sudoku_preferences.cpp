@@ -105,7 +105,7 @@ void SudokuPreferences::write(const QString &key, const QVariant &value)
 {
     m_settings->setValue(key, value);
     // Written through at once, so a crash right after a change keeps it.
-    m_settings->sync();
+    core::syncPreferences(*m_settings);
 }
 
 void SudokuPreferences::writeSwitch(

@@ -21,7 +21,8 @@ struct DeleteLater
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-// No connection, connection lost, timed out, host not found, host unreachable.
+// No connection, connection lost, timed out, host not found, host or network unreachable, and
+// the same through a proxy.
 bool meansOffline(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -31,7 +32,14 @@ bool meansOffline(QNetworkReply::NetworkError error)
     case QNetworkReply::TimeoutError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
-    // The connection closed before the answer, and the request is not sent again (sendOnce).
+    // Qt's word for every other socket failure, "Host unreachable" and "Network unreachable" among
+    // them.
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    // A POST's connection closed before the answer, and the POST is not sent again (sendOnce).
     case QNetworkReply::ContentReSendError:
         return true;
     default:
@@ -56,6 +64,19 @@ APIError refusal(int status, const QByteArray &body)
         return { status, QStringLiteral("http_") + QString::number(status),
             httpReasonPhrase(status) };
     }
+}
+
+// A POST may have been acted on before its connection broke, so it goes out once. Every other
+// method is idempotent: Qt may send it again after the ordinary keep-alive race (a server closing
+// an idle connection just as the request goes out) and follows a same-origin 307 or 308 with it.
+QNetworkReply *sendRequest(QNetworkAccessManager &network, const QNetworkRequest &request,
+    const QByteArray &verb, const QByteArray &body)
+{
+    if (verb == "POST")
+        return sendOnce(network, request, verb, body);
+    if (body.isEmpty())
+        return network.sendCustomRequest(request, verb);
+    return network.sendCustomRequest(request, verb, body);
 }
 
 bool isLoopbackHost(const QString &host)
@@ -152,7 +173,7 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared)
         throw TransportError(
             QNetworkReply::OperationCanceledError, QStringLiteral("The network manager is gone."));
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        sendOnce(*prepared.network, prepared.request, prepared.verb, prepared.body));
+        sendRequest(*prepared.network, prepared.request, prepared.verb, prepared.body));
     const BoundedReply watch(reply.get(), prepared.limits);
     co_await reply.get();
 

@@ -9,11 +9,19 @@ namespace online {
 namespace {
 
 // Marks that reorder the text around them: a name or message could make itself read backwards or
-// disguise what follows it.
+// disguise what follows it. The deprecated marks after the isolates (U+206A-U+206F) switch the
+// mirroring and shaping of what follows, so they go too.
 bool isDirectionMark(char32_t c)
 {
     return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E)
-        || (c >= 0x2066 && c <= 0x2069);
+        || (c >= 0x2066 && c <= 0x206F);
+}
+
+// Every character that ends a line: line feed, vertical tab, form feed, carriage return, next
+// line, and the line and paragraph separators (a label breaks at those two as at a newline).
+bool isLineBreak(char32_t c)
+{
+    return (c >= 0x000A && c <= 0x000D) || c == 0x0085 || c == 0x2028 || c == 0x2029;
 }
 
 } // namespace
@@ -28,7 +36,7 @@ QString shownServiceText(QStringView text, qsizetype maxLength)
             c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
             ++i;
         }
-        if (c == u'\n' || c == u'\r' || c == u'\t')
+        if (isLineBreak(c) || c == u'\t')
             kept.append(u' ');
         else if (QChar::category(c) != QChar::Other_Control && !isDirectionMark(c)
             && QChar::category(c) != QChar::Other_Surrogate)

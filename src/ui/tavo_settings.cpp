@@ -46,7 +46,7 @@ TavoSettings &TavoSettings::shared()
 void TavoSettings::write(const QString &key, const QVariant &value)
 {
     m_defaults->setValue(key, value);
-    m_defaults->sync();
+    core::syncPreferences(*m_defaults);
 }
 
 void TavoSettings::setStyle(core::BoardStyle style)

@@ -2,13 +2,23 @@
 
 #include "core/json_store.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
-
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace core;
 
@@ -209,3 +219,92 @@ TEST(Preferences, ALinkOrDamageWhileRunningIsSetAsideAndNoKeyIsLost)
         EXPECT_EQ(setAside(dir).size(), 1);
     }
 }
+
+namespace {
+
+// What takes the file's place while the program runs, and what makes the settings write.
+struct NoFileCase
+{
+    const char *name;
+    bool pipe; // a named pipe, else a folder
+    enum class Write { now, afterTheChange, atQuit } write;
+};
+
+void PrintTo(const NoFileCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class NoPlainFileInPlace : public ::testing::TestWithParam<NoFileCase>
+{
+};
+
+} // namespace
+
+// Opening a named pipe to read waits for a writer that never comes: a settings change or quitting
+// would hang there. Whatever is no plain file goes aside unopened, the settings keep every key,
+// and no lock file is left behind. The settings work on a thread of their own, so a hang fails
+// the test instead of stopping it; a writer then opens the pipe to let the thread end.
+TEST_P(NoPlainFileInPlace, IsSetAsideUnopenedAndNothingHangs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    writeFile(path, R"({"tavo.style":"book"})");
+    const NoFileCase row = GetParam();
+    std::atomic<bool> kept = false;
+    std::atomic<bool> writtenBeforeQuit = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        auto settings = openPreferences(path);
+        QFile::remove(path);
+        if (row.pipe)
+            ::mkfifo(QFile::encodeName(path).constData(), 0600);
+        else
+            QDir().mkdir(path);
+        settings->setValue(QStringLiteral("tavo.tint"), QStringLiteral("rose"));
+        switch (row.write) {
+        case NoFileCase::Write::now:
+            syncPreferences(*settings);
+            break;
+        case NoFileCase::Write::afterTheChange:
+            QCoreApplication::processEvents(); // QSettings writes a change from its thread's loop
+            break;
+        case NoFileCase::Write::atQuit:
+            break;
+        }
+        writtenBeforeQuit = QFileInfo(path).isFile() && bytesOf(path).contains("rose");
+        kept = preferenceString(*settings, QStringLiteral("tavo.style")) == QStringLiteral("book")
+            && preferenceString(*settings, QStringLiteral("tavo.tint")) == QStringLiteral("rose");
+        settings.reset();
+    }));
+    worker->start();
+    const bool ended = QTest::qWaitFor([&] { return worker->isFinished(); }, 10'000);
+    for (int attempt = 0; attempt < 100 && !worker->isFinished(); ++attempt) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        worker->wait(QDeadlineTimer(100));
+    }
+    ASSERT_TRUE(ended) << "the settings hung on what took the file's place";
+    ASSERT_TRUE(worker->isFinished());
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(writtenBeforeQuit, row.write != NoFileCase::Write::atQuit);
+
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
+    const QFileInfoList aside = QDir(dir.path()).entryInfoList(
+        { QStringLiteral("preferences.unreadable-*.json") },
+        QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(aside[0].isDir(), !row.pipe);
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    const auto reopened = openPreferences(path);
+    EXPECT_EQ(preferenceString(*reopened, QStringLiteral("tavo.style")), QStringLiteral("book"));
+    EXPECT_EQ(preferenceString(*reopened, QStringLiteral("tavo.tint")), QStringLiteral("rose"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, NoPlainFileInPlace,
+    ::testing::Values(NoFileCase { "PipeAtAWriteNow", true, NoFileCase::Write::now },
+        NoFileCase { "PipeAfterAChange", true, NoFileCase::Write::afterTheChange },
+        NoFileCase { "PipeAtQuit", true, NoFileCase::Write::atQuit },
+        NoFileCase { "FolderAtAWriteNow", false, NoFileCase::Write::now },
+        NoFileCase { "FolderAtQuit", false, NoFileCase::Write::atQuit }),
+    [](const auto &info) { return std::string(info.param.name); });

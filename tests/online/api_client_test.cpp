@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 using namespace online;
@@ -392,26 +393,117 @@ TEST_F(ClientTest, LostConnectionsAreOffline)
         apiErrorOf([&] { fake::await(refused.send(QStringLiteral("GET"), QStringLiteral("me"))); }),
         APIError::offline());
 
+    // Qt may send a GET again on a new connection; every attempt meets the same fault.
     for (const fake::Fault &fault : { fake::Fault::drop(), fake::Fault::notHttp() }) {
         service.server().clearRequests();
-        service.inject(fault);
+        service.server().clearFaults();
+        service.inject(fault.times(100));
         EXPECT_EQ(apiErrorOf([&] {
             fake::await(client.send(QStringLiteral("GET"), QStringLiteral("me")));
         }),
             APIError::offline());
-        EXPECT_EQ(service.requests().size(), 1);
+        EXPECT_GE(service.requests().size(), 1);
+    }
+}
+
+namespace {
+
+// A reply that ends with error as soon as the event loop runs, without touching the network.
+class FailedReply : public QNetworkReply
+{
+public:
+    FailedReply(const QNetworkRequest &request, QNetworkReply::NetworkError error, QObject *parent)
+        : QNetworkReply(parent)
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::CustomOperation);
+        open(QIODevice::ReadOnly);
+        QMetaObject::invokeMethod(
+            this,
+            [this, error] {
+                setError(error, QStringLiteral("injected"));
+                setFinished(true);
+                Q_EMIT errorOccurred(error);
+                Q_EMIT finished();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void abort() override { }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
+// A network whose every request fails with one error, as Qt reports a network that is down.
+class FailingNetwork : public QNetworkAccessManager
+{
+public:
+    explicit FailingNetwork(QNetworkReply::NetworkError error)
+        : m_error(error)
+    { }
+
+protected:
+    QNetworkReply *createRequest(Operation, const QNetworkRequest &request, QIODevice *) override
+    {
+        return new FailedReply(request, m_error, this);
+    }
+
+private:
+    QNetworkReply::NetworkError m_error;
+};
+
+} // namespace
+
+// No connection to the host could be opened, directly or through the proxy: the player is
+// offline. What Qt reports for a failure of the answer itself is no such thing.
+TEST(APIClientOffline, UnreachableHostsAndProxiesAreOffline)
+{
+    const struct
+    {
+        const char *name;
+        QNetworkReply::NetworkError error;
+        bool offline;
+    } rows[] = {
+        { "host or network unreachable", QNetworkReply::UnknownNetworkError, true },
+        { "connection refused", QNetworkReply::ConnectionRefusedError, true },
+        { "proxy refused", QNetworkReply::ProxyConnectionRefusedError, true },
+        { "proxy closed", QNetworkReply::ProxyConnectionClosedError, true },
+        { "proxy not found", QNetworkReply::ProxyNotFoundError, true },
+        { "proxy timed out", QNetworkReply::ProxyTimeoutError, true },
+        { "protocol failure", QNetworkReply::ProtocolFailure, false },
+        { "tls failure", QNetworkReply::SslHandshakeFailedError, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        FailingNetwork network(row.error);
+        const APIClient client(QUrl(QStringLiteral("http://127.0.0.1:9/v1")), network, {});
+        for (const char *method : { "GET", "POST" }) {
+            try {
+                fake::await(client.send(QString::fromLatin1(method), QStringLiteral("me")));
+                ADD_FAILURE() << method << ": no error";
+            } catch (const APIError &error) {
+                EXPECT_TRUE(row.offline) << method;
+                EXPECT_EQ(error, APIError::offline()) << method;
+            } catch (const TransportError &) {
+                EXPECT_FALSE(row.offline) << method;
+            }
+        }
     }
 }
 
 namespace {
 
 // Answers the first `answered` requests it is sent with 204, keeping the connection open, then
-// reads every later request whole and hangs up without a word. Counts the requests it read.
+// reads the next `hangUps` requests whole and hangs up on each without a word, and answers again
+// after them. Counts the requests it read.
 class HangUpServer
 {
 public:
-    explicit HangUpServer(int answered)
+    explicit HangUpServer(int answered, int hangUps = std::numeric_limits<int>::max())
         : m_answered(answered)
+        , m_hangUps(hangUps)
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
@@ -443,7 +535,8 @@ private:
             if (buffer.size() < end + 4 + length)
                 return;
             buffer.remove(0, end + 4 + length);
-            if (++m_requests > m_answered) {
+            ++m_requests;
+            if (m_requests > m_answered && m_requests - m_answered <= m_hangUps) {
                 socket->disconnectFromHost();
                 return;
             }
@@ -454,14 +547,15 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     int m_answered;
+    int m_hangUps;
     int m_requests = 0;
 };
 
 } // namespace
 
-// A service that took a request and then lost the connection may have acted on it already: the
-// request is not sent again, on a new connection or a kept-alive one, with a body or without.
-TEST_F(ClientTest, ARequestWhoseConnectionDropsIsSentOnce)
+// A service that took a POST and then lost the connection may have acted on it already: the
+// POST is not sent again, on a new connection or a kept-alive one, with a body or without.
+TEST_F(ClientTest, APostWhoseConnectionDropsIsSentOnce)
 {
     const struct
     {
@@ -469,10 +563,8 @@ TEST_F(ClientTest, ARequestWhoseConnectionDropsIsSentOnce)
         const char *method;
         std::optional<Probe> body;
     } rows[] = {
-        { "get", "GET", std::nullopt },
         { "post", "POST", Probe { QStringLiteral("score") } },
         { "post without body", "POST", std::nullopt },
-        { "delete", "DELETE", std::nullopt },
     };
     for (const auto &row : rows) {
         for (const bool keptAlive : { false, true }) {
@@ -491,6 +583,57 @@ TEST_F(ClientTest, ARequestWhoseConnectionDropsIsSentOnce)
                 APIError::offline());
             EXPECT_EQ(server.requests(), keptAlive ? 2 : 1);
         }
+    }
+}
+
+// A kept-alive connection the server closes just as the next request arrives (the ordinary
+// keep-alive race): what may be repeated goes again on a new connection and succeeds.
+TEST_F(ClientTest, ARepeatableRequestMeetingAClosedKeptAliveConnectionGoesAgain)
+{
+    const struct
+    {
+        const char *name;
+        const char *method;
+        std::optional<Probe> body;
+    } rows[] = {
+        { "get", "GET", std::nullopt },
+        { "delete", "DELETE", std::nullopt },
+        { "put", "PUT", Probe { QStringLiteral("look") } },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        HangUpServer server(1, 1);
+        const APIClient racing = clientFor(server.base());
+        fake::await(racing.send(QStringLiteral("GET"), QStringLiteral("me")));
+        const QString method = QString::fromLatin1(row.method);
+        if (row.body) {
+            EXPECT_NO_THROW(fake::await(racing.send(method, QStringLiteral("probe"), *row.body)));
+        } else {
+            EXPECT_NO_THROW(fake::await(racing.send(method, QStringLiteral("probe"))));
+        }
+        EXPECT_EQ(server.requests(), 3);
+    }
+}
+
+// A redirect within the service's own origin is followed for a GET (307 and 308 keep the method).
+TEST_F(ClientTest, ASameOriginRedirectOfAGetIsFollowed)
+{
+    for (const int status : { 307, 308 }) {
+        SCOPED_TRACE(status);
+        service.server().clearRequests();
+        const QByteArray target = service.baseUrl().toEncoded() + "/moved";
+        service.inject(fake::Fault::respond({ status, {}, {}, { { "Location", target } } })
+                           .on("GET", QStringLiteral("probe")));
+        service.inject(fake::Fault::respond(
+            fake::Response::json(
+                200, QJsonObject { { QStringLiteral("name"), QStringLiteral("here") } }))
+                           .on("GET", QStringLiteral("moved")));
+        token = QStringLiteral("secret");
+        EXPECT_EQ(fake::await(client.send<Probe>(QStringLiteral("GET"), QStringLiteral("probe"))),
+            Probe { QStringLiteral("here") });
+        ASSERT_EQ(service.requests().size(), 2);
+        EXPECT_EQ(service.requests()[1].method, "GET");
+        EXPECT_EQ(service.requests()[1].path, QStringLiteral("moved"));
     }
 }
 

@@ -75,8 +75,8 @@ struct Fault
     static Fault error(int status, const QString &code, const QString &message);
     static Fault respond(Response response);
     static Fault stall() { return of(Kind::stall); }
-    // The service client sends each request once, so one drop reaches the caller; the avatar
-    // photos are plain requests, which Qt sends again up to three times.
+    // The service client sends a POST once, so one drop reaches the caller; other methods and
+    // the avatar photos go as Qt sends them, which may be again after a drop.
     static Fault drop() { return of(Kind::drop); }
     static Fault malformed() { return of(Kind::malformed); }
     static Fault oversized(qint64 size, bool declareLength = true);

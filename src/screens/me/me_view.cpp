@@ -3,6 +3,7 @@
 #include "core/profile_store.h"
 #include "game/sudoku_store.h"
 #include "online/account.h"
+#include "online/shown_text.h"
 #include "screens/me/me_sections.h"
 #include "screens/me/personal_bests.h"
 #include "screens/me/profile_header.h"
@@ -256,7 +257,8 @@ ui::Sheet *MeView::sheet() const
 
 QString MeView::signOutTitle(const std::optional<QString> &username)
 {
-    return QStringLiteral("Sign out of ") + username.value_or(QStringLiteral("Tavo"))
+    return QStringLiteral("Sign out of ")
+        + (username ? online::shownServiceText(*username) : QStringLiteral("Tavo"))
         + QStringLiteral("?");
 }
 

@@ -243,7 +243,7 @@ std::optional<QString> ProfileHeader::titleText(const core::ProfileLook &look)
 
 QString ProfileHeader::copyAccessibleName(const QString &handle)
 {
-    return QStringLiteral("Copy username ") + withoutAt(handle);
+    return QStringLiteral("Copy username ") + online::shownServiceText(withoutAt(handle));
 }
 
 void ProfileHeader::build()
@@ -432,7 +432,8 @@ void ProfileHeader::setCopied(bool copied)
             QStringLiteral("checkmark"), QStringLiteral("Copied"), &ui::Palette::accent, changed);
     else
         m_copy->setLabel(QStringLiteral("doc.on.doc"),
-            QStringLiteral("@") + withoutAt(*m_content.copyableHandle), &ui::Palette::inkSoft,
+            QStringLiteral("@") + online::shownServiceText(withoutAt(*m_content.copyableHandle)),
+            &ui::Palette::inkSoft,
             changed);
 }
 

@@ -79,7 +79,8 @@ double curveDuration(const Curve &curve)
     return std::get<Ease>(curve).duration;
 }
 
-QVariantAnimation *animate(QObject *context, const Curve &curve, std::function<void(double)> step)
+QPointer<QVariantAnimation> animate(
+    QObject *context, const Curve &curve, std::function<void(double)> step)
 {
     auto *animation = new QVariantAnimation(context);
     const double duration = curveDuration(curve);

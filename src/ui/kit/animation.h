@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <variant>
@@ -42,7 +43,10 @@ double curveValue(const Curve &curve, double t);
 double curveDuration(const Curve &curve);
 
 // Calls step with the curve's value (0 → 1, a spring may overshoot) on every frame of the main
-// loop, and once with 1 at the end. The animation belongs to context and ends with it.
-QVariantAnimation *animate(QObject *context, const Curve &curve, std::function<void(double)> step);
+// loop, and once with 1 at the end. The animation belongs to context and ends with it; it deletes
+// itself once it stops (at its end, or stopped early), so whoever keeps it holds it only through
+// the guarded pointer returned.
+QPointer<QVariantAnimation> animate(
+    QObject *context, const Curve &curve, std::function<void(double)> step);
 
 } // namespace ui

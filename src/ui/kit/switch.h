@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPointer>
 
 class QVariantAnimation;
 
@@ -24,7 +25,7 @@ private:
     void slide();
 
     double m_position = 0; // 0 off … 1 on
-    QVariantAnimation *m_animation = nullptr;
+    QPointer<QVariantAnimation> m_animation; // deletes itself when it stops
 };
 
 } // namespace ui

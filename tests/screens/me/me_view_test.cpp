@@ -101,6 +101,8 @@ TEST(AccountRows, RawValuesSitePagesAndFootnote)
     EXPECT_EQ(ui::Card::borderWidth(lightTheme), 0.5);
     EXPECT_EQ(me::MeView::signOutTitle(QStringLiteral("ada")), QStringLiteral("Sign out of ada?"));
     EXPECT_EQ(me::MeView::signOutTitle(std::nullopt), QStringLiteral("Sign out of Tavo?"));
+    EXPECT_EQ(me::MeView::signOutTitle(QString::fromUtf16(u"\u202Ead\u2028a\u0007")),
+        QStringLiteral("Sign out of ad a?"));
 }
 
 class MeScreen : public MeViewTest

@@ -251,12 +251,28 @@ TEST_F(ProfileHeaderTest, NamesAndBiosAreDrawnCleanOnOneLine)
 {
     ProfileHeader::Content content = ann();
     const QChar nul(0);
-    content.name = QString::fromUtf16(u"\u202Eyx\u0007\u001B") + nul + QStringLiteral("\r\nzz");
+    content.name = QString::fromUtf16(u"\u202Eyx\u0007\u001B") + nul
+        + QString::fromUtf16(u"\r\nzz\u2028ab\u2029cd");
     content.look.bio = QString::fromUtf16(u"hi\u202E\u2066 there\u0007") + nul;
     auto card = header(content);
-    EXPECT_EQ(card->nameLabel()->text(), QStringLiteral("yx  zz"));
+    EXPECT_EQ(card->nameLabel()->text(), QStringLiteral("yx  zz ab cd"));
     ASSERT_TRUE(card->bioLabel());
     EXPECT_EQ(card->bioLabel()->text(), QStringLiteral("hi there"));
+}
+
+// The copy chip shows the service's username clean and on one line; the clipboard gets the name
+// as the service knows it, so a search for it finds the player.
+TEST_F(ProfileHeaderTest, TheCopyChipShowsTheHandleClean)
+{
+    ProfileHeader::Content content = ann();
+    const QString handle = QString::fromUtf16(u"\u202Eyx\u0007ab\u2028cd\u2029ef\u2067");
+    content.copyableHandle = handle;
+    auto card = header(content);
+    ASSERT_TRUE(card->copyChip());
+    EXPECT_EQ(card->copyChipText(), QStringLiteral("@yxab cd ef"));
+    EXPECT_EQ(card->copyChip()->accessibleName(), QStringLiteral("Copy username yxab cd ef"));
+    card->copyChip()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), handle);
 }
 
 // The title takes the avatar colour's accent in the current tone; "Copied" takes the app's.

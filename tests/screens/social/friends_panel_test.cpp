@@ -221,8 +221,8 @@ TEST_F(FriendsPanelTest, EachRelationGivesItsButton)
 
 TEST_F(FriendsPanelTest, AFriendsNameIsDrawnCleanOnOneLine)
 {
-    const QString hostile
-        = QString::fromUtf16(u"\u202Eyx\u0007\u001B") + QChar(0) + QStringLiteral("\r\nzz");
+    const QString hostile = QString::fromUtf16(u"\u202Eyx\u0007\u001B") + QChar(0)
+        + QString::fromUtf16(u"\r\nzz\u2028ab\u2029cd");
     service.addUser(hostile);
     service.befriend(QStringLiteral("ann"), hostile);
     FriendsPanel *panel = makePanel();
@@ -231,7 +231,7 @@ TEST_F(FriendsPanelTest, AFriendsNameIsDrawnCleanOnOneLine)
     ASSERT_EQ(friends->rows().size(), 1);
     const social::PersonRow *row = friends->rows().constFirst();
     EXPECT_EQ(row->username(), hostile); // kept as sent, for the requests about them
-    EXPECT_EQ(row->nameLabel()->text(), QStringLiteral("yx  zz"));
+    EXPECT_EQ(row->nameLabel()->text(), QStringLiteral("yx  zz ab cd"));
 }
 
 TEST_F(FriendsPanelTest, AddFromTheResultsSendsTheRequestAndTheRowTurnsToCancel)

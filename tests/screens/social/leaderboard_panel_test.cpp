@@ -11,7 +11,12 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace {
 
@@ -110,7 +115,8 @@ TEST_F(LeaderboardPanelTest, AHostileBoardKeepsFiftyCleanRowsAndNoAbsurdNumber)
     QJsonArray entries;
     entries.append(
         hostileEntry(1, QString::fromUtf16(u"\u202Eyx\u0007\u001B[31m") + QChar(0), 754, 0));
-    entries.append(hostileEntry(-3, QStringLiteral("two\r\nlines"), -1, -1));
+    entries.append(
+        hostileEntry(-3, QString::fromUtf16(u"two\r\nlines\u2028and\u2029more"), -1, -1));
     entries.append(hostileEntry(123456789, QStringLiteral("slow"), 2147483647, 2));
     for (int rank = 4; rank <= 5000; ++rank)
         entries.append(hostileEntry(rank, QStringLiteral("p%1").arg(rank), 60 + rank, rank % 3));
@@ -129,7 +135,7 @@ TEST_F(LeaderboardPanelTest, AHostileBoardKeepsFiftyCleanRowsAndNoAbsurdNumber)
     const QList<social::LeaderboardRow *> rows = view->rows();
     ASSERT_EQ(rows.size(), social::boardRowLimit + 1); // the own row appended
     EXPECT_EQ(rows[0]->shownName(), QStringLiteral("yx[31m"));
-    EXPECT_EQ(rows[1]->shownName(), QStringLiteral("two  lines"));
+    EXPECT_EQ(rows[1]->shownName(), QStringLiteral("two  lines and more"));
     EXPECT_EQ(rows[1]->resultLine(), QString()); // neither "-1 mistakes" nor "clean"
     const QString dash = QString::fromUtf16(u"\u2014");
     EXPECT_EQ(view->rankLine(), QStringLiteral("#") + dash + QStringLiteral(" of ") + dash);
@@ -200,6 +206,86 @@ TEST_F(LeaderboardPanelTest, OfflineShowsTheErrorCardAndTryAgainLoads)
     EXPECT_EQ(board->state(), BoardState::rows);
     EXPECT_EQ(board->rows().size(), 4);
     EXPECT_EQ(service.requests().size(), before + 1);
+}
+
+// A SOCKS5 proxy on 127.0.0.1 that answers every connection request with one reply code, as a
+// proxy says it could not reach the host ("network unreachable" is 3, "host unreachable" 4).
+class RefusingSocksProxy
+{
+public:
+    explicit RefusingSocksProxy(char reply)
+        : m_reply(reply)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                QObject::connect(
+                    socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    // The greeting (version, methods) is answered with "no authentication", the request that
+    // follows with the reply code and a zero IPv4 address.
+    void read(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        if (!m_greeted.contains(socket)) {
+            if (buffer.size() < 2 || buffer.size() < 2 + quint8(buffer[1]))
+                return;
+            buffer.remove(0, 2 + quint8(buffer[1]));
+            m_greeted.insert(socket);
+            socket->write(QByteArray("\x05\x00", 2));
+        }
+        if (buffer.size() < 4)
+            return;
+        socket->write(QByteArray("\x05", 1) + m_reply + QByteArray("\x00\x01\0\0\0\0\0\0", 8));
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    char m_reply;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QSet<QTcpSocket *> m_greeted;
+};
+
+// No connection to the service could be opened: the proxy is not there, or it could not reach
+// the network or the host. The player is told they are offline, not that something went wrong.
+TEST_F(LeaderboardPanelTest, AServiceThatCannotBeReachedShowsTheOfflineSentence)
+{
+    signInAnn();
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    RefusingSocksProxy networkUnreachable('\x03');
+    RefusingSocksProxy hostUnreachable('\x04');
+    const struct
+    {
+        const char *name;
+        quint16 proxyPort;
+    } rows[] = {
+        { "proxy refused", closedPort },
+        { "network unreachable", networkUnreachable.port() },
+        { "host unreachable", hostUnreachable.port() },
+    };
+    auto *network = account.findChild<QNetworkAccessManager *>();
+    ASSERT_NE(network, nullptr);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        network->setProxy(
+            QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), row.proxyPort));
+        auto *panel = showPanel();
+        ASSERT_TRUE(settled(panel));
+        const social::LeaderboardBoard *board = panel->boardView();
+        EXPECT_EQ(board->state(), BoardState::error);
+        EXPECT_TRUE(board->errorCard()->isVisible());
+        EXPECT_EQ(board->errorText(), offline);
+    }
+    EXPECT_TRUE(service.requests().isEmpty());
 }
 
 TEST_F(LeaderboardPanelTest, ServiceRefusalShowsItsSentence)

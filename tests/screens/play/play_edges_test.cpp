@@ -306,6 +306,33 @@ TEST_P(SolvedCardRest, HeaderAndTimeInViewOnceTheRevealEnds)
     settledPicture(QStringLiteral("solved-rest-") + QString::fromUtf8(c.name));
 }
 
+// The mark that more of the card lies below sits in the gap above the actions, clear of the
+// content (sticker art, captions), and only while there is more below.
+TEST_P(SolvedCardRest, MoreBelowMarkSitsClearOfTheContent)
+{
+    const SizedLook &c = GetParam();
+    screens::play::SolvedView *solved = showSolvedDaily(c.style, c.tone, c.size, 4, 3);
+    ASSERT_EVENTUALLY(solved->isRevealed() && isStill(solved));
+    auto *scroller = solved->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroller);
+    const QRect viewport(
+        scroller->viewport()->mapTo(solved, QPoint(0, 0)), scroller->viewport()->size());
+    const int footerTop = solved->doneButton()->parentWidget()->mapTo(solved, QPoint(0, 0)).y();
+    ASSERT_GT(footerTop, viewport.bottom() + 8);
+    const QRect gap(viewport.left() + 20, viewport.bottom() + 1, viewport.width() - 40,
+        footerTop - viewport.bottom() - 1);
+    const QColor mark = scope->theme().palette.inkSoft;
+    const auto marks = [&] { return pixelsNear(solved->grab().toImage(), gap, mark); };
+    QScrollBar *bar = scroller->verticalScrollBar();
+    if (bar->maximum() == 0) {
+        EXPECT_EQ(marks(), 0) << "nothing lies below";
+        return;
+    }
+    EXPECT_GT(marks(), 8);
+    bar->setValue(bar->maximum());
+    EXPECT_EVENTUALLY(marks() == 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, SolvedCardRest,
     testing::Values(
         // The play area of the smallest window, under the navigation bar, and the window itself.

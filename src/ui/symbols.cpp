@@ -4,8 +4,11 @@
 #include "ui/theme.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QString>
+#include <QTransform>
 
+#include <algorithm>
 #include <utility>
 
 namespace ui::Symbols {
@@ -20,9 +23,6 @@ struct Entry
 
 // Names are the platform symbol names the screens use; the comment gives the icon's own name.
 constexpr Entry table[] = {
-    { u"10.circle", 0xE400 }, // looks_one
-    { u"50.circle", 0xE3FE }, // looks_5
-    { u"100.circle", 0xE3DA }, // filter_9_plus
     { u"arrow.counterclockwise", 0xF053 }, // restart_alt
     { u"arrow.up.right", 0xF1E1 }, // north_east
     { u"arrow.uturn.backward", 0xE166 }, // undo
@@ -122,7 +122,66 @@ constexpr Entry table[] = {
     { u"xmark.circle.fill", 0xE5C9 }, // cancel
 };
 
+// Numbers in a circle: the icon font stops at 9 (and draws those on a square), so these are drawn
+// as an outlined circle around the number.
+struct Numbered
+{
+    QStringView name;
+    int number;
+};
+
+constexpr Numbered numbered[] = {
+    { u"10.circle", 10 },
+    { u"50.circle", 50 },
+    { u"100.circle", 100 },
+};
+
+std::optional<int> numberOf(QStringView name)
+{
+    for (const Numbered &entry : numbered)
+        if (entry.name == name)
+            return entry.number;
+    return std::nullopt;
+}
+
+// The circle takes the share of the em square the icon font's circled glyphs take (20 of 24),
+// outlined at their stroke (2 of 24); the number is sized to sit inside it with room to spare.
+void paintNumbered(
+    QPainter &painter, const QRectF &rect, int number, const QColor &color, double size)
+{
+    const double stroke = std::max(1.0, size * 2 / 24);
+    const double diameter = size * 20 / 24 - stroke;
+    const QRectF circle(
+        rect.center().x() - diameter / 2, rect.center().y() - diameter / 2, diameter, diameter);
+
+    QFont digits = fontAt(Fonts::interfaceFamily(), diameter * 0.54, QFont::Bold);
+    QPainterPath text;
+    text.addText(0, 0, digits, QString::number(number));
+    // The widest number still leaves the ring a clear margin.
+    const QRectF bounds = text.boundingRect();
+    const double fit = std::min(1.0, diameter * 0.68 / std::max(1.0, bounds.width()));
+    QTransform place;
+    place.translate(circle.center().x(), circle.center().y());
+    place.scale(fit, fit);
+    place.translate(-bounds.center().x(), -bounds.center().y());
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, stroke));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(place.map(text));
+    painter.restore();
+}
+
 } // namespace
+
+bool has(QStringView name)
+{
+    return codepoint(name) || numberOf(name);
+}
 
 std::optional<char16_t> codepoint(QStringView name)
 {
@@ -137,6 +196,8 @@ QStringList names()
     QStringList result;
     for (const Entry &entry : table)
         result.append(entry.name.toString());
+    for (const Numbered &entry : numbered)
+        result.append(entry.name.toString());
     return result;
 }
 
@@ -150,6 +211,10 @@ QFont font(double size)
 bool paint(
     QPainter &painter, const QRectF &rect, QStringView name, const QColor &color, double size)
 {
+    if (const auto number = numberOf(name)) {
+        paintNumbered(painter, rect, *number, color, size);
+        return true;
+    }
     const auto glyph = codepoint(name);
     if (!glyph)
         return false;

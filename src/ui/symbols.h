@@ -11,12 +11,15 @@
 class QPainter;
 
 // Named symbols: every symbol name the program draws ("lock.fill", "flame", …) maps to one
-// glyph of the embedded icon font.
+// glyph of the embedded icon font, except the numbers in a circle ("10.circle"), which the icon
+// font lacks and which are drawn instead.
 namespace ui::Symbols {
 
-// The glyph's code point in the icon font; absent for a name the table lacks.
+// Whether paint() draws something for name.
+bool has(QStringView name);
+// The glyph's code point in the icon font; absent for a drawn symbol and for an unknown name.
 std::optional<char16_t> codepoint(QStringView name);
-// Every mapped name, in table order.
+// Every known name: the icon font's in table order, then the drawn ones.
 QStringList names();
 // The icon font at a size in points (logical pixels).
 QFont font(double size);

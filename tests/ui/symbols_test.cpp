@@ -3,7 +3,13 @@
 #include "ui/fonts.h"
 #include "ui/symbols.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
+#include <QSet>
+
+#include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -117,16 +123,18 @@ TEST(Symbols, EveryUsedNameIsMapped)
 {
     QStringList unmapped;
     for (const char *name : usedNames)
-        if (!ui::Symbols::codepoint(QString::fromLatin1(name)))
+        if (!ui::Symbols::has(QString::fromLatin1(name)))
             unmapped.append(QString::fromLatin1(name));
     for (const core::Sticker &sticker : core::StickerCatalog::all())
-        if (!ui::Symbols::codepoint(sticker.symbol))
+        if (!ui::Symbols::has(sticker.symbol))
             unmapped.append(sticker.symbol);
     for (const core::Appearance appearance : core::Appearance::allCases())
-        if (!ui::Symbols::codepoint(appearance.symbol()))
+        if (!ui::Symbols::has(appearance.symbol()))
             unmapped.append(appearance.symbol());
     EXPECT_TRUE(unmapped.isEmpty()) << unmapped.join(u' ').toStdString();
-    EXPECT_FALSE(ui::Symbols::codepoint(u"no.such.symbol"));
+    EXPECT_FALSE(ui::Symbols::has(u"no.such.symbol"));
+    const QStringList names = ui::Symbols::names();
+    EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size()) << "no name twice";
 }
 
 TEST(Symbols, EveryMappedGlyphIsInTheIconFont)
@@ -134,9 +142,116 @@ TEST(Symbols, EveryMappedGlyphIsInTheIconFont)
     ui::Fonts::registerAll();
     const QRawFont raw = QRawFont::fromFont(ui::Symbols::font(24));
     ASSERT_EQ(raw.familyName(), ui::Fonts::symbolFamily());
-    for (const QString &name : ui::Symbols::names())
-        EXPECT_TRUE(raw.supportsCharacter(QChar(*ui::Symbols::codepoint(name))))
-            << name.toStdString();
+    for (const QString &name : ui::Symbols::names()) {
+        if (const auto glyph = ui::Symbols::codepoint(name)) {
+            EXPECT_TRUE(raw.supportsCharacter(QChar(*glyph))) << name.toStdString();
+        }
+    }
 }
+
+// A numbered trophy symbol: its own number, that many digits, inside a ring, drawn black at
+// 96 points on white.
+struct CircledNumber
+{
+    const char *name;
+    const char *symbol;
+    int digits;
+};
+
+class CircledNumbers : public testing::TestWithParam<CircledNumber>
+{
+protected:
+    static constexpr int side = 128;
+    static constexpr double size = 96;
+
+    static QImage drawn(const QString &symbol)
+    {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        EXPECT_TRUE(ui::Symbols::paint(painter, QRectF(0, 0, side, side), symbol, Qt::black, size));
+        return image;
+    }
+
+    static bool dark(const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+
+    // Separate dark shapes wholly inside radius of the centre: the digits within the ring.
+    static int shapesWithin(const QImage &image, double radius)
+    {
+        const double c = side / 2.0;
+        const auto within
+            = [&](int x, int y) { return std::hypot(x + 0.5 - c, y + 0.5 - c) < radius; };
+        std::vector<bool> seen(side * side, false);
+        int shapes = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                if (seen[y * side + x] || !within(x, y) || !dark(image, x, y))
+                    continue;
+                ++shapes;
+                std::vector<QPoint> todo { { x, y } };
+                seen[y * side + x] = true;
+                while (!todo.empty()) {
+                    const QPoint p = todo.back();
+                    todo.pop_back();
+                    for (const QPoint step :
+                        { QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1) }) {
+                        const QPoint q = p + step;
+                        if (q.x() < 0 || q.y() < 0 || q.x() >= side || q.y() >= side)
+                            continue;
+                        if (seen[q.y() * side + q.x()] || !within(q.x(), q.y())
+                            || !dark(image, q.x(), q.y()))
+                            continue;
+                        seen[q.y() * side + q.x()] = true;
+                        todo.push_back(q);
+                    }
+                }
+            }
+        }
+        return shapes;
+    }
+};
+
+TEST_P(CircledNumbers, ShowTheirOwnNumberInARing)
+{
+    ui::Fonts::registerAll();
+    const CircledNumber &c = GetParam();
+    const QImage image = drawn(QString::fromLatin1(c.symbol));
+    const int mid = side / 2;
+    // The ring, about 20/24 of the symbol across, is inked on all four sides...
+    const int ring = int(std::lround(size * 20 / 24 / 2 - size / 24));
+    for (const QPoint at : { QPoint(mid - ring, mid), QPoint(mid + ring, mid),
+             QPoint(mid, mid - ring), QPoint(mid, mid + ring) })
+        EXPECT_TRUE(dark(image, at.x(), at.y())) << "ring at " << at.x() << "," << at.y();
+    // ...and round: where a square's corners would be, nothing is drawn.
+    const int corner = int(size / 3);
+    for (const QPoint at : { QPoint(mid - corner, mid - corner), QPoint(mid + corner, mid - corner),
+             QPoint(mid - corner, mid + corner), QPoint(mid + corner, mid + corner) })
+        EXPECT_FALSE(dark(image, at.x(), at.y())) << "corner at " << at.x() << "," << at.y();
+    // Inside the ring, one shape per digit, dark on the light ground.
+    EXPECT_EQ(shapesWithin(image, ring - size / 24 - 1), c.digits);
+}
+
+TEST(CircledNumbers, EachNumberIsItsOwn)
+{
+    ui::Fonts::registerAll();
+    const auto picture = [](const QString &symbol) {
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ui::Symbols::paint(painter, QRectF(0, 0, 64, 64), symbol, Qt::black, 48);
+        return image;
+    };
+    const QImage ten = picture(QStringLiteral("10.circle"));
+    const QImage fifty = picture(QStringLiteral("50.circle"));
+    const QImage hundred = picture(QStringLiteral("100.circle"));
+    EXPECT_NE(ten, fifty);
+    EXPECT_NE(ten, hundred);
+    EXPECT_NE(fifty, hundred);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trophies, CircledNumbers,
+    testing::Values(CircledNumber { "ten", "10.circle", 2 },
+        CircledNumber { "fifty", "50.circle", 2 }, CircledNumber { "hundred", "100.circle", 3 }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -62,6 +62,9 @@ DayCell::DayCell(const core::Day &day, const DayState &state, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setPreferredSize(QSize(44, height));
     setPainter([this](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+        if (m_drawnOpacity <= 0)
+            return;
+        painter.setOpacity(painter.opacity() * m_drawnOpacity);
         paintCell(painter, rect, m_day, m_state, theme, m_keyboardFocus && hasFocus());
     });
     setState(state);
@@ -75,6 +78,15 @@ void DayCell::setState(const DayState &state)
     setEnabled(state.enabled);
     setCursor(state.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAccessibleName(dayCellAccessibleName(m_day, int(state.solved.size())));
+    update();
+}
+
+void DayCell::setDrawnOpacity(double opacity)
+{
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity == m_drawnOpacity)
+        return;
+    m_drawnOpacity = opacity;
     update();
 }
 

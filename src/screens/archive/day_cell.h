@@ -19,6 +19,9 @@ public:
     const core::Day &day() const { return m_day; }
     const DayState &state() const { return m_state; }
     void setState(const DayState &state);
+    // How opaque the cell draws itself, 0-1, within whatever fade its grid is drawn at.
+    double drawnOpacity() const { return m_drawnOpacity; }
+    void setDrawnOpacity(double opacity);
 
     // Draws a cell of that day and state into rect; a ring marks the keyboard's focus.
     static void paintCell(QPainter &painter, const QRectF &rect, const core::Day &day,
@@ -34,6 +37,7 @@ private:
     core::Day m_day;
     DayState m_state;
     bool m_keyboardFocus = false; // focused by Tab or the arrows, not by a click
+    double m_drawnOpacity = 1;
 };
 
 } // namespace archive

@@ -41,6 +41,7 @@ MonthGrid::MonthGrid(const core::Month &month, const core::Calendar &calendar,
                 [this, chosenDay] { Q_EMIT chosen(chosenDay); });
             layout->addWidget(cell, row, column);
             m_cells.append(cell);
+            m_cellRows.append(row);
         }
     }
     setFixedHeight(heightFor(m_rows));
@@ -52,6 +53,12 @@ DayCell *MonthGrid::cell(const core::Day &day) const
         if (cell->day() == day)
             return cell;
     return nullptr;
+}
+
+void MonthGrid::setRowsOpacity(int firstRow, double opacity)
+{
+    for (qsizetype i = 0; i < m_cells.size(); ++i)
+        m_cells[i]->setDrawnOpacity(m_cellRows[i] >= firstRow ? opacity : 1);
 }
 
 int MonthGrid::heightFor(int rows)

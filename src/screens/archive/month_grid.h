@@ -29,6 +29,8 @@ public:
     // The cell of a day of this month; null for another month's day.
     DayCell *cell(const core::Day &day) const;
     int rows() const { return m_rows; }
+    // Draws the cells of rows from firstRow on at opacity, the others whole.
+    void setRowsOpacity(int firstRow, double opacity);
     // Points a grid of that many week rows takes.
     static int heightFor(int rows);
     // Gives every cell its state afresh.
@@ -40,6 +42,7 @@ Q_SIGNALS:
 private:
     core::Month m_month;
     QList<DayCell *> m_cells;
+    QList<int> m_cellRows; // the row of each cell, in the order of m_cells
     int m_rows = 0;
 };
 

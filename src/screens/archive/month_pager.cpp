@@ -54,9 +54,35 @@ QSize MonthPager::sizeHint() const
     return QSize(7 * 44, m_grid ? m_grid->height() : 0);
 }
 
+namespace {
+
+// The share of a change in which a taller month's extra rows fade; the height moves in the rest.
+constexpr double rowFade = 0.4;
+
+double clamped(double value)
+{
+    return std::clamp(value, 0.0, 1.0);
+}
+
+} // namespace
+
 int MonthPager::heightDuring(int outgoing, int incoming, double progress)
 {
-    return int(std::lround(outgoing + (incoming - outgoing) * std::clamp(progress, 0.0, 1.0)));
+    const double t = clamped(progress);
+    // Shrinking waits for the leaving rows to fade; growing makes room before rows fade in.
+    const double share
+        = incoming < outgoing ? clamped((t - rowFade) / (1 - rowFade)) : clamped(t / (1 - rowFade));
+    return int(std::lround(outgoing + (incoming - outgoing) * share));
+}
+
+double MonthPager::extraRowsOpacity(int outgoing, int incoming, double progress)
+{
+    const double t = clamped(progress);
+    if (incoming < outgoing)
+        return 1 - clamped(t / rowFade);
+    if (incoming > outgoing)
+        return clamped((t - (1 - rowFade)) / rowFade);
+    return 1;
 }
 
 void MonthPager::followHeight()
@@ -89,6 +115,20 @@ void MonthPager::place()
         m_outgoing->setGeometry(int(std::lround(-direction * w * t)), 0, w, m_outgoing->height());
         screens::play::setOpacity(m_outgoing, 1 - t);
     }
+    placeExtraRows();
+}
+
+void MonthPager::placeExtraRows()
+{
+    if (!m_grid)
+        return;
+    if (!m_outgoing || m_outgoing->rows() == m_grid->rows()) {
+        m_grid->setRowsOpacity(0, 1);
+        return;
+    }
+    MonthGrid *taller = m_outgoing->rows() > m_grid->rows() ? m_outgoing.data() : m_grid.data();
+    taller->setRowsOpacity(std::min(m_outgoing->rows(), m_grid->rows()),
+        extraRowsOpacity(m_outgoing->height(), m_grid->height(), m_progress));
 }
 
 void MonthPager::finish()

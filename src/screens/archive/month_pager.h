@@ -25,8 +25,12 @@ public:
     void setGrid(MonthGrid *grid, int direction, bool animated);
     QSize sizeHint() const override;
     // The pager's height at a point of a change (progress 0 at the start, 1 at rest; a spring's
-    // overshoot counts as 1): from the outgoing grid's height to the incoming one's.
+    // overshoot counts as 1): from the outgoing grid's height to the incoming one's. A taller
+    // month's extra rows are never cut: the pager shrinks only once they have faded out, and
+    // grows to its full height before they fade in.
     static int heightDuring(int outgoing, int incoming, double progress);
+    // The opacity of the rows only the taller of the two grids has, at that point of the change.
+    static double extraRowsOpacity(int outgoing, int incoming, double progress);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -34,6 +38,8 @@ protected:
 private:
     void followHeight();
     void place();
+    // Fades the rows only the taller of the two grids has, so the pager's edge never cuts one.
+    void placeExtraRows();
     void finish();
 
     QPointer<MonthGrid> m_grid;

@@ -33,6 +33,7 @@ namespace me {
 namespace {
 
 constexpr double stickerSize = 58;
+constexpr int stripPadding = 4; // before the strip's first sticker and after its last
 
 QFont linkFont(const ui::Theme &theme)
 {
@@ -110,7 +111,8 @@ void AccomplishmentsSection::refresh()
     const game::SolveSummary summary = m_store.summary();
     int reached = 0;
     for (AccomplishmentRow *row : std::as_const(m_rows)) {
-        const std::optional<int> value = game::Accomplishments::value(row->accomplishment(), summary);
+        const std::optional<int> value
+            = game::Accomplishments::value(row->accomplishment(), summary);
         row->setValue(value);
         reached += row->accomplishment().tier(value);
     }
@@ -138,8 +140,11 @@ ui::Sheet *AccomplishmentsSection::sheet() const
     return m_sheet->sheet();
 }
 
-SideScroller::SideScroller(QWidget *parent)
+SideScroller::SideScroller(int tile, int spacing, int padding, QWidget *parent)
     : QScrollArea(parent)
+    , m_tile(tile)
+    , m_spacing(spacing)
+    , m_padding(padding)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -148,6 +153,60 @@ SideScroller::SideScroller(QWidget *parent)
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // Whatever moves the strip (keys bringing a tile into view, a new range) ends on a tile.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &SideScroller::settle);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+        [this] { settle(horizontalScrollBar()->value()); });
+}
+
+bool SideScroller::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    // A new row of tiles has its width by now: a widget's layout sees the event before filters.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        fitViewport();
+    return handled;
+}
+
+void SideScroller::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    fitViewport();
+}
+
+void SideScroller::fitViewport()
+{
+    const int content = widget() ? widget()->minimumSizeHint().width() : 0;
+    const int pitch = m_tile + m_spacing;
+    const int whole = (width() - m_padding - m_tile / 2) / pitch;
+    int margin = 0;
+    if (content > width() && whole > 0)
+        margin = width() - (m_padding + whole * pitch + m_tile / 2);
+    if (viewportMargins().right() != margin)
+        setViewportMargins(0, 0, margin, 0);
+}
+
+int SideScroller::restingPlace(int value, int direction) const
+{
+    const int end = horizontalScrollBar()->maximum();
+    const int pitch = m_tile + m_spacing;
+    if (value <= 0 || value >= end)
+        return std::clamp(value, 0, end);
+    const int before = value / pitch * pitch;
+    if (before == value)
+        return value;
+    const int after = std::min(before + pitch, end);
+    if (direction == 0)
+        return value - before <= after - value ? before : after;
+    return direction < 0 ? before : after;
+}
+
+void SideScroller::settle(int value)
+{
+    const int rest = restingPlace(value, value > m_rest ? 1 : value < m_rest ? -1 : 0);
+    m_rest = rest;
+    if (rest != value)
+        horizontalScrollBar()->setValue(rest);
 }
 
 void SideScroller::wheelEvent(QWheelEvent *event)
@@ -159,9 +218,13 @@ void SideScroller::wheelEvent(QWheelEvent *event)
         event->ignore(); // the page scrolls
         return;
     }
-    const int steps = sideways ? delta.x() : delta.y();
+    // A notch (or a touchpad's worth of one) steps a tile on or back.
+    m_wheel += sideways ? delta.x() : delta.y();
     QScrollBar *bar = horizontalScrollBar();
-    bar->setValue(bar->value() - steps * bar->singleStep() * 3 / 120);
+    for (; std::abs(m_wheel) >= 120; m_wheel -= m_wheel > 0 ? 120 : -120) {
+        const int value = bar->value();
+        bar->setValue(m_wheel > 0 ? restingPlace(value - 1, -1) : restingPlace(value + 1, 1));
+    }
     event->accept();
 }
 
@@ -199,9 +262,9 @@ StickersSection::StickersSection(
     auto *strip = new QWidget;
     strip->setAttribute(Qt::WA_TranslucentBackground);
     m_strip = new QHBoxLayout(strip);
-    m_strip->setContentsMargins(4, 10, 4, 10);
+    m_strip->setContentsMargins(stripPadding, 10, stripPadding, 10);
     m_strip->setSpacing(16);
-    auto *scroller = new SideScroller;
+    auto *scroller = new SideScroller(int(stickerSize), m_strip->spacing(), stripPadding);
     scroller->setWidget(strip);
     strip->setAutoFillBackground(false);
     scroller->setFixedHeight(int(stickerSize) + 20);

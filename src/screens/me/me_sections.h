@@ -75,14 +75,35 @@ private:
 
 // A horizontal strip that scrolls sideways with a sideways wheel or with Shift held, and leaves
 // plain wheel turns to the page around it. No scroll bars are drawn.
+//
+// Its content is a row of equal tiles: the strip shows whole tiles and, where more lie beyond
+// its trailing edge, half of the next one, never a sliver. It scrolls a whole tile at a time and
+// comes to rest only where a tile begins, or at its end.
 class SideScroller : public QScrollArea
 {
     Q_OBJECT
 public:
-    explicit SideScroller(QWidget *parent = nullptr);
+    // tile and spacing: the width of a tile and the room between two; padding: the room before
+    // the first and after the last. All in points.
+    SideScroller(int tile, int spacing, int padding, QWidget *parent = nullptr);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+
+private:
+    // Narrows the viewport to whole tiles and half of the next.
+    void fitViewport();
+    // The resting place nearest value in direction (+1 on, −1 back, 0 either).
+    int restingPlace(int value, int direction) const;
+    void settle(int value);
+
+    int m_tile;
+    int m_spacing;
+    int m_padding;
+    int m_wheel = 0; // wheel turn not yet spent on a step, in eighths of a degree
+    int m_rest = 0; // the last resting place
 };
 
 // The stickers section: the heading with the count of owned stickers as a link to the sticker

@@ -197,6 +197,7 @@ private:
     ui::ActionMenu *m_menu = nullptr;
     NotQuiteBanner *m_notQuite;
     SolvedView *m_solved = nullptr;
+    bool m_backdropDue = false; // a new picture beneath the solved card is on its way
     ui::SheetPresenter *m_settingsSheet = nullptr;
     QPointer<ui::ConfirmationDialog> m_confirm;
 };

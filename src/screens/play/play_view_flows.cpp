@@ -270,16 +270,21 @@ QImage PlayView::pictureBeneath()
 
 void PlayView::refreshBackdrop()
 {
+    m_backdropDue = false;
     if (m_solved)
         m_solved->setBackdrop(pictureBeneath());
 }
 
 bool PlayView::event(QEvent *event)
 {
-    // A new look reaches the board beneath the solved card too; its picture is taken again once
-    // every piece has taken the look.
-    if (event->type() == ui::ThemeScope::themeChangeEvent() && m_solved)
+    // A new look or a new size reaches the board beneath the solved card too; its picture is
+    // taken again once every piece has taken it, once for a run of changes.
+    const bool changesPicture
+        = event->type() == ui::ThemeScope::themeChangeEvent() || event->type() == QEvent::Resize;
+    if (changesPicture && m_solved && !m_backdropDue) {
+        m_backdropDue = true;
         QMetaObject::invokeMethod(this, &PlayView::refreshBackdrop, Qt::QueuedConnection);
+    }
     return QWidget::event(event);
 }
 

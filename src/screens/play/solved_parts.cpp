@@ -65,6 +65,26 @@ SolvedCard::SolvedCard(CardBody *body, QWidget *content, QWidget *footer, QWidge
 {
     m_body->setParent(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // A new look changes the content's measure without a resize: refit when it lays out again.
+    m_content->installEventFilter(this);
+    m_footer->installEventFilter(this);
+}
+
+bool SolvedCard::eventFilter(QObject *watched, QEvent *event)
+{
+    // Nested layouts take their new measure one after the other: the card is fitted again once
+    // they have, once for a run of them.
+    if (event->type() == QEvent::LayoutRequest && !m_refitDue) {
+        m_refitDue = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refitDue = false;
+                place();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int SolvedCard::bodyWidth(int width) const

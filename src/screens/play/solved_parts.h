@@ -47,6 +47,7 @@ public:
     QSize minimumSizeHint() const override { return { 0, 0 }; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -69,6 +70,7 @@ private:
     QWidget *m_footer;
     double m_offset = 0;
     int m_slide = 0;
+    bool m_refitDue = false; // a refit after the content's new measure is on its way
     QImage m_shadow; // blurred once per card size and shape
     QSize m_shadowSize;
     double m_shadowRadius = -1;

@@ -121,18 +121,54 @@ protected:
             bottom.setColorAt(0, clear);
             bottom.setColorAt(1, surface);
             painter.fillRect(QRectF(0, height() - depth, width(), depth), bottom);
-            drawMoreBelow(painter);
         }
     }
 
-    // A chevron at the foot: the fade alone does not tell a player that the card scrolls.
-    void drawMoreBelow(QPainter &painter)
+private:
+    QScrollArea *m_scroller;
+};
+
+// A chevron in the gap between the card's scrolling content and its footer while more content
+// lies below: the fade alone does not tell a player that the card scrolls. Drawn in the gap, it
+// never covers the content.
+class MoreBelow : public QWidget
+{
+public:
+    // scroller lies in a layout of its parent, gap points above the next piece.
+    MoreBelow(QScrollArea *scroller, int gap)
+        : QWidget(scroller->parentWidget())
+        , m_scroller(scroller)
+        , m_gap(gap)
     {
-        const QPointF tip(width() / 2.0, height() - 4.5);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        scroller->installEventFilter(this);
+        connect(scroller->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            qOverload<>(&QWidget::update));
+        connect(scroller->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            qOverload<>(&QWidget::update));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+            const QRect area = m_scroller->geometry();
+            setGeometry(area.left(), area.bottom() + 1, area.width(), m_gap);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        const QScrollBar *bar = m_scroller->verticalScrollBar();
+        if (bar->value() >= bar->maximum())
+            return;
+        const QPointF tip(width() / 2.0, height() / 2.0 + 2.25);
         QPainterPath chevron;
         chevron.moveTo(tip + QPointF(-7, -4.5));
         chevron.lineTo(tip);
         chevron.lineTo(tip + QPointF(7, -4.5));
+        QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(
             ui::themeOf(this).palette.inkSoft, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -141,6 +177,7 @@ protected:
 
 private:
     QScrollArea *m_scroller;
+    int m_gap;
 };
 
 } // namespace
@@ -222,6 +259,7 @@ void SolvedView::build()
     m_scroll->viewport()->setAutoFillBackground(false);
     card->addWidget(m_scroll, 1);
     new EdgeFade(m_scroll);
+    new MoreBelow(m_scroll, card->spacing());
     card->addWidget(buildButtons());
 
     m_holder = new SolvedCard(body, content, m_buttons);

@@ -20,9 +20,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -391,6 +394,66 @@ TEST_F(SectionsTest, StickerTilesReportTheirStickerAndTheLinkOpensTheBook)
     EXPECT_EQ(column.bookOpened, 1);
     profile().markSeen();
     EXPECT_FALSE(me::StickersSection::hasDot(column.stickers->tiles().first()));
+}
+
+// What of the strip's stickers and "new" dots shows cut at the strip's edges: a sticker showing
+// less than half of itself, or a dot showing only part of itself, named; empty when none does.
+QStringList cutPieces(me::StickersSection *stickers)
+{
+    auto *scroller = stickers->findChild<QScrollArea *>();
+    const QRect view(QPoint(0, 0), scroller->viewport()->size());
+    QStringList cut;
+    for (ui::PressButton *tile : stickers->tiles()) {
+        const QRect place(tile->mapTo(scroller->viewport(), QPoint(0, 0)), tile->size());
+        const int shown = place.intersected(view).width();
+        if (shown > 0 && shown < place.width() / 2)
+            cut.append(tile->objectName() + QStringLiteral(" shows %1 px").arg(shown));
+        if (const QWidget *dot = tile->findChild<QWidget *>(QStringLiteral("unseenDot"))) {
+            const QRect spot(dot->mapTo(scroller->viewport(), QPoint(0, 0)), dot->size());
+            const int dotShown = spot.intersected(view).width();
+            if (dotShown > 0 && dotShown < spot.width())
+                cut.append(tile->objectName() + QStringLiteral(" dot shows %1 px").arg(dotShown));
+        }
+    }
+    return cut;
+}
+
+// However wide the column and wherever a sideways scroll leaves the strip, no sticker shows as a
+// sliver and no "new" dot shows in part.
+TEST_F(SectionsTest, TheStickerStripShowsNoSliverAndNoHalfDot)
+{
+    QStringList ids;
+    for (const core::Sticker &sticker : core::StickerCatalog::all().mid(3, 12))
+        ids.append(sticker.id);
+    profile().unlock(ids, {});
+    Column column(store(), profile());
+    auto *scroller = column.stickers->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroller);
+    // Every width over two tiles' pitch, so the trailing edge falls on every point of a tile.
+    for (int width = 560; width < 560 + 2 * 74; width += 3) {
+        column.scope.resize(width, 2600);
+        QApplication::processEvents();
+        ASSERT_GT(scroller->widget()->width(), scroller->viewport()->width());
+        const QStringList cut = cutPieces(column.stickers);
+        EXPECT_TRUE(cut.isEmpty()) << width << " wide: " << cut.join(u", ").toStdString();
+    }
+    // Sideways, by wheel notches and by a touchpad's small turns, on and back.
+    QWidget *viewport = scroller->viewport();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    for (const int turn : { -120, -120, -40, -40, -40, -50, -120, 70, 120, -360, 240 }) {
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(turn, 0), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QApplication::processEvents();
+        const QStringList cut = cutPieces(column.stickers);
+        EXPECT_TRUE(cut.isEmpty())
+            << "after a turn of " << turn << ", at " << scroller->horizontalScrollBar()->value()
+            << ": " << cut.join(u", ").toStdString();
+    }
+    // It moved, and rests where a sticker begins or at its end.
+    const QScrollBar *bar = scroller->horizontalScrollBar();
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(bar->value() % 74 == 0 || bar->value() == bar->maximum()) << bar->value();
 }
 
 TEST_F(SectionsTest, AnOwnedIdTheCatalogueLacksCountsButShowsNoTile)

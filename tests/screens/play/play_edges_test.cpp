@@ -191,6 +191,89 @@ TEST_F(PlayEdges, SolvedBackdropFollowsTheLook)
     EXPECT_EVENTUALLY(backdrop() < 0.25);
 }
 
+// Beside the card, the backdrop shows the board as it lies now: after a resize it is taken again
+// at the new size, not the old picture stretched.
+TEST_F(PlayEdges, SolvedBackdropFollowsTheSize)
+{
+    playPractice();
+    scope->setTheme(ui::Theme(core::BoardStyle::clean, ui::Tone::light, core::Tint::tangerine));
+    show({ 880, 620 });
+    solveByHand();
+    ASSERT_EVENTUALLY(view->solvedView() && view->solvedView()->isRevealed());
+    screens::play::SolvedView *solved = view->solvedView();
+    ASSERT_EVENTUALLY(tavo_test::atRest(scope.get()));
+    scope->resize(1920, 1080);
+    ASSERT_EVENTUALLY(solved->size() == QSize(1920, 1080));
+    ASSERT_EVENTUALLY(tavo_test::atRest(scope.get()));
+    QApplication::processEvents();
+    const QImage shown = solved->grab().toImage();
+
+    // The same card over a picture taken now, at this size.
+    solved->hide();
+    const QImage beneath = view->grab().toImage();
+    auto *fresh = new screens::play::SolvedView(
+        game::FinishResult {}, session->game(), *store, std::nullopt, [] {}, [] {}, view,
+        [](double) -> QCoro::Task<> { co_return; });
+    fresh->setBackdrop(beneath);
+    fresh->setGeometry(solved->geometry());
+    const QImage expected = fresh->grab().toImage();
+
+    // Left of the card (at most 520 wide in the middle), from top to bottom.
+    const QRect beside(8, 8, solved->width() / 2 - 300, solved->height() - 16);
+    double difference = 0;
+    int samples = 0;
+    for (int y = beside.top(); y <= beside.bottom(); y += 4)
+        for (int x = beside.left(); x <= beside.right(); x += 4) {
+            const QColor a = shown.pixelColor(x, y);
+            const QColor b = expected.pixelColor(x, y);
+            difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                + std::abs(a.blue() - b.blue());
+            ++samples;
+        }
+    EXPECT_LT(difference / samples, 6.0); // summed over the channels
+}
+
+// A new look that changes the content's height refits the card at once, as a resize does: all of
+// it shows where the window has room, with no space left over.
+struct StyleChange
+{
+    const char *name;
+    core::BoardStyle from;
+    core::BoardStyle to;
+};
+
+class SolvedCardRefit : public PlayEdges, public testing::WithParamInterface<StyleChange>
+{
+};
+
+TEST_P(SolvedCardRefit, ToTheNewLooksContent)
+{
+    const StyleChange &c = GetParam();
+    screens::play::SolvedView *solved
+        = showSolvedDaily(c.from, ui::Tone::light, { 1920, 1080 }, 4, 3);
+    ASSERT_EVENTUALLY(solved->isRevealed() && isStill(solved));
+    auto *scroller = solved->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroller);
+    const auto fits = [&] {
+        return scroller->widget()->minimumSizeHint().height() == scroller->viewport()->height();
+    };
+    ASSERT_TRUE(fits());
+    scope->setTheme(ui::Theme(c.to, ui::Tone::light, core::Tint::tangerine));
+    EXPECT_EVENTUALLY(fits() && isStill(solved));
+    QApplication::processEvents(); // nothing left over changes it again
+    EXPECT_TRUE(fits()) << "content " << scroller->widget()->minimumSizeHint().height() << ", room "
+                        << scroller->viewport()->height();
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(solved->rect().contains(solved->cardGeometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, SolvedCardRefit,
+    testing::Values(
+        StyleChange { "book_to_clean", core::BoardStyle::book, core::BoardStyle::clean },
+        StyleChange { "pixel_to_book", core::BoardStyle::pixel, core::BoardStyle::book },
+        StyleChange { "clean_to_pixel", core::BoardStyle::clean, core::BoardStyle::pixel }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 class SolvedCardRest : public PlayEdges, public testing::WithParamInterface<SizedLook>
 {
 };
@@ -221,6 +304,33 @@ TEST_P(SolvedCardRest, HeaderAndTimeInViewOnceTheRevealEnds)
     const QScrollBar *bar = scroller->verticalScrollBar();
     EXPECT_EQ(bar->value(), 0);
     settledPicture(QStringLiteral("solved-rest-") + QString::fromUtf8(c.name));
+}
+
+// The mark that more of the card lies below sits in the gap above the actions, clear of the
+// content (sticker art, captions), and only while there is more below.
+TEST_P(SolvedCardRest, MoreBelowMarkSitsClearOfTheContent)
+{
+    const SizedLook &c = GetParam();
+    screens::play::SolvedView *solved = showSolvedDaily(c.style, c.tone, c.size, 4, 3);
+    ASSERT_EVENTUALLY(solved->isRevealed() && isStill(solved));
+    auto *scroller = solved->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroller);
+    const QRect viewport(
+        scroller->viewport()->mapTo(solved, QPoint(0, 0)), scroller->viewport()->size());
+    const int footerTop = solved->doneButton()->parentWidget()->mapTo(solved, QPoint(0, 0)).y();
+    ASSERT_GT(footerTop, viewport.bottom() + 8);
+    const QRect gap(viewport.left() + 20, viewport.bottom() + 1, viewport.width() - 40,
+        footerTop - viewport.bottom() - 1);
+    const QColor mark = scope->theme().palette.inkSoft;
+    const auto marks = [&] { return pixelsNear(solved->grab().toImage(), gap, mark); };
+    QScrollBar *bar = scroller->verticalScrollBar();
+    if (bar->maximum() == 0) {
+        EXPECT_EQ(marks(), 0) << "nothing lies below";
+        return;
+    }
+    EXPECT_GT(marks(), 8);
+    bar->setValue(bar->maximum());
+    EXPECT_EVENTUALLY(marks() == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SolvedCardRest,

@@ -94,6 +94,15 @@ inline void choose(QWidget *opener, QMenu *menu, QAction *entry)
     ASSERT_FALSE(at.isEmpty()) << entry->text().toStdString();
     QTest::mouseClick(menu, Qt::LeftButton, {}, at.center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 10000));
+    // Without a window manager the closed menu's window may still take the activation on its
+    // way out; the window comes back to the front, as a desktop brings it back.
+    QWidget *window = opener->window();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window->activateWindow();
+            return QApplication::activeWindow() == window;
+        },
+        10000));
     QApplication::processEvents();
 }
 

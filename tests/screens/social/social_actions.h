@@ -49,6 +49,7 @@ inline QString textOf(Failure failure)
 inline void press(QWidget *widget)
 {
     ASSERT_NE(widget, nullptr);
+    QApplication::processEvents(); // a widget just laid out shows on the loop's next turn
     ASSERT_TRUE(widget->isVisible()) << widget->accessibleName().toStdString();
     QTest::mouseClick(widget, Qt::LeftButton);
 }

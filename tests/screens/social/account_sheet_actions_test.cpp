@@ -206,8 +206,7 @@ TEST_F(BlockedSheetActions, UnblockLiftsThatNameAloneAndDoneCloses)
     EXPECT_EQ(service.requests().size(), 1);
 }
 
-class BlockedSheetFailures : public BlockedSheetActions,
-                             public testing::WithParamInterface<Failure>
+class BlockedSheetFailures : public BlockedSheetActions, public testing::WithParamInterface<Failure>
 {
 };
 

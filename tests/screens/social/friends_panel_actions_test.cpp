@@ -169,14 +169,16 @@ TEST_P(FriendActions, SendTheRequestAndShowTheReloadedLists)
     EXPECT_FALSE(panel->errorCard()->isVisible());
     EXPECT_FALSE(panel->player().has_value()); // the controls do not open the card
     if (row.resultTitle) {
-        auto *pill = qobject_cast<PillButton *>(controlOf(panel, Place::results, Control::pill, bob));
+        auto *pill
+            = qobject_cast<PillButton *>(controlOf(panel, Place::results, Control::pill, bob));
         ASSERT_NE(pill, nullptr);
         EXPECT_EQ(pill->title(), QString::fromLatin1(row.resultTitle));
     }
     // What the service now holds, as the next load reads it.
     const online::FriendsList list = fake::await(account.friends());
     QList<QStringList> held;
-    for (const QList<online::RemoteProfile> *players : { &list.incoming, &list.friends, &list.outgoing }) {
+    for (const QList<online::RemoteProfile> *players :
+        { &list.incoming, &list.friends, &list.outgoing }) {
         QStringList heldNames;
         for (const online::RemoteProfile &player : *players)
             heldNames.append(player.username);
@@ -247,8 +249,8 @@ TEST_P(FriendActionFailures, SayWhyAndKeepTheRows)
     EXPECT_EQ(requestsTo("GET", QStringLiteral("friends")) > 0, declines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FriendActionFailures, testing::ValuesIn(friendFailures()),
-    [](const auto &info) {
+INSTANTIATE_TEST_SUITE_P(
+    Table, FriendActionFailures, testing::ValuesIn(friendFailures()), [](const auto &info) {
         return std::string(info.param.action.name) + socialtest::nameOf(info.param.failure);
     });
 
@@ -279,15 +281,15 @@ TEST_F(FriendsPanelActions, TheTabsCountFollowsARequestAcceptedInThePanel)
     service.request(bob, ann);
     fake::await(account.refresh());
     auto *view = new social::SocialView(account, store, cache);
-    view->setPanelFactory(
-        [this](social::SocialView::Section section, social::SocialView &host) -> QWidget * {
-            if (section != social::SocialView::friends)
-                return nullptr;
-            auto *panel = new FriendsPanel(account, store, cache, host.refreshNonce(), immediately());
-            QObject::connect(&host, &social::SocialView::refreshNonceChanged, panel,
-                &FriendsPanel::setRefreshNonce);
-            return panel;
-        });
+    view->setPanelFactory([this](social::SocialView::Section section,
+                              social::SocialView &host) -> QWidget * {
+        if (section != social::SocialView::friends)
+            return nullptr;
+        auto *panel = new FriendsPanel(account, store, cache, host.refreshNonce(), immediately());
+        QObject::connect(
+            &host, &social::SocialView::refreshNonceChanged, panel, &FriendsPanel::setRefreshNonce);
+        return panel;
+    });
     show(view);
     EXPECT_EQ(view->friendsTitle(), QStringLiteral("Friends (1)"));
     socialtest::pressSegment(view->sectionPicker(), 1);

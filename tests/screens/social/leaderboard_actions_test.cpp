@@ -39,16 +39,15 @@ protected:
     static void pressDifficulty(LeaderboardPanel *panel, Difficulty difficulty)
     {
         today::DifficultyPicker *picker = panel->difficultyPicker();
-        const int index = difficulty == Difficulty::easy ? 0 : difficulty == Difficulty::medium ? 1 : 2;
+        const int index = difficulty == Difficulty::easy ? 0
+            : difficulty == Difficulty::medium           ? 1
+                                                         : 2;
         QApplication::processEvents();
         QTest::mouseClick(
             picker, Qt::LeftButton, {}, picker->segmentRect(index).center().toPoint());
     }
     // The day's long title, as the stepper shows a day before today.
-    static QString longTitle(const Day &day)
-    {
-        return social::dayTitle(day, Day(2100, 1, 1));
-    }
+    static QString longTitle(const Day &day) { return social::dayTitle(day, Day(2100, 1, 1)); }
 };
 
 TEST_F(LeaderboardActions, EachControlAsksForItsBoardOnce)
@@ -73,14 +72,14 @@ TEST_F(LeaderboardActions, EachControlAsksForItsBoardOnce)
     } steps[] = {
         { "previous day", [&] { socialtest::press(panel->previousButton()); }, Day(2026, 3, 13),
             "easy", "global", nullptr, 3 },
-        { "medium", [&] { pressDifficulty(panel, Difficulty::medium); }, Day(2026, 3, 13),
-            "medium", "global", nullptr, 3 },
-        { "friends", [&] { socialtest::pressSegment(panel->scopePicker(), 1); },
-            Day(2026, 3, 13), "medium", "friends", nullptr, 1 },
-        { "next day", [&] { socialtest::press(panel->nextButton()); }, m_today, "medium",
-            "friends", "Today", 1 },
-        { "everyone", [&] { socialtest::pressSegment(panel->scopePicker(), 0); }, m_today,
-            "medium", "global", "Today", 3 },
+        { "medium", [&] { pressDifficulty(panel, Difficulty::medium); }, Day(2026, 3, 13), "medium",
+            "global", nullptr, 3 },
+        { "friends", [&] { socialtest::pressSegment(panel->scopePicker(), 1); }, Day(2026, 3, 13),
+            "medium", "friends", nullptr, 1 },
+        { "next day", [&] { socialtest::press(panel->nextButton()); }, m_today, "medium", "friends",
+            "Today", 1 },
+        { "everyone", [&] { socialtest::pressSegment(panel->scopePicker(), 0); }, m_today, "medium",
+            "global", "Today", 3 },
         { "previous day again", [&] { socialtest::press(panel->previousButton()); },
             Day(2026, 3, 13), "medium", "global", nullptr, 3 },
         { "back to today", [&] { socialtest::press(panel->backToTodayButton()); }, m_today,
@@ -98,7 +97,8 @@ TEST_F(LeaderboardActions, EachControlAsksForItsBoardOnce)
         EXPECT_EQ(request.path, boardPath(step.day, QString::fromLatin1(step.difficulty)));
         EXPECT_EQ(request.queryItem(QStringLiteral("scope")), QString::fromLatin1(step.scope));
         EXPECT_EQ(request.queryItem(QStringLiteral("limit")), QStringLiteral("50"));
-        EXPECT_EQ(panel->title(), step.title ? QString::fromLatin1(step.title) : longTitle(step.day));
+        EXPECT_EQ(
+            panel->title(), step.title ? QString::fromLatin1(step.title) : longTitle(step.day));
         EXPECT_EQ(panel->backToTodayButton()->isVisible(), step.day < m_today);
         EXPECT_EQ(panel->nextButton()->isEnabled(), step.day < m_today);
         ASSERT_TRUE(panel->board().has_value());
@@ -176,12 +176,11 @@ TEST_P(LeaderboardLoadFailures, ShowWhyAndTryAgainLoads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LeaderboardLoadFailures,
-    testing::Values(
-        LoadFailureCase { "refused",
-            [](const QString &path) {
-                return socialtest::faultFor(socialtest::Failure::refused, "GET", path);
-            },
-            socialtest::tooManyTriesText },
+    testing::Values(LoadFailureCase { "refused",
+                        [](const QString &path) {
+                            return socialtest::faultFor(socialtest::Failure::refused, "GET", path);
+                        },
+                        socialtest::tooManyTriesText },
         LoadFailureCase { "dropped",
             [](const QString &path) {
                 return socialtest::faultFor(socialtest::Failure::dropped, "GET", path);
@@ -202,11 +201,14 @@ TEST_F(LeaderboardActions, ADailySolvedElsewhereShowsWithoutReopening)
     ASSERT_TRUE(settled(panel));
     today::DifficultyPicker *picker = panel->difficultyPicker();
     const auto segment = [picker](Difficulty difficulty) {
-        const int index = difficulty == Difficulty::easy ? 0 : difficulty == Difficulty::medium ? 1 : 2;
+        const int index = difficulty == Difficulty::easy ? 0
+            : difficulty == Difficulty::medium           ? 1
+                                                         : 2;
         const QImage image = picker->grab().toImage();
         const qreal ratio = image.devicePixelRatio();
         const QRectF rect = picker->segmentRect(index);
-        return image.copy(QRect((rect.topLeft() * ratio).toPoint(), (rect.size() * ratio).toSize()));
+        return image.copy(
+            QRect((rect.topLeft() * ratio).toPoint(), (rect.size() * ratio).toSize()));
     };
     const QImage easyBefore = segment(Difficulty::easy);
     const QImage mediumBefore = segment(Difficulty::medium);

@@ -187,8 +187,8 @@ TEST_P(PlayerRelationFailures, SayWhyAndKeepTheRelation)
     PlayerSheet *sheet = openSheet();
     const QStringList before = titles(sheet);
     const QString request = QString::fromLatin1(row.request);
-    service.inject(socialtest::faultFor(GetParam().failure, request.section(u' ', 0, 0).toLatin1(),
-        request.section(u' ', 1)));
+    service.inject(socialtest::faultFor(
+        GetParam().failure, request.section(u' ', 0, 0).toLatin1(), request.section(u' ', 1)));
     QSignalSpy loads(sheet, &PlayerSheet::loaded);
     pressAction(sheet, row.title);
     ASSERT_TRUE(reloaded(sheet, loads));
@@ -201,8 +201,8 @@ TEST_P(PlayerRelationFailures, SayWhyAndKeepTheRelation)
     EXPECT_EQ(requestLog(service).last(), QStringLiteral("GET users/bob"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerRelationFailures, testing::ValuesIn(relationFailures()),
-    [](const auto &info) {
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlayerRelationFailures, testing::ValuesIn(relationFailures()), [](const auto &info) {
         return std::string(info.param.action.name) + socialtest::nameOf(info.param.failure);
     });
 

@@ -102,8 +102,7 @@ void PrintTo(const SubmitFailureCase &row, std::ostream *out)
     *out << row.name;
 }
 
-class SignInFailures : public SignInActions,
-                       public testing::WithParamInterface<SubmitFailureCase>
+class SignInFailures : public SignInActions, public testing::WithParamInterface<SubmitFailureCase>
 {
 };
 
@@ -119,7 +118,8 @@ TEST_P(SignInFailures, SayWhyAndChangeNothing)
     });
     profile().saveLocalAvatar(socialtest::jpeg());
     const core::ProfileLook before = profile().look();
-    const QString path = row.creating ? QStringLiteral("auth/register") : QStringLiteral("auth/login");
+    const QString path
+        = row.creating ? QStringLiteral("auth/register") : QStringLiteral("auth/login");
     service.inject(socialtest::faultFor(row.failure, "POST", path));
 
     auto *view = makeView();

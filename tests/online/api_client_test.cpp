@@ -670,6 +670,26 @@ TEST_F(ClientTest, UnusableAnswersAreTransportErrors)
     }
 }
 
+// The cap on an answer's size holds at its edge: an answer of exactly the cap is read, one byte
+// more is not.
+TEST_F(ClientTest, AnAnswerOfExactlyTheCapIsReadAndOneBytePastItIsNot)
+{
+    const qint64 cap = quickLimits().maxResponseBytes;
+    // {"name":"ok"} widened with spaces inside the object to size bytes.
+    const auto answer = [](qint64 size) {
+        QByteArray body = R"({"name":"ok")";
+        body += QByteArray(size - body.size() - 1, ' ') + '}';
+        return fake::Response { 200, body, "application/json", {} };
+    };
+    ASSERT_EQ(answer(cap).body.size(), cap);
+    service.inject(fake::Fault::respond(answer(cap)));
+    EXPECT_EQ(fake::await(client.send<Probe>(QStringLiteral("GET"), QStringLiteral("me"))),
+        Probe { QStringLiteral("ok") });
+    service.inject(fake::Fault::respond(answer(cap + 1)));
+    EXPECT_THROW(fake::await(client.send<Probe>(QStringLiteral("GET"), QStringLiteral("me"))),
+        TransportError);
+}
+
 // On a fresh connection: after an aborted oversized answer Qt may retry on a new one.
 TEST_F(ClientTest, MalformedAnswerIsADecodeError)
 {

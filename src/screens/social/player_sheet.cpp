@@ -121,6 +121,8 @@ PlayerSheet::PlayerSheet(const QString &username, online::Account &account,
     connect(
         m_menuButton, &QAbstractButton::clicked, this, [this] { ui::popUp(m_menu, m_menuButton); });
     connect(m_bar, &SheetBar::buttonClicked, this, &PlayerSheet::dismiss);
+    connect(&store.profile(), &core::ProfileStore::localAvatarDataChanged, this,
+        &PlayerSheet::followLocalPhoto);
 
     m_loading = buildLoading();
     m_error = buildError();
@@ -282,6 +284,16 @@ void PlayerSheet::showPage()
     m_card->setContent(std::move(content));
     rebuildStatistics();
     rebuildActions();
+}
+
+void PlayerSheet::followLocalPhoto()
+{
+    // Only one's own card shows this device's photo.
+    if (!m_page || m_page->relation != online::Relation::self)
+        return;
+    me::ProfileHeader::Content content = m_card->content();
+    content.localAvatarData = m_store.profile().localAvatarData();
+    m_card->setContent(std::move(content));
 }
 
 void PlayerSheet::rebuildStatistics()

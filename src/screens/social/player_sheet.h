@@ -118,6 +118,7 @@ private:
     QWidget *buildLoaded();
     void showState();
     void showPage();
+    void followLocalPhoto();
     void rebuildStatistics();
     void rebuildActions();
     void setNote(const std::optional<QString> &note);

@@ -13,9 +13,12 @@ QCoro::Task<> signInAndReconcile(online::Account &account, core::ProfileStore &p
 {
     if (creating) {
         // A photo version left by an account this device had before names that account's photo:
-        // the new account has none until the local photo goes up.
-        profile.update([](core::ProfileLook &look) { look.avatarImageVersion.reset(); });
-        co_await account.registerAccount(username, password, profile.look());
+        // the new account has none until the local photo goes up. It is dropped here only once
+        // the account exists, so a refused sign-up leaves the look as it was.
+        core::ProfileLook look = profile.look();
+        look.avatarImageVersion.reset();
+        co_await account.registerAccount(username, password, look);
+        profile.update([](core::ProfileLook &kept) { kept.avatarImageVersion.reset(); });
         co_await uploadLocalPhoto(account, profile);
     } else {
         co_await account.login(username, password);

@@ -17,10 +17,10 @@ class Account;
 namespace social {
 
 // Creates an account (creating) or signs in with the name and password as given, then brings
-// this device's look and the account's together and lets the store synchronise. Creating first
-// drops the local look's photo version, which names an earlier account's photo. Throws what the
-// registration or sign-in threw, and then nothing else has happened; every later failure is
-// swallowed. account, profile and store outlive the task (the application's shared objects).
+// this device's look and the account's together and lets the store synchronise. A created
+// account drops the local look's photo version, which names an earlier account's photo. Throws
+// what the registration or sign-in threw, and then nothing else has happened; every later failure
+// is swallowed. account, profile and store outlive the task (the application's shared objects).
 QCoro::Task<> signInAndReconcile(online::Account &account, core::ProfileStore &profile,
     game::SudokuStore &store, bool creating, QString username, QString password);
 

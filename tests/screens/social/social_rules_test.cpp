@@ -25,6 +25,10 @@ struct FormCase
 const FormCase formCases[] = {
     { "Empty", true, u"", u"", nullptr, false, false },
     { "TwoLetters", true, u"ab", u"", u"3\u201320 characters", false, false },
+    { "ThreeLetters", true, u"abc", u"password", nullptr, true, true },
+    { "TwentyCharacters", true, u"abcdefghij0123456789", u"password", nullptr, true, true },
+    { "TwentyOneCharacters", true, u"abcdefghij0123456789k", u"password", u"3\u201320 characters",
+        false, false },
     { "PaddedCapitalsAccepted", true, u"  Ann ", u"password", nullptr, true, true },
     { "LeadingDot", true, u".ann", u"password", u"Can\u2019t start or end with .", false, false },
     { "Space", true, u"an n", u"password", u"Letters, numbers, _ and . only", false, false },

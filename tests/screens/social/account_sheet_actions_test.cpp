@@ -1,0 +1,246 @@
+// The account action sheet (password, delete) and the blocked accounts sheet, each action done
+// as the player does it and checked by the request sent, what the account holds and what shows.
+
+#include "screens/social/account_action_sheet.h"
+#include "screens/social/blocked_accounts_sheet.h"
+#include "screens/social/social_parts.h"
+
+#include "social_actions.h"
+#include "social_fixture.h"
+
+#include "ui/kit/themed_label.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+
+namespace {
+
+using social::AccountAction;
+using social::AccountActionSheet;
+using social::BlockedAccountsSheet;
+using socialtest::Failure;
+using socialtest::requestLog;
+using socialtest::waitFor;
+
+class AccountSheetActions : public socialtest::SocialFixture
+{
+protected:
+    void SetUp() override { signInAnn(); }
+
+    AccountActionSheet *makeSheet(AccountAction action)
+    {
+        auto *sheet = new AccountActionSheet(action, account);
+        show(sheet);
+        EXPECT_TRUE(waitFor([&] { return sheet->currentField()->hasFocus(); }));
+        return sheet;
+    }
+};
+
+// Return in the last field sends the action with the passwords exactly as typed.
+TEST_F(AccountSheetActions, ReturnInTheLastFieldSends)
+{
+    const struct
+    {
+        const char *name;
+        AccountAction action;
+        QByteArray method;
+        QString path;
+        QJsonObject body;
+        bool signedInAfter;
+    } rows[] = {
+        { "password", AccountAction::password, "POST", QStringLiteral("auth/password"),
+            { { QStringLiteral("currentPassword"), QStringLiteral("password1") },
+                { QStringLiteral("newPassword"), QStringLiteral(" fresh 8") } },
+            true },
+        { "delete", AccountAction::deleteAccount, "DELETE", QStringLiteral("me"),
+            { { QStringLiteral("password"), QStringLiteral("password1") } }, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        signInAnn(); // afresh, with "password1"
+        AccountActionSheet *sheet = makeSheet(row.action);
+        QSignalSpy dismissed(sheet, &AccountActionSheet::dismissed);
+        QTest::keyClicks(sheet->currentField(), QStringLiteral("password1"));
+        QWidget *last = sheet->currentField();
+        if (sheet->newField()) {
+            QTest::keyClick(sheet->currentField(), Qt::Key_Return); // on to the new password
+            ASSERT_TRUE(sheet->newField()->hasFocus());
+            QTest::keyClicks(sheet->newField(), QStringLiteral(" fresh 8"));
+            last = sheet->newField();
+        }
+        QTest::keyClick(last, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return dismissed.count() == 1; }));
+        ASSERT_EQ(service.requests().size(), 1);
+        EXPECT_EQ(service.lastRequest().method, row.method);
+        EXPECT_EQ(service.lastRequest().path, row.path);
+        EXPECT_EQ(service.lastRequest().json().toObject(), row.body);
+        EXPECT_EQ(account.isSignedIn(), row.signedInAfter);
+    }
+}
+
+TEST_F(AccountSheetActions, CancelClosesAtOnceAndARunningDeleteStillSignsOut)
+{
+    AccountActionSheet *idle = makeSheet(AccountAction::password);
+    QSignalSpy closedIdle(idle, &AccountActionSheet::dismissed);
+    QTest::keyClicks(idle->currentField(), QStringLiteral("password1"));
+    socialtest::press(idle->bar()->button());
+    EXPECT_EQ(closedIdle.count(), 1);
+    EXPECT_TRUE(service.requests().isEmpty());
+
+    service.inject(fake::Fault::hold().on("DELETE", QStringLiteral("me")));
+    AccountActionSheet *sheet = makeSheet(AccountAction::deleteAccount);
+    QSignalSpy dismissed(sheet, &AccountActionSheet::dismissed);
+    QTest::keyClicks(sheet->currentField(), QStringLiteral("password1"));
+    socialtest::press(sheet->actionButton());
+    ASSERT_TRUE(waitFor([&] { return service.requests().size() == 1; }));
+    EXPECT_TRUE(sheet->bar()->button()->isEnabled()); // usable while the request runs
+    socialtest::press(sheet->bar()->button());
+    EXPECT_EQ(dismissed.count(), 1);
+    service.server().releaseHeld();
+    ASSERT_TRUE(waitFor([&] { return !account.isSignedIn(); }));
+    EXPECT_FALSE(service.hasUser(QStringLiteral("ann")));
+}
+
+struct ActionFailureCase
+{
+    const char *name;
+    AccountAction action;
+    Failure failure;
+};
+
+void PrintTo(const ActionFailureCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class AccountActionFailures : public AccountSheetActions,
+                              public testing::WithParamInterface<ActionFailureCase>
+{
+};
+
+// A refused or cut-off action says why under the fields, keeps them, and leaves the account as
+// it was on this device.
+TEST_P(AccountActionFailures, SayWhyAndKeepTheAccount)
+{
+    const ActionFailureCase &row = GetParam();
+    const bool deleting = row.action == AccountAction::deleteAccount;
+    service.inject(socialtest::faultFor(row.failure, deleting ? QByteArray("DELETE") : "POST",
+        deleting ? QStringLiteral("me") : QStringLiteral("auth/password")));
+    const std::optional<QString> token = tokens->read();
+    AccountActionSheet *sheet = makeSheet(row.action);
+    QSignalSpy dismissed(sheet, &AccountActionSheet::dismissed);
+    QTest::keyClicks(sheet->currentField(), QStringLiteral("password1"));
+    if (sheet->newField())
+        QTest::keyClicks(sheet->newField(), QStringLiteral("password2"));
+    socialtest::press(sheet->actionButton());
+    ASSERT_TRUE(sheet->isBusy());
+    ASSERT_TRUE(waitFor([&] { return !sheet->isBusy(); }));
+
+    EXPECT_EQ(sheet->error(), socialtest::textOf(row.failure));
+    EXPECT_TRUE(sheet->errorLine()->isVisible());
+    EXPECT_EQ(sheet->errorLine()->text(), socialtest::textOf(row.failure));
+    EXPECT_EQ(dismissed.count(), 0);
+    EXPECT_TRUE(sheet->actionButton()->isEnabled());
+    EXPECT_EQ(sheet->currentField()->text(), QStringLiteral("password1"));
+    if (sheet->newField()) {
+        EXPECT_EQ(sheet->newField()->text(), QStringLiteral("password2"));
+    }
+    EXPECT_TRUE(account.isSignedIn());
+    EXPECT_EQ(account.username(), QStringLiteral("ann"));
+    EXPECT_EQ(tokens->read(), token);
+    EXPECT_TRUE(service.hasUser(QStringLiteral("ann")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AccountActionFailures,
+    testing::Values(
+        ActionFailureCase { "PasswordRefused", AccountAction::password, Failure::refused },
+        ActionFailureCase { "PasswordDropped", AccountAction::password, Failure::dropped },
+        ActionFailureCase { "DeleteRefused", AccountAction::deleteAccount, Failure::refused },
+        ActionFailureCase { "DeleteDropped", AccountAction::deleteAccount, Failure::dropped }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class BlockedSheetActions : public socialtest::SocialFixture
+{
+protected:
+    // ann has blocked these players (who exist on the service).
+    void blockedByAnn(const QStringList &names)
+    {
+        signInAnn();
+        for (const QString &name : names) {
+            service.addUser(name);
+            service.block(QStringLiteral("ann"), name);
+        }
+        fake::await(account.refresh());
+        service.server().clearRequests();
+    }
+    BlockedAccountsSheet *makeSheet()
+    {
+        auto *sheet = new BlockedAccountsSheet(account);
+        show(sheet);
+        return sheet;
+    }
+    // The "Unblock" of name's row.
+    static QAbstractButton *unblockOf(BlockedAccountsSheet *sheet, const QString &name)
+    {
+        for (QAbstractButton *button : sheet->unblockButtons())
+            if (button->accessibleName() == QStringLiteral("Unblock ") + name)
+                return button;
+        return nullptr;
+    }
+};
+
+TEST_F(BlockedSheetActions, UnblockLiftsThatNameAloneAndDoneCloses)
+{
+    blockedByAnn({ QStringLiteral("bob"), QStringLiteral("cat") });
+    BlockedAccountsSheet *sheet = makeSheet();
+    QSignalSpy dismissed(sheet, &BlockedAccountsSheet::dismissed);
+    socialtest::press(unblockOf(sheet, QStringLiteral("cat")));
+    ASSERT_TRUE(waitFor([&] { return sheet->names() == QStringList { QStringLiteral("bob") }; }));
+    EXPECT_EQ(requestLog(service), QStringList { QStringLiteral("DELETE blocks/cat") });
+    EXPECT_EQ(account.blocked(), QSet<QString> { QStringLiteral("bob") });
+    EXPECT_EQ(service.blockedBy(QStringLiteral("ann")), QStringList { QStringLiteral("bob") });
+    EXPECT_EQ(dismissed.count(), 0);
+
+    socialtest::press(sheet->bar()->button());
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_EQ(service.requests().size(), 1);
+}
+
+class BlockedSheetFailures : public BlockedSheetActions, public testing::WithParamInterface<Failure>
+{
+};
+
+TEST_P(BlockedSheetFailures, KeepTheRowAndSayWhy)
+{
+    blockedByAnn({ QStringLiteral("bob") });
+    service.inject(socialtest::faultFor(GetParam(), "DELETE", QStringLiteral("blocks/bob")));
+    BlockedAccountsSheet *sheet = makeSheet();
+    socialtest::press(unblockOf(sheet, QStringLiteral("bob")));
+    ASSERT_TRUE(waitFor([&] { return sheet->failure().has_value(); }));
+    EXPECT_EQ(sheet->failure(), socialtest::textOf(GetParam()));
+    EXPECT_TRUE(sheet->failureLabel()->isVisible());
+    EXPECT_EQ(sheet->failureLabel()->text(), socialtest::textOf(GetParam()));
+    EXPECT_EQ(sheet->names(), QStringList { QStringLiteral("bob") });
+    EXPECT_NE(unblockOf(sheet, QStringLiteral("bob")), nullptr);
+    EXPECT_EQ(account.blocked(), QSet<QString> { QStringLiteral("bob") });
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BlockedSheetFailures,
+    testing::Values(Failure::refused, Failure::dropped),
+    [](const auto &info) { return std::string(socialtest::nameOf(info.param)); });
+
+// Blocks made on another device arrive with the next refresh of the account, and show at once.
+TEST_F(BlockedSheetActions, TheListFollowsARefreshOfTheAccount)
+{
+    blockedByAnn({ QStringLiteral("bob") });
+    BlockedAccountsSheet *sheet = makeSheet();
+    service.addUser(QStringLiteral("dan"));
+    service.block(QStringLiteral("ann"), QStringLiteral("dan"));
+    service.block(QStringLiteral("ann"), QStringLiteral("bob")); // still blocked
+    fake::await(account.refresh());
+    EXPECT_EQ(sheet->names(), (QStringList { QStringLiteral("bob"), QStringLiteral("dan") }));
+    EXPECT_EQ(sheet->separatorCount(), 1);
+    EXPECT_NE(unblockOf(sheet, QStringLiteral("dan")), nullptr);
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +15,7 @@ namespace app {
 AppMenus::AppMenus(QWidget &window, QMenuBar &bar, QUrl support, QObject *parent)
     : QObject(parent)
     , m_window(window)
+    , m_bar(bar)
     , m_support(std::move(support))
 {
     QHash<QString, QMenu *> menus;
@@ -22,6 +24,10 @@ AppMenus::AppMenus(QWidget &window, QMenuBar &bar, QUrl support, QObject *parent
         if (!menu) {
             menu = bar.addMenu(item.menu);
             connect(menu, &QMenu::aboutToShow, this, &AppMenus::revalidate);
+            connect(menu, &QMenu::aboutToHide, this, [this] {
+                m_menuClosing = true;
+                QTimer::singleShot(0, this, [this] { m_menuClosing = false; });
+            });
         }
         if (item.isSeparator()) {
             menu->addSeparator();
@@ -49,6 +55,7 @@ AppMenus::AppMenus(QWidget &window, QMenuBar &bar, QUrl support, QObject *parent
     m_focusMoved.setInterval(0);
     connect(&m_focusMoved, &QTimer::timeout, this, &AppMenus::revalidate);
     connect(qApp, &QApplication::focusChanged, &m_focusMoved, qOverload<>(&QTimer::start));
+    connect(qApp, &QApplication::focusChanged, this, &AppMenus::focusChanged);
     // The root view's target counts only once the window shows.
     m_window.installEventFilter(this);
     revalidate();
@@ -60,6 +67,26 @@ bool AppMenus::eventFilter(QObject *watched, QEvent *event)
         && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
         revalidate();
     return QObject::eventFilter(watched, event);
+}
+
+void AppMenus::focusChanged(QWidget *old, QWidget *now)
+{
+    // A menu opened with the pointer and closed with Escape leaves the bar holding the keyboard
+    // with nothing highlighted: digits and arrows would go to it instead of the board. The
+    // keyboard goes back at once; the bar leaves its keyboard mode as it loses focus.
+    if (now != &m_bar || !m_menuClosing || QApplication::activePopupWidget())
+        return;
+    QPointer<QWidget> previous(old);
+    QTimer::singleShot(0, this, [this, previous] {
+        // The window's focus child, not the application's: that one is empty while another
+        // window is active, and the bar would take the keyboard again once this one is.
+        if (m_window.focusWidget() != &m_bar || QApplication::activePopupWidget())
+            return;
+        if (previous && previous->isVisible() && previous->isEnabled())
+            previous->setFocus(Qt::MenuBarFocusReason);
+        else
+            m_bar.clearFocus();
+    });
 }
 
 void AppMenus::revalidate()

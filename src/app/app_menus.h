@@ -36,11 +36,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // After Escape closes a menu the bar keeps the keyboard; it goes back where it was.
+    void focusChanged(QWidget *old, QWidget *now);
+
     QWidget &m_window;
+    QMenuBar &m_bar;
     QUrl m_support;
     QMap<MenuCommand, QAction *> m_actions;
     // Gathers the focus changes of one pass of the event loop into one revalidation.
     QTimer m_focusMoved;
+    // Set while one of the bar's menus closes, until control is back in the event loop.
+    bool m_menuClosing = false;
 };
 
 } // namespace app

@@ -248,3 +248,49 @@ INSTANTIATE_TEST_SUITE_P(Looks, WindowChromeLooks,
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The top-level menu of the bar titled title.
+QAction *menuTitled(QMenuBar *bar, const QString &title)
+{
+    for (QAction *action : bar->actions())
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
+// A key as the keyboard sends it: to the popup, the grabber or the focused widget.
+void press(Qt::Key key)
+{
+    QTest::keyClick(static_cast<QWidget *>(nullptr), key);
+}
+
+TEST_F(WindowChrome, EscapeFromAMenuOpenedWithThePointerGivesTheKeysBackToTheBoard)
+{
+    openGame();
+    ASSERT_EVENTUALLY(playView() && playView()->isVisible() && playView()->hasFocus());
+    game::GameSession *session = window->findChild<shell::PlayHost *>()->session();
+    session->select(40);
+
+    QMenuBar *bar = window->menuBar();
+    QAction *gameMenu = menuTitled(bar, QStringLiteral("Game"));
+    ASSERT_TRUE(gameMenu);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(gameMenu).center());
+    ASSERT_EVENTUALLY(QApplication::activePopupWidget() == gameMenu->menu());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gameMenu->menu()));
+    press(Qt::Key_Escape);
+    ASSERT_EVENTUALLY(!QApplication::activePopupWidget());
+    // The very next keys act on the board: a digit, then moves.
+    ASSERT_EVENTUALLY(QApplication::focusWidget() == playView());
+    const int digit = engine::Generator::baseGrid()[40];
+    press(Qt::Key(Qt::Key_0 + digit));
+    EXPECT_EQ(session->game().values[40], digit);
+    press(Qt::Key_Right);
+    EXPECT_EQ(session->selected(), 41);
+    press(Qt::Key_Down);
+    EXPECT_EQ(session->selected(), 50);
+    EXPECT_FALSE(QApplication::activePopupWidget()) << "a menu opened";
+}
+
+} // namespace

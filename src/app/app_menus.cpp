@@ -1,5 +1,7 @@
 #include "app/app_menus.h"
 
+#include "ui/kit/overlay.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -19,7 +21,7 @@ AppMenus::AppMenus(QWidget &window, QMenuBar &bar, QUrl support, QObject *parent
     , m_support(std::move(support))
 {
     QHash<QString, QMenu *> menus;
-    for (const MenuItem &item : menuModel(std::nullopt, false)) {
+    for (const MenuItem &item : menuModel(std::nullopt, false, false)) {
         QMenu *&menu = menus[item.menu];
         if (!menu) {
             menu = bar.addMenu(item.menu);
@@ -49,6 +51,9 @@ AppMenus::AppMenus(QWidget &window, QMenuBar &bar, QUrl support, QObject *parent
     }
     connect(&shell::MenuSystem::main(), &shell::MenuSystem::revalidateRequested, this,
         &AppMenus::revalidate);
+    // A sheet or question over the window turns the play commands off the moment it opens, and
+    // on again the moment it closes: a shortcut pressed right after must find them so.
+    connect(&ui::OverlayWatch::shared(), &ui::OverlayWatch::changed, this, &AppMenus::revalidate);
     // Focus also moves while widgets are being destroyed, when their tree cannot be walked: the
     // menus catch up once control is back in the event loop.
     m_focusMoved.setSingleShot(true);
@@ -96,7 +101,7 @@ void AppMenus::revalidate()
     std::optional<shell::PlayMenuState> state;
     if (play)
         state = play->menuState();
-    for (const MenuItem &item : menuModel(state, settings)) {
+    for (const MenuItem &item : menuModel(state, settings, isCovered())) {
         if (item.isSeparator())
             continue;
         QAction *action = m_actions.value(*item.command);
@@ -106,11 +111,21 @@ void AppMenus::revalidate()
     }
 }
 
+bool AppMenus::isCovered() const
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return ui::isCoveredByOverlay(&m_window) || (modal && modal != &m_window);
+}
+
 void AppMenus::run(MenuCommand command, bool checked)
 {
-    shell::PlayMenuTarget *play = shell::visiblePlayMenuTarget(&m_window);
+    // Only Quit and Support reach past what covers the window.
+    const bool covered = isCovered();
+    shell::PlayMenuTarget *play = covered ? nullptr : shell::visiblePlayMenuTarget(&m_window);
     switch (command) {
     case MenuCommand::settings:
+        if (covered)
+            break;
         if (play)
             play->showSettings();
         else if (auto *settings = shell::visibleSettingsMenuTarget(&m_window))

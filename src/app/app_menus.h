@@ -26,8 +26,11 @@ public:
     // Re-reads the targets on show and applies the model's titles, states and check marks.
     void revalidate();
     QAction *action(MenuCommand command) const { return m_actions.value(command); }
-    // Runs a command as its menu item would; does nothing when it has no target.
+    // Runs a command as its menu item would; does nothing when it has no target or the window
+    // is covered.
     void run(MenuCommand command, bool checked = false);
+    // Whether a sheet, question or modal dialog covers the window.
+    bool isCovered() const;
 
 Q_SIGNALS:
     void quitRequested();

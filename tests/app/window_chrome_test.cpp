@@ -267,8 +267,18 @@ void press(Qt::Key key)
     QTest::keyClick(static_cast<QWidget *>(nullptr), key);
 }
 
+// The window with the keyboard (on X, with no window manager, nothing activates it).
+::testing::AssertionResult activate(QWidget *window)
+{
+    window->activateWindow();
+    if (QTest::qWaitForWindowActive(window))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window never became active";
+}
+
 TEST_F(WindowChrome, EscapeFromAMenuOpenedWithThePointerGivesTheKeysBackToTheBoard)
 {
+    ASSERT_TRUE(activate(window.get()));
     openGame();
     ASSERT_EVENTUALLY(playView() && playView()->isVisible() && playView()->hasFocus());
     game::GameSession *session = window->findChild<shell::PlayHost *>()->session();
@@ -311,6 +321,7 @@ QStringList enabledPlayCommands(app::AppMenus &menus)
 TEST_F(WindowChrome, PlayShortcutsStayOffTheGameBehindAQuestionOrASheet)
 {
     using app::MenuCommand;
+    ASSERT_TRUE(activate(window.get()));
     openGame();
     ASSERT_EVENTUALLY(playView() && playView()->isVisible() && playView()->hasFocus());
     game::GameSession *session = window->findChild<shell::PlayHost *>()->session();

@@ -1,11 +1,14 @@
 #include "app/app_menus.h"
 
+#include "ui/kit/overlay.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,14 +17,19 @@ namespace app {
 AppMenus::AppMenus(QWidget &window, QMenuBar &bar, QUrl support, QObject *parent)
     : QObject(parent)
     , m_window(window)
+    , m_bar(bar)
     , m_support(std::move(support))
 {
     QHash<QString, QMenu *> menus;
-    for (const MenuItem &item : menuModel(std::nullopt, false)) {
+    for (const MenuItem &item : menuModel(std::nullopt, false, false)) {
         QMenu *&menu = menus[item.menu];
         if (!menu) {
             menu = bar.addMenu(item.menu);
             connect(menu, &QMenu::aboutToShow, this, &AppMenus::revalidate);
+            connect(menu, &QMenu::aboutToHide, this, [this] {
+                m_menuClosing = true;
+                QTimer::singleShot(0, this, [this] { m_menuClosing = false; });
+            });
         }
         if (item.isSeparator()) {
             menu->addSeparator();
@@ -43,12 +51,16 @@ AppMenus::AppMenus(QWidget &window, QMenuBar &bar, QUrl support, QObject *parent
     }
     connect(&shell::MenuSystem::main(), &shell::MenuSystem::revalidateRequested, this,
         &AppMenus::revalidate);
+    // A sheet or question over the window turns the play commands off the moment it opens, and
+    // on again the moment it closes: a shortcut pressed right after must find them so.
+    connect(&ui::OverlayWatch::shared(), &ui::OverlayWatch::changed, this, &AppMenus::revalidate);
     // Focus also moves while widgets are being destroyed, when their tree cannot be walked: the
     // menus catch up once control is back in the event loop.
     m_focusMoved.setSingleShot(true);
     m_focusMoved.setInterval(0);
     connect(&m_focusMoved, &QTimer::timeout, this, &AppMenus::revalidate);
     connect(qApp, &QApplication::focusChanged, &m_focusMoved, qOverload<>(&QTimer::start));
+    connect(qApp, &QApplication::focusChanged, this, &AppMenus::focusChanged);
     // The root view's target counts only once the window shows.
     m_window.installEventFilter(this);
     revalidate();
@@ -62,6 +74,26 @@ bool AppMenus::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void AppMenus::focusChanged(QWidget *old, QWidget *now)
+{
+    // A menu opened with the pointer and closed with Escape leaves the bar holding the keyboard
+    // with nothing highlighted: digits and arrows would go to it instead of the board. The
+    // keyboard goes back at once; the bar leaves its keyboard mode as it loses focus.
+    if (now != &m_bar || !m_menuClosing || QApplication::activePopupWidget())
+        return;
+    QPointer<QWidget> previous(old);
+    QTimer::singleShot(0, this, [this, previous] {
+        // The window's focus child, not the application's: that one is empty while another
+        // window is active, and the bar would take the keyboard again once this one is.
+        if (m_window.focusWidget() != &m_bar || QApplication::activePopupWidget())
+            return;
+        if (previous && previous->isVisible() && previous->isEnabled())
+            previous->setFocus(Qt::MenuBarFocusReason);
+        else
+            m_bar.clearFocus();
+    });
+}
+
 void AppMenus::revalidate()
 {
     shell::PlayMenuTarget *play = shell::visiblePlayMenuTarget(&m_window);
@@ -69,7 +101,7 @@ void AppMenus::revalidate()
     std::optional<shell::PlayMenuState> state;
     if (play)
         state = play->menuState();
-    for (const MenuItem &item : menuModel(state, settings)) {
+    for (const MenuItem &item : menuModel(state, settings, isCovered())) {
         if (item.isSeparator())
             continue;
         QAction *action = m_actions.value(*item.command);
@@ -79,11 +111,21 @@ void AppMenus::revalidate()
     }
 }
 
+bool AppMenus::isCovered() const
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return ui::isCoveredByOverlay(&m_window) || (modal && modal != &m_window);
+}
+
 void AppMenus::run(MenuCommand command, bool checked)
 {
-    shell::PlayMenuTarget *play = shell::visiblePlayMenuTarget(&m_window);
+    // Only Quit and Support reach past what covers the window.
+    const bool covered = isCovered();
+    shell::PlayMenuTarget *play = covered ? nullptr : shell::visiblePlayMenuTarget(&m_window);
     switch (command) {
     case MenuCommand::settings:
+        if (covered)
+            break;
         if (play)
             play->showSettings();
         else if (auto *settings = shell::visibleSettingsMenuTarget(&m_window))

@@ -24,14 +24,16 @@ MenuItem separator(const char *menu)
 
 } // namespace
 
-QList<MenuItem> menuModel(const std::optional<shell::PlayMenuState> &play, bool hasSettingsTarget)
+QList<MenuItem> menuModel(
+    const std::optional<shell::PlayMenuState> &play, bool hasSettingsTarget, bool covered)
 {
-    const bool has = play.has_value();
+    // What covers the window takes the keys; the game behind it takes no command.
+    const bool has = play.has_value() && !covered;
     const shell::PlayMenuState state = play.value_or(shell::PlayMenuState {});
     const bool live = has && !state.isPaused && !state.isSolved;
     return {
         item("Tavo", MenuCommand::settings, QStringLiteral("Settings…"),
-            QKeySequence(Qt::CTRL | Qt::Key_Comma), has || hasSettingsTarget),
+            QKeySequence(Qt::CTRL | Qt::Key_Comma), !covered && (has || hasSettingsTarget)),
         separator("Tavo"),
         item("Tavo", MenuCommand::quit, QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
             true),

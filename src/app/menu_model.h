@@ -39,8 +39,10 @@ struct MenuItem
     bool operator==(const MenuItem &) const = default;
 };
 
-// The menu bar, menus in order and items in order, for the play screen on show (absent: none)
-// and whether the root view offers its settings.
-QList<MenuItem> menuModel(const std::optional<shell::PlayMenuState> &play, bool hasSettingsTarget);
+// The menu bar, menus in order and items in order, for the play screen on show (absent: none),
+// whether the root view offers its settings and whether a sheet, question or dialog covers the
+// window (then the play commands and Settings are off; titles and check marks stay).
+QList<MenuItem> menuModel(
+    const std::optional<shell::PlayMenuState> &play, bool hasSettingsTarget, bool covered);
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/app_menus.h"
 #include "app/menu_model.h"
+#include "ui/color.h"
 #include "ui/kit/window_chrome.h"
 #include "ui/theme.h"
 
@@ -48,6 +49,7 @@ struct ModelCase
     const char *name;
     std::optional<shell::PlayMenuState> play;
     bool settingsTarget;
+    bool covered; // a sheet, question or dialog over the window
     Summary expected;
 };
 
@@ -58,7 +60,7 @@ class MenuModelTable : public testing::TestWithParam<ModelCase>
 TEST_P(MenuModelTable, EnabledAndCheckedItems)
 {
     const ModelCase &row = GetParam();
-    const Summary summary = summarise(app::menuModel(row.play, row.settingsTarget));
+    const Summary summary = summarise(app::menuModel(row.play, row.settingsTarget, row.covered));
     EXPECT_EQ(summary.enabled, row.expected.enabled);
     EXPECT_EQ(summary.checked, row.expected.checked);
     EXPECT_EQ(summary.pauseTitle, row.expected.pauseTitle);
@@ -68,11 +70,11 @@ const QString pause = QStringLiteral("Pause");
 const QString resume = QStringLiteral("Resume");
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuModelTable,
-    testing::Values(ModelCase { "NoTargets", std::nullopt, false,
+    testing::Values(ModelCase { "NoTargets", std::nullopt, false, false,
                         { { MenuCommand::quit, MenuCommand::support }, {}, pause } },
-        ModelCase { "RootViewOnly", std::nullopt, true,
+        ModelCase { "RootViewOnly", std::nullopt, true, false,
             { { MenuCommand::settings, MenuCommand::quit, MenuCommand::support }, {}, pause } },
-        ModelCase { "FreshDaily", shell::PlayMenuState {}, true,
+        ModelCase { "FreshDaily", shell::PlayMenuState {}, true, false,
             { { MenuCommand::settings, MenuCommand::quit, MenuCommand::pause,
                   MenuCommand::notesMode, MenuCommand::autoNotes, MenuCommand::hint,
                   MenuCommand::restart, MenuCommand::support },
@@ -83,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuModelTable,
                 .canUndo = true,
                 .canRedo = true,
                 .isPractice = true },
-            false,
+            false, false,
             { { MenuCommand::settings, MenuCommand::quit, MenuCommand::pause,
                   MenuCommand::notesMode, MenuCommand::autoNotes, MenuCommand::hint,
                   MenuCommand::restart, MenuCommand::undo, MenuCommand::redo,
@@ -91,20 +93,30 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuModelTable,
                 { MenuCommand::notesMode, MenuCommand::autoNotes }, pause } },
         ModelCase { "Paused",
             shell::PlayMenuState { .isPaused = true, .canUndo = true, .canRedo = true }, true,
+            false,
             { { MenuCommand::settings, MenuCommand::quit, MenuCommand::pause,
                   MenuCommand::notesMode, MenuCommand::restart, MenuCommand::support },
                 {}, resume } },
         ModelCase { "SolvedPractice",
             shell::PlayMenuState { .isSolved = true, .canUndo = true, .isPractice = true }, true,
+            false,
             { { MenuCommand::settings, MenuCommand::quit, MenuCommand::notesMode,
                   MenuCommand::newPuzzle, MenuCommand::support },
-                {}, pause } }),
+                {}, pause } },
+        // Behind a sheet or question only Quit and Support stay on; titles and checks hold.
+        ModelCase { "CoveredPausedPractice",
+            shell::PlayMenuState {
+                .isPaused = true, .notesMode = true, .canUndo = true, .isPractice = true },
+            true, true,
+            { { MenuCommand::quit, MenuCommand::support }, { MenuCommand::notesMode }, resume } },
+        ModelCase { "CoveredRootView", std::nullopt, true, true,
+            { { MenuCommand::quit, MenuCommand::support }, {}, pause } }),
     [](const testing::TestParamInfo<ModelCase> &info) { return info.param.name; });
 
 TEST(MenuModel, OrderTitlesAndShortcuts)
 {
     QStringList lines;
-    for (const app::MenuItem &item : app::menuModel(std::nullopt, false))
+    for (const app::MenuItem &item : app::menuModel(std::nullopt, false, false))
         lines << item.menu + u' '
                 + (item.isSeparator() ? QStringLiteral("—")
                                       : item.title + u' ' + item.shortcut.toString());
@@ -243,5 +255,67 @@ TEST_F(AppMenusTest, CheckBoxesShowInADarkLook)
     }
     game->close();
 }
+
+struct SeparatorCase
+{
+    const char *name;
+    core::BoardStyle style;
+    ui::Tone tone;
+};
+
+void PrintTo(const SeparatorCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class MenuSeparators : public AppMenusTest, public testing::WithParamInterface<SeparatorCase>
+{
+};
+
+// Every divider of the Game menu shows as a line against the menu in every look: its strongest
+// row stands out from the ground around it by a contrast of at least 1.5.
+TEST_P(MenuSeparators, ShowInEveryLook)
+{
+    const SeparatorCase &row = GetParam();
+    play->show();
+    shell::MenuSystem::main().setNeedsRevalidate();
+    const ui::Theme theme(row.style, row.tone, core::Tint::tangerine);
+    ui::applyChrome(window.menuBar(), theme);
+    QMenu *game = nullptr;
+    for (QObject *owner : menus.action(MenuCommand::pause)->associatedObjects())
+        if (auto *menu = qobject_cast<QMenu *>(owner))
+            game = menu;
+    ASSERT_TRUE(game);
+    game->popup(window.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    const QImage image = game->grab().toImage();
+    int separators = 0;
+    for (QAction *action : game->actions()) {
+        if (!action->isSeparator())
+            continue;
+        ++separators;
+        const QRect place = game->actionGeometry(action);
+        const int x = place.center().x();
+        const QColor ground = image.pixelColor(x, place.top());
+        double strongest = 1;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            strongest = std::max(strongest, ui::contrast(image.pixelColor(x, y), ground));
+        EXPECT_GE(strongest, 1.5) << "divider " << separators << " at y " << place.top();
+    }
+    EXPECT_EQ(separators, 4);
+    game->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, MenuSeparators,
+    testing::Values(SeparatorCase { "CleanLight", core::BoardStyle::clean, ui::Tone::light },
+        SeparatorCase { "CleanDark", core::BoardStyle::clean, ui::Tone::dark },
+        SeparatorCase { "CleanNight", core::BoardStyle::clean, ui::Tone::night },
+        SeparatorCase { "BookLight", core::BoardStyle::book, ui::Tone::light },
+        SeparatorCase { "BookDark", core::BoardStyle::book, ui::Tone::dark },
+        SeparatorCase { "BookNight", core::BoardStyle::book, ui::Tone::night },
+        SeparatorCase { "PixelLight", core::BoardStyle::pixel, ui::Tone::light },
+        SeparatorCase { "PixelDark", core::BoardStyle::pixel, ui::Tone::dark },
+        SeparatorCase { "PixelNight", core::BoardStyle::pixel, ui::Tone::night }),
+    [](const testing::TestParamInfo<SeparatorCase> &info) { return info.param.name; });
 
 } // namespace

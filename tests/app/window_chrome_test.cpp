@@ -1,3 +1,4 @@
+#include "app/app_menus.h"
 #include "app/main_window.h"
 
 #include "../screens/play/play_fixture.h"
@@ -246,5 +247,133 @@ INSTANTIATE_TEST_SUITE_P(Looks, WindowChromeLooks,
         LookCase { "book_light", BoardStyle::book, Appearance::light },
         LookCase { "book_night", BoardStyle::book, Appearance::night }),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The top-level menu of the bar titled title.
+QAction *menuTitled(QMenuBar *bar, const QString &title)
+{
+    for (QAction *action : bar->actions())
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
+// A key as the keyboard sends it: to the popup, the grabber or the focused widget.
+void press(Qt::Key key)
+{
+    QTest::keyClick(static_cast<QWidget *>(nullptr), key);
+}
+
+// The window with the keyboard (on X, with no window manager, nothing activates it).
+::testing::AssertionResult activate(QWidget *window)
+{
+    window->activateWindow();
+    if (QTest::qWaitForWindowActive(window))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window never became active";
+}
+
+TEST_F(WindowChrome, EscapeFromAMenuOpenedWithThePointerGivesTheKeysBackToTheBoard)
+{
+    ASSERT_TRUE(activate(window.get()));
+    openGame();
+    ASSERT_EVENTUALLY(playView() && playView()->isVisible() && playView()->hasFocus());
+    game::GameSession *session = window->findChild<shell::PlayHost *>()->session();
+    session->select(40);
+
+    QMenuBar *bar = window->menuBar();
+    QAction *gameMenu = menuTitled(bar, QStringLiteral("Game"));
+    ASSERT_TRUE(gameMenu);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(gameMenu).center());
+    ASSERT_EVENTUALLY(QApplication::activePopupWidget() == gameMenu->menu());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gameMenu->menu()));
+    press(Qt::Key_Escape);
+    ASSERT_EVENTUALLY(!QApplication::activePopupWidget());
+    // The very next keys act on the board: a digit, then moves.
+    ASSERT_EVENTUALLY(QApplication::focusWidget() == playView());
+    const int digit = engine::Generator::baseGrid()[40];
+    press(Qt::Key(Qt::Key_0 + digit));
+    EXPECT_EQ(session->game().values[40], digit);
+    press(Qt::Key_Right);
+    EXPECT_EQ(session->selected(), 41);
+    press(Qt::Key_Down);
+    EXPECT_EQ(session->selected(), 50);
+    EXPECT_FALSE(QApplication::activePopupWidget()) << "a menu opened";
+}
+
+// The titles of the menu's play commands that are on, in menu order.
+QStringList enabledPlayCommands(app::AppMenus &menus)
+{
+    using app::MenuCommand;
+    QStringList on;
+    for (MenuCommand command : { MenuCommand::settings, MenuCommand::pause, MenuCommand::notesMode,
+             MenuCommand::autoNotes, MenuCommand::hint, MenuCommand::restart, MenuCommand::undo })
+        if (menus.action(command)->isEnabled())
+            on.append(menus.action(command)->text());
+    return on;
+}
+
+// While the restart question or the settings sheet covers the game, its shortcuts reach what
+// covers it, not the game, and the menu shows them off.
+TEST_F(WindowChrome, PlayShortcutsStayOffTheGameBehindAQuestionOrASheet)
+{
+    using app::MenuCommand;
+    ASSERT_TRUE(activate(window.get()));
+    openGame();
+    ASSERT_EVENTUALLY(playView() && playView()->isVisible() && playView()->hasFocus());
+    game::GameSession *session = window->findChild<shell::PlayHost *>()->session();
+    session->select(40);
+    const int digit = engine::Generator::baseGrid()[40];
+    press(Qt::Key(Qt::Key_0 + digit));
+    ASSERT_EQ(session->game().values[40], digit);
+    app::AppMenus &menus = window->menus();
+    const QStringList open { QStringLiteral("Settings…"), QStringLiteral("Pause"),
+        QStringLiteral("Notes Mode"), QStringLiteral("Auto Notes"), QStringLiteral("Hint"),
+        QStringLiteral("Restart…"), QStringLiteral("Undo") };
+    ASSERT_EQ(enabledPlayCommands(menus), open);
+
+    // The restart question: Space goes to its focused button, Cancel.
+    menus.action(MenuCommand::restart)->trigger();
+    ASSERT_TRUE(playView()->isConfirmingRestart());
+    EXPECT_EQ(enabledPlayCommands(menus), QStringList());
+    for (Qt::Key key : { Qt::Key_N, Qt::Key_H })
+        press(key);
+    EXPECT_EQ(session->mode(), game::InputMode::pen);
+    EXPECT_FALSE(session->hint());
+    // Tab goes between the two answers, never to the game.
+    ui::ConfirmationDialog *question = playView()->restartConfirmation();
+    EXPECT_TRUE(question->cancelButton()->hasFocus());
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(question->destructiveButton()->hasFocus());
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(question->cancelButton()->hasFocus());
+    press(Qt::Key_Space);
+    EXPECT_FALSE(session->isPaused());
+    ASSERT_EVENTUALLY(!playView()->isConfirmingRestart());
+    EXPECT_EQ(session->game().values[40], digit) << "the question was answered with Restart";
+    ASSERT_EVENTUALLY(enabledPlayCommands(menus) == open);
+
+    // The settings sheet: the play keys do nothing to the game behind it.
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(playView()->isShowingSettings());
+    EXPECT_EQ(enabledPlayCommands(menus), QStringList());
+    for (Qt::Key key : { Qt::Key_N, Qt::Key_Space, Qt::Key_H, Qt::Key_Backspace })
+        press(key);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(session->mode(), game::InputMode::pen);
+    EXPECT_FALSE(session->isPaused());
+    EXPECT_FALSE(session->hint());
+    EXPECT_EQ(session->game().values[40], digit);
+
+    // Once it closes the keys are the game's again.
+    press(Qt::Key_Escape);
+    ASSERT_EVENTUALLY(!playView()->isShowingSettings());
+    ASSERT_EVENTUALLY(enabledPlayCommands(menus) == open);
+    press(Qt::Key_N);
+    EXPECT_EQ(session->mode(), game::InputMode::pencil);
+}
 
 } // namespace

@@ -142,8 +142,11 @@ void PadControl::leaveEvent(QEvent *event)
 
 void PadControl::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::EnabledChange) {
+        // A control that cannot act does not invite a click.
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
         update();
+    }
     QAbstractButton::changeEvent(event);
 }
 
@@ -178,7 +181,9 @@ void ToolButton::drawContent(
     QPainter &painter, const QRectF &rect, const ui::Theme &theme, double now)
 {
     const ui::Palette &p = theme.palette;
-    const QColor color = m_face.isOn ? p.accent : faded(p.ink, m_face.enabled ? 0.9 : 0.35);
+    QColor color = m_face.isOn ? p.accent : faded(p.ink, m_face.enabled ? 0.9 : 0.35);
+    if (!isEnabled()) // the whole pad is off: every tool looks like one that cannot act
+        color = faded(p.ink, inkOpacity());
     const QFont font = theme.uiFont(12, QFont::Medium);
     const double titleHeight = QFontMetricsF(font).height();
     const double top = rect.center().y() - (26 + 5 + titleHeight) / 2;
@@ -200,6 +205,8 @@ NumberKey::NumberKey(int digit, QWidget *parent)
 
 std::optional<QString> NumberKey::countText() const
 {
+    if (m_face.isConcealed)
+        return std::nullopt;
     return keyCountText(m_face.placed, m_face.countMode, m_face.isPencil);
 }
 
@@ -222,7 +229,9 @@ void NumberKey::setFace(const KeyFace &face, bool animated)
     if (count)
         m_lastCount = *count;
     move(m_count, count ? 1 : 0);
-    setAccessibleDescription(keyAccessibleHint(face.placed, face.countMode, face.isPencil));
+    setAccessibleDescription(face.isConcealed
+            ? QString()
+            : keyAccessibleHint(face.placed, face.countMode, face.isPencil));
     setOpacity(face.isFinished ? 0.28 : 1, animated);
 }
 
@@ -236,13 +245,13 @@ void NumberKey::drawContent(
     QPainter &painter, const QRectF &rect, const ui::Theme &theme, double now)
 {
     const ui::Palette &p = theme.palette;
-    if (m_face.isFocus)
+    if (m_face.isFocus && isEnabled())
         drawKeyFrame(painter, rect, theme, p.accent, 1.5);
     else
         drawKeyFrame(painter, rect, theme, p.hairline, padHairline(theme.style));
 
     const double pencil = std::clamp(m_pencil.value(now), 0.0, 1.0);
-    const QColor ink = ui::mix(p.ink, p.noteInk, pencil);
+    const QColor ink = faded(ui::mix(p.ink, p.noteInk, pencil), inkOpacity());
     const QPointF centre = rect.center() - QPointF(0, 5 * m_raise.value(now));
     const QString digit = QString::number(m_face.digit);
     if (theme.isPixel()) {
@@ -268,7 +277,7 @@ void NumberKey::drawContent(
         const QFont font = theme.clockFont(10, QFont::Medium);
         const double height = QFontMetricsF(font).height();
         painter.setFont(font);
-        painter.setPen(faded(p.inkSoft, std::clamp(count, 0.0, 1.0)));
+        painter.setPen(faded(p.inkSoft, std::clamp(count, 0.0, 1.0) * inkOpacity()));
         painter.drawText(QRectF(rect.left(), rect.bottom() - 5 - height, rect.width(), height),
             Qt::AlignCenter, m_lastCount);
     }
@@ -283,7 +292,7 @@ EraseKey::EraseKey(QWidget *parent)
 void EraseKey::drawContent(QPainter &painter, const QRectF &rect, const ui::Theme &theme, double)
 {
     drawKeyFrame(painter, rect, theme, theme.palette.hairline, padHairline(theme.style));
-    ui::Symbols::paint(painter, rect, u"delete.left", theme.palette.ink, 22);
+    ui::Symbols::paint(painter, rect, u"delete.left", faded(theme.palette.ink, inkOpacity()), 22);
 }
 
 AutoNotesButton::AutoNotesButton(QWidget *parent)
@@ -336,10 +345,10 @@ void AutoNotesButton::drawContent(
     const QRectF symbol(rect.left() + 12, rect.center().y() - 9, 18, 18);
     const QString name = m_on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
     const QString old = m_on ? QStringLiteral("circle") : QStringLiteral("checkmark.circle.fill");
-    drawSwappedSymbol(painter, symbol, old, name, m_swap.value(now), m_on ? p.accent : p.inkFaint,
-        15);
+    drawSwappedSymbol(painter, symbol, old, name, m_swap.value(now),
+        faded(m_on && isEnabled() ? p.accent : p.inkFaint, inkOpacity()), 15);
     painter.setFont(theme.uiFont(14, QFont::Medium));
-    painter.setPen(p.inkSoft);
+    painter.setPen(faded(p.inkSoft, inkOpacity()));
     painter.drawText(QRectF(symbol.right() + 6, rect.top(), rect.right() - symbol.right() - 6, rect.height()),
         Qt::AlignLeft | Qt::AlignVCenter, text());
 }

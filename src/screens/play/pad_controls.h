@@ -26,6 +26,9 @@ public:
     bool isAnimating() const { return m_clock->isTicking(); }
 
 protected:
+    // How strongly the content (digits, symbols, words) shows: fully while enabled, faint while
+    // the pad is disabled; frames stay as they are.
+    double inkOpacity() const { return isEnabled() ? 1 : 0.35; }
     virtual void drawContent(QPainter &painter, const QRectF &rect, const ui::Theme &theme,
         double now) = 0;
     virtual QPainterPath shape(const QRectF &rect, const ui::Theme &theme) const;
@@ -71,7 +74,7 @@ private:
     Motion m_swap { 1 };
 };
 
-// A digit key with its count.
+// A digit key with its count; a disabled key marks no focus.
 class NumberKey : public PadControl
 {
     Q_OBJECT

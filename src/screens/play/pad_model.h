@@ -37,6 +37,8 @@ struct KeyFace
     bool isPencil = false;
     bool isFinished = false; // drawn faded
     bool isFocus = false; // the selected cell's digit: an accent border
+    // The board is hidden (paused): the key tells nothing of it, no count and no hint of one.
+    bool isConcealed = false;
 
     bool operator==(const KeyFace &) const = default;
 };

@@ -41,6 +41,7 @@ PadView::PadView(game::GameSession &session, const game::SudokuPreferences &pref
     connect(&m_session, &S::autoNotesChanged, this, changed);
     connect(&m_session, &S::modeChanged, this, changed);
     connect(&m_session, &S::hintChanged, this, changed);
+    connect(&m_session, &S::pausedChanged, this, changed);
     connect(&m_prefs, &game::SudokuPreferences::keyCountChanged, this, changed);
     connect(&m_prefs, &game::SudokuPreferences::dimFinishedDigitsChanged, this, changed);
     refresh(false);
@@ -54,19 +55,23 @@ void PadView::refresh(bool animated)
     for (int i = 0; i < 3; ++i)
         m_tools[i]->setFace(faces[i], animated);
 
+    // While paused the board is hidden, and the keys keep its secrets: no counts, no finished
+    // digits, no selected cell's digit.
+    const bool concealed = m_session.isPaused();
     // One pass over the cells for the counts; the finished set only while dimming is on.
     const std::array<int, 10> counts = game.digitCounts();
     const std::set<int> finished
-        = m_prefs.dimFinishedDigits() ? m_session.finishedDigits() : std::set<int> {};
-    const std::optional<int> focus = m_session.focusDigit();
+        = m_prefs.dimFinishedDigits() && !concealed ? m_session.finishedDigits() : std::set<int> {};
+    const std::optional<int> focus = concealed ? std::nullopt : m_session.focusDigit();
     for (int digit = 1; digit <= 9; ++digit) {
         KeyFace face;
         face.digit = digit;
-        face.placed = counts[digit];
+        face.placed = concealed ? 0 : counts[digit];
         face.countMode = m_prefs.keyCount();
         face.isPencil = pencil;
         face.isFinished = finished.contains(digit);
         face.isFocus = focus == digit;
+        face.isConcealed = concealed;
         key(digit)->setFace(face, animated);
     }
     m_autoNotes->setOn(game.autoNotes, animated);

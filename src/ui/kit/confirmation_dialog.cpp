@@ -13,16 +13,23 @@ namespace ui {
 
 namespace {
 
+// A full-width answer; the one with the keyboard (Space presses it) wears an accent ring.
 PressButton *dialogButton(const QString &text, bool destructive)
 {
     auto *button = new PressButton(PressStyle::press(0.97));
     button->setAccessibleName(text);
     button->setPreferredSize(QSize(240, 44));
+    button->setFocusPolicy(Qt::StrongFocus);
     button->setPainter(
-        [text, destructive](QPainter &painter, const QRectF &rect, const Theme &theme) {
+        [button, text, destructive](QPainter &painter, const QRectF &rect, const Theme &theme) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(theme.palette.surfaceHigh);
             painter.drawRoundedRect(rect, 10, 10);
+            if (button->hasFocus()) {
+                painter.setPen(QPen(theme.palette.accent, 2));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), 9, 9);
+            }
             painter.setFont(theme.uiFont(15, destructive ? QFont::DemiBold : QFont::Normal));
             painter.setPen(destructive ? theme.palette.error : theme.palette.ink);
             painter.drawText(rect, Qt::AlignCenter, text);
@@ -50,13 +57,13 @@ ConfirmationDialog::ConfirmationDialog(
         body->setWordWrap(true);
         layout->addWidget(body);
     }
-    auto *destructive = dialogButton(destructiveLabel, true);
-    auto *cancelButton = dialogButton(QStringLiteral("Cancel"), false);
-    connect(destructive, &QAbstractButton::clicked, this, &ConfirmationDialog::confirm);
-    connect(cancelButton, &QAbstractButton::clicked, this, &ConfirmationDialog::cancel);
+    m_destructive = dialogButton(destructiveLabel, true);
+    m_cancel = dialogButton(QStringLiteral("Cancel"), false);
+    connect(m_destructive, &QAbstractButton::clicked, this, &ConfirmationDialog::confirm);
+    connect(m_cancel, &QAbstractButton::clicked, this, &ConfirmationDialog::cancel);
     layout->addSpacing(4);
-    layout->addWidget(destructive);
-    layout->addWidget(cancelButton);
+    layout->addWidget(m_destructive);
+    layout->addWidget(m_cancel);
 }
 
 ConfirmationDialog *ConfirmationDialog::ask(
@@ -64,7 +71,16 @@ ConfirmationDialog *ConfirmationDialog::ask(
 {
     auto *dialog = new ConfirmationDialog(host, title, message, destructiveLabel);
     dialog->open();
+    // The keyboard starts on the answer that changes nothing.
+    dialog->m_cancel->setFocus(Qt::OtherFocusReason);
     return dialog;
+}
+
+bool ConfirmationDialog::focusNextPrevChild(bool)
+{
+    // Tab goes between the two answers and never to the page behind.
+    (m_cancel->hasFocus() ? m_destructive : m_cancel)->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void ConfirmationDialog::confirm()

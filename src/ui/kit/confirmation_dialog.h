@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QAbstractButton;
+
 namespace ui {
 
 // A question over the window with a destructive button and Cancel; Esc cancels.
@@ -19,6 +21,10 @@ public:
     void confirm();
     void cancel();
 
+    // The answers' buttons; Cancel has the keyboard when the question opens.
+    QAbstractButton *destructiveButton() const { return m_destructive; }
+    QAbstractButton *cancelButton() const { return m_cancel; }
+
 Q_SIGNALS:
     void confirmed();
     void cancelled();
@@ -26,12 +32,15 @@ Q_SIGNALS:
 protected:
     void layoutPanel() override;
     void escape() override { cancel(); }
+    bool focusNextPrevChild(bool next) override;
 
 private:
     ConfirmationDialog(QWidget *host, const QString &title, const QString &message,
         const QString &destructiveLabel);
 
     QWidget *m_panel;
+    QAbstractButton *m_destructive = nullptr;
+    QAbstractButton *m_cancel = nullptr;
 };
 
 } // namespace ui

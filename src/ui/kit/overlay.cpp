@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -35,6 +37,7 @@ void Overlay::open()
     show();
     raise();
     setFocus(Qt::OtherFocusReason);
+    Q_EMIT OverlayWatch::shared().changed();
 }
 
 void Overlay::close()
@@ -43,6 +46,7 @@ void Overlay::close()
         return;
     m_closing = true;
     hide();
+    Q_EMIT OverlayWatch::shared().changed();
     Q_EMIT closed();
     deleteLater();
 }
@@ -70,6 +74,21 @@ void Overlay::paintEvent(QPaintEvent *)
     QPainter painter(this);
     // The scrim darkens in every tone; the theme's ink would lighten dark pages.
     painter.fillRect(rect(), QColor(0, 0, 0, themeOf(this).isDark() ? 140 : 90));
+}
+
+OverlayWatch &OverlayWatch::shared()
+{
+    static OverlayWatch watch;
+    return watch;
+}
+
+bool isCoveredByOverlay(const QWidget *window)
+{
+    if (!window)
+        return false;
+    const auto overlays = window->window()->findChildren<Overlay *>();
+    return std::any_of(overlays.begin(), overlays.end(),
+        [](const Overlay *overlay) { return overlay->isVisible() && !overlay->isClosing(); });
 }
 
 } // namespace ui

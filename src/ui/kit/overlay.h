@@ -35,4 +35,18 @@ private:
     bool m_closing = false;
 };
 
+// Says whenever an overlay opens or closes, anywhere in the program. Main thread only.
+class OverlayWatch : public QObject
+{
+    Q_OBJECT
+public:
+    static OverlayWatch &shared();
+
+Q_SIGNALS:
+    void changed();
+};
+
+// Whether an open overlay covers window's content (window: any widget of it).
+bool isCoveredByOverlay(const QWidget *window);
+
 } // namespace ui

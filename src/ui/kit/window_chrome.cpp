@@ -1,5 +1,6 @@
 #include "ui/kit/window_chrome.h"
 
+#include "ui/color.h"
 #include "ui/theme_scope.h"
 
 #include <QApplication>
@@ -17,12 +18,44 @@ namespace ui {
 
 namespace {
 
-// The platform style draws a menu's check box in shades of the menu's own colour: on a dark menu
-// it all but disappears. Ours draws it in the menu's text colour, filled with the highlight when
-// on.
+// The weakest blend of a menu's text into its ground that still shows as a line: a contrast of
+// at least 1.6 against the ground, whatever the look.
+QColor separatorColor(const QColor &ground, const QColor &text)
+{
+    constexpr double leastContrast = 1.6;
+    for (double amount = 0.2; amount < 0.6; amount += 0.02) {
+        const QColor line = mix(ground, text, amount);
+        if (contrast(line, ground) >= leastContrast)
+            return line;
+    }
+    return mix(ground, text, 0.6);
+}
+
+// The platform style draws a menu's check box and separators in shades of the menu's own colour:
+// on a dark menu they all but disappear. Ours draws the box in the menu's text colour, filled
+// with the highlight when on, and the separators in a blend of the text into the ground.
 class MenuStyle : public QProxyStyle
 {
 public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (element != CE_MenuItem || !item
+            || item->menuItemType != QStyleOptionMenuItem::Separator) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const QColor ground = item->palette.color(QPalette::Active, QPalette::Window);
+        const QColor text = item->palette.color(QPalette::Active, QPalette::Text);
+        const int margin = pixelMetric(PM_MenuHMargin, option, widget) + 5;
+        const int y = item->rect.center().y();
+        painter->save();
+        painter->fillRect(QRect(item->rect.left() + margin, y, item->rect.width() - 2 * margin, 1),
+            separatorColor(ground, text));
+        painter->restore();
+    }
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
         const QWidget *widget) const override
     {

@@ -207,7 +207,7 @@ TEST_F(MeScreen, F5AndCtrlRRefresh)
     scope.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
     view->header()->setFocus();
-    for (const QKeySequence keys :
+    for (const QKeySequence &keys :
         { QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R) }) {
         const qsizetype before = service.requests().size();
         QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : view, keys);

@@ -116,11 +116,12 @@ QList<ChoiceCase> choiceCases()
         const QString sticker = QString::fromLatin1(id);
         cases.append({ std::string("sticker_") + id,
             [sticker](core::ProfileLook &look) {
-                look.avatarSticker = sticker == u"spark" ? QStringLiteral("grid")
-                                                         : QStringLiteral("spark");
+                look.avatarSticker
+                    = sticker == u"spark" ? QStringLiteral("grid") : QStringLiteral("spark");
             },
             [sticker](const me::ProfileEditor &editor) -> QWidget * {
-                return editor.findChild<ui::PressButton *>(QStringLiteral("avatarSticker.") + sticker);
+                return editor.findChild<ui::PressButton *>(
+                    QStringLiteral("avatarSticker.") + sticker);
             },
             [sticker](core::ProfileLook &look) { look.avatarSticker = sticker; },
             { QStringLiteral("avatar"), QStringLiteral("sticker") }, sticker });
@@ -131,20 +132,20 @@ QList<ChoiceCase> choiceCases()
         },
         [](core::ProfileLook &look) { look.title = QStringLiteral("owl"); },
         { QStringLiteral("title") }, QStringLiteral("owl") });
-    cases.append({ "title_ink_over_owl",
-        [](core::ProfileLook &look) { look.title = QStringLiteral("owl"); },
-        [](const me::ProfileEditor &editor) -> QWidget * {
-            return editor.findChild<ui::PressButton *>(QStringLiteral("chip.ink"));
-        },
-        [](core::ProfileLook &look) { look.title = QStringLiteral("ink"); },
-        { QStringLiteral("title") }, QStringLiteral("ink") });
-    cases.append({ "title_none",
-        [](core::ProfileLook &look) { look.title = QStringLiteral("owl"); },
-        [](const me::ProfileEditor &editor) -> QWidget * {
-            return editor.findChild<ui::PressButton *>(QStringLiteral("chip.none"));
-        },
-        [](core::ProfileLook &look) { look.title.reset(); }, { QStringLiteral("title") },
-        QJsonValue(QJsonValue::Null) });
+    cases.append(
+        { "title_ink_over_owl", [](core::ProfileLook &look) { look.title = QStringLiteral("owl"); },
+            [](const me::ProfileEditor &editor) -> QWidget * {
+                return editor.findChild<ui::PressButton *>(QStringLiteral("chip.ink"));
+            },
+            [](core::ProfileLook &look) { look.title = QStringLiteral("ink"); },
+            { QStringLiteral("title") }, QStringLiteral("ink") });
+    cases.append(
+        { "title_none", [](core::ProfileLook &look) { look.title = QStringLiteral("owl"); },
+            [](const me::ProfileEditor &editor) -> QWidget * {
+                return editor.findChild<ui::PressButton *>(QStringLiteral("chip.none"));
+            },
+            [](core::ProfileLook &look) { look.title.reset(); }, { QStringLiteral("title") },
+            QJsonValue(QJsonValue::Null) });
     cases.append({ "showcase_pin", unchanged,
         [](const me::ProfileEditor &editor) -> QWidget * {
             return editor.findChild<ui::PressButton *>(QStringLiteral("showcase.star"));
@@ -163,8 +164,8 @@ QList<ChoiceCase> choiceCases()
         QJsonArray { QStringLiteral("grid"), QStringLiteral("pencil"), QStringLiteral("star") } });
     cases.append({ "showcase_unpin_first",
         [](core::ProfileLook &look) {
-            look.showcase = { QStringLiteral("grid"), QStringLiteral("pencil"),
-                QStringLiteral("spark") };
+            look.showcase
+                = { QStringLiteral("grid"), QStringLiteral("pencil"), QStringLiteral("spark") };
         },
         [](const me::ProfileEditor &editor) -> QWidget * {
             return editor.findChild<ui::PressButton *>(QStringLiteral("showcase.grid"));
@@ -184,7 +185,8 @@ protected:
         const std::optional<QString> &photoVersion = std::nullopt)
     {
         signIn(QStringLiteral("ann"), photoVersion);
-        profile.unlock({ QStringLiteral("star") }, { QStringLiteral("owl"), QStringLiteral("ink") });
+        profile.unlock(
+            { QStringLiteral("star") }, { QStringLiteral("owl"), QStringLiteral("ink") });
         if (start)
             profile.update(start);
         editor = new me::ProfileEditor(profile, account, avatars,
@@ -261,8 +263,7 @@ TEST_P(EditorChoice, ShowsAtOnceIsStoredBySaveAndSent)
     EXPECT_EQ(finished->size(), 1);
     EXPECT_EQ(profile.look(), expected);
     EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PATCH me/profile") });
-    const QList<QJsonValue> bodies
-        = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
+    const QList<QJsonValue> bodies = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(at(bodies[0], c.key), c.sent);
     EXPECT_FALSE(editor->errorLabel()->isVisibleTo(editor));
@@ -276,7 +277,8 @@ TEST_F(EditorActions, CancelStoresAndSendsNothing)
     open();
     const core::ProfileLook stored = profile.look();
     click(choice(editor, QStringLiteral("Color"), core::Tint(core::Tint::iris).name()));
-    click(choice(editor, QStringLiteral("Avatar frame"), core::AvatarFrame(core::AvatarFrame::gold).name()));
+    click(choice(
+        editor, QStringLiteral("Avatar frame"), core::AvatarFrame(core::AvatarFrame::gold).name()));
     editor->bioField()->setFocus();
     QTest::keyClicks(editor->bioField(), QStringLiteral("Pencil first"));
     ASSERT_NE(editor->preview()->content().look, stored);
@@ -296,8 +298,7 @@ TEST_F(EditorActions, ATypedBioIsStoredCleanAndSent)
     const qsizetype before = service.requests().size();
     save();
     EXPECT_EQ(profile.look().bio, QStringLiteral("No hints,   ever."));
-    const QList<QJsonValue> bodies
-        = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
+    const QList<QJsonValue> bodies = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(at(bodies[0], { QStringLiteral("bio") }), QStringLiteral("No hints,   ever."));
 }
@@ -326,8 +327,7 @@ TEST_P(EditorBioEdge, TypingStopsAtEighty)
     const qsizetype before = service.requests().size();
     save();
     EXPECT_EQ(profile.look().bio, kept);
-    const QList<QJsonValue> bodies
-        = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
+    const QList<QJsonValue> bodies = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(at(bodies[0], { QStringLiteral("bio") }), kept);
 }
@@ -340,17 +340,19 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorBioEdge,
 TEST_F(EditorActions, AFourthShowcasePickIsRefusedAndTheThreeAreSent)
 {
     open([](core::ProfileLook &look) {
-        look.showcase = { QStringLiteral("pencil"), QStringLiteral("grid"), QStringLiteral("spark") };
+        look.showcase
+            = { QStringLiteral("pencil"), QStringLiteral("grid"), QStringLiteral("spark") };
     });
     click(editor->findChild<ui::PressButton *>(QStringLiteral("showcase.star")));
     EXPECT_EQ(editor->preview()->content().look.showcase,
-        (QStringList { QStringLiteral("pencil"), QStringLiteral("grid"), QStringLiteral("spark") }));
+        (QStringList {
+            QStringLiteral("pencil"), QStringLiteral("grid"), QStringLiteral("spark") }));
     // Another change, so that Save has something to send.
-    click(choice(editor, QStringLiteral("Card banner"), core::ProfileBanner(core::ProfileBanner::aurora).name()));
+    click(choice(editor, QStringLiteral("Card banner"),
+        core::ProfileBanner(core::ProfileBanner::aurora).name()));
     const qsizetype before = service.requests().size();
     save();
-    const QList<QJsonValue> bodies
-        = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
+    const QList<QJsonValue> bodies = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(at(bodies[0], { QStringLiteral("showcase") }),
         (QJsonArray { QStringLiteral("pencil"), QStringLiteral("grid"), QStringLiteral("spark") }));
@@ -459,7 +461,8 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorSaveFails,
 TEST_F(EditorActions, AFailedLookUpdateIsReportedToo)
 {
     open();
-    click(choice(editor, QStringLiteral("Card banner"), core::ProfileBanner(core::ProfileBanner::sunset).name()));
+    click(choice(editor, QStringLiteral("Card banner"),
+        core::ProfileBanner(core::ProfileBanner::sunset).name()));
     service.inject(fake::Fault::error(429, QStringLiteral("rate_limited"), QStringLiteral("slow"))
                        .on("PATCH", QStringLiteral("me/profile")));
     save();
@@ -467,8 +470,8 @@ TEST_F(EditorActions, AFailedLookUpdateIsReportedToo)
     EXPECT_EQ(editor->errorLabel()->text(),
         synced(QStringLiteral("Too many tries. Wait a minute and try again.")));
     EXPECT_EQ(profile.look().banner, core::ProfileBanner::sunset);
-    EXPECT_EQ(service.profile(QStringLiteral("ann")).value(u"banner").toString(),
-        QStringLiteral("wash"));
+    EXPECT_EQ(
+        service.profile(QStringLiteral("ann")).value(u"banner").toString(), QStringLiteral("wash"));
 }
 
 TEST_F(EditorActions, TwoSavesInARowSendEachLook)
@@ -477,11 +480,11 @@ TEST_F(EditorActions, TwoSavesInARowSendEachLook)
     click(choice(editor, QStringLiteral("Color"), core::Tint(core::Tint::amber).name()));
     qsizetype before = service.requests().size();
     save();
-    click(choice(editor, QStringLiteral("Avatar frame"), core::AvatarFrame(core::AvatarFrame::pixel).name()));
+    click(choice(editor, QStringLiteral("Avatar frame"),
+        core::AvatarFrame(core::AvatarFrame::pixel).name()));
     save();
     EXPECT_EQ(finished->size(), 2);
-    const QList<QJsonValue> bodies
-        = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
+    const QList<QJsonValue> bodies = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
     ASSERT_EQ(bodies.size(), 2);
     EXPECT_EQ(at(bodies[0], { QStringLiteral("tint") }), QStringLiteral("amber"));
     EXPECT_EQ(at(bodies[0], { QStringLiteral("avatar"), QStringLiteral("frame") }),
@@ -514,22 +517,22 @@ protected:
 
 TEST_F(EditorSheet, ClosesAfterAGoodSaveAndStaysOpenAfterAFailedOne)
 {
-    me::ProfileEditor *shown = present();
-    ASSERT_NE(shown, nullptr);
+    const QPointer<me::ProfileEditor> shown = present();
+    ASSERT_TRUE(shown);
     QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
         Qt::LeftButton);
     service.inject(fake::Fault::drop());
     QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
-    ASSERT_EVENTUALLY(!shown->model().isSaving() && me::lookSyncsRunning() == 0);
-    ASSERT_TRUE(sheet);
-    EXPECT_FALSE(sheet->isClosing());
+    ASSERT_EVENTUALLY(!sheet || sheet->isClosing()
+        || (!shown->model().isSaving() && me::lookSyncsRunning() == 0));
+    ASSERT_TRUE(sheet && !sheet->isClosing()) << "a failed save closed the editor";
     EXPECT_TRUE(shown->errorLabel()->isVisibleTo(shown));
 
     QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
     ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
     EXPECT_EQ(profile.look().avatarColor, core::Tint::rose);
-    EXPECT_EQ(service.profile(QStringLiteral("ann")).value(u"tint").toString(),
-        QStringLiteral("rose"));
+    EXPECT_EQ(
+        service.profile(QStringLiteral("ann")).value(u"tint").toString(), QStringLiteral("rose"));
 }
 
 TEST_F(EditorSheet, CancelClosesIt)

@@ -104,6 +104,7 @@ TEST_F(MeActions, TheCardFollowsALookAPhotoAndASignInMadeElsewhere)
     });
     EXPECT_EQ(view->header()->content().look.avatarColor, core::Tint::iris);
     EXPECT_EQ(view->header()->content().look.banner, core::ProfileBanner::aurora);
+    ASSERT_NE(view->header()->bioLabel(), nullptr);
     EXPECT_EQ(view->header()->bioLabel()->text(), QStringLiteral("Pencil first"));
     profile().saveLocalAvatar(QByteArray("jpeg"));
     EXPECT_EQ(view->header()->content().localAvatarData, QByteArray("jpeg"));

@@ -141,8 +141,8 @@ TEST_F(StickerActions, TheOpenBookShowsAStickerWonMeanwhile)
     // Won in a game while the page is on screen.
     profile.unlock({ QStringLiteral("trophy-holo") }, {});
     EXPECT_EQ(book->collectedLine(), QStringLiteral("4 of 32 collected"));
-    EXPECT_EQ(book->holoLine(), QStringLiteral("1/") + QString::number(holoCount())
-            + QStringLiteral(" holo"));
+    EXPECT_EQ(book->holoLine(),
+        QStringLiteral("1/") + QString::number(holoCount()) + QStringLiteral(" holo"));
     EXPECT_DOUBLE_EQ(book->fraction(), 4.0 / 32);
     ASSERT_EQ(book->cells().size(), 4);
     ASSERT_NE(cell(QStringLiteral("trophy-holo")), nullptr);
@@ -202,13 +202,13 @@ TEST_P(DetailShowcaseEdge, TheButtonKeepsAtMostThree)
     QTest::mouseClick(detail->showcaseButton(), Qt::LeftButton);
     EXPECT_EQ(profile.look().showcase, GetParam().after);
     ASSERT_TRUE(waitForRequests(before + 1));
-    EXPECT_EQ(sentShowcases(before), QList<QJsonValue> { QJsonArray::fromStringList(GetParam().after) });
+    EXPECT_EQ(
+        sentShowcases(before), QList<QJsonValue> { QJsonArray::fromStringList(GetParam().after) });
 }
 
 INSTANTIATE_TEST_SUITE_P(StickerActions, DetailShowcaseEdge,
     testing::Values(
-        ShowcaseEdge { "third",
-            { QStringLiteral("pencil"), QStringLiteral("trophy-holo") },
+        ShowcaseEdge { "third", { QStringLiteral("pencil"), QStringLiteral("trophy-holo") },
             { QStringLiteral("pencil"), QStringLiteral("trophy-holo"), QStringLiteral("star") } },
         ShowcaseEdge { "fourth_drops_the_oldest",
             { QStringLiteral("pencil"), QStringLiteral("trophy-holo"), QStringLiteral("grid") },
@@ -271,9 +271,9 @@ TEST_P(DetailSyncFails, BothButtonsKeepTheirLocalChangeSilently)
 }
 
 INSTANTIATE_TEST_SUITE_P(StickerActions, DetailSyncFails,
-    testing::Values(SyncFailure { "service_error",
-                        fake::Fault::error(500, QStringLiteral("server_error"),
-                            QStringLiteral("down")) },
+    testing::Values(
+        SyncFailure { "service_error",
+            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")) },
         SyncFailure { "dropped_connection", fake::Fault::drop() }),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -195,11 +195,34 @@ QByteArray truncatedPhoto()
     return bytes.left(bytes.size() / 2);
 }
 
+// A photo of 64 × 64 followed by filler up to size bytes; decoders stop at the image's end.
+QByteArray paddedPhoto(qint64 size)
+{
+    QByteArray bytes = encodedImage(QSize(64, 64));
+    bytes.append(QByteArray(size - bytes.size(), '\0'));
+    return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(Bodies, AvatarBodies,
     testing::Values(
         BodyCase { "Square2048IsScaledTo480",
             [](fake::HttpServer &s) { s.inject(answer(encodedImage(QSize(2048, 2048)))); },
             QSize(480, 480) },
+        BodyCase { "Side2049IsRefused",
+            [](fake::HttpServer &s) { s.inject(answer(encodedImage(QSize(2049, 16)))); },
+            std::nullopt },
+        BodyCase { "BodyExactlyAtTheCapIsTaken",
+            [](fake::HttpServer &s) {
+                s.inject(answer(
+                    paddedPhoto(testing_me::AvatarServerFixture::quickLimits().maxBodyBytes)));
+            },
+            QSize(64, 64) },
+        BodyCase { "BodyOneByteOverTheCapIsRefused",
+            [](fake::HttpServer &s) {
+                s.inject(answer(
+                    paddedPhoto(testing_me::AvatarServerFixture::quickLimits().maxBodyBytes + 1)));
+            },
+            std::nullopt },
         BodyCase { "Wide3000IsRefused",
             [](fake::HttpServer &s) { s.inject(answer(encodedImage(QSize(3000, 1000)))); },
             std::nullopt },

@@ -26,7 +26,8 @@ protected:
 
     me::MeContext context()
     {
-        me::MeContext context { store(), account, avatars };
+        me::MeContext context { store(), account, avatars, {}, me::SitePages::defaultSite(), {}, {},
+            {}, {}, {} };
         context.openUrl = [this](const QUrl &url) { opened.append(url); };
         context.refreshDay = shell::sudokuRefreshHooks(account, store(), settings).refreshDay;
         return context;

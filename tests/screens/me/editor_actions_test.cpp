@@ -1,0 +1,546 @@
+// Every choice of the profile editor made as a player makes it, with a click or keys on the form:
+// what the preview shows at once, what Save stores and what the service receives; a save that
+// fails shows why and stores nothing as synced; the sheet closes only after a save that ended
+// well.
+
+#include "render_looks.h"
+#include "stickers_fixture.h"
+
+#include "screens/me/avatar_image_cache.h"
+#include "screens/me/flow_chips.h"
+#include "screens/me/profile_editor.h"
+#include "screens/me/profile_header.h"
+#include "ui/controls.h"
+#include "ui/kit/press_button.h"
+#include "ui/kit/sheet.h"
+#include "ui/kit/themed_label.h"
+#include "ui/theme_scope.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using namespace testing_me;
+
+// The button of a section's choice: the one whose accessible name is name, among the buttons of
+// the section under heading.
+ui::PressButton *choice(const QWidget *editor, const QString &heading, const QString &name)
+{
+    for (const ui::SectionLabel *label : editor->findChildren<ui::SectionLabel *>()) {
+        if (label->text() != heading)
+            continue;
+        for (ui::PressButton *button : label->parentWidget()->findChildren<ui::PressButton *>())
+            if (button->accessibleName() == name)
+                return button;
+    }
+    return nullptr;
+}
+
+// The value at path (object keys) in a JSON body.
+QJsonValue at(QJsonValue body, const QStringList &path)
+{
+    for (const QString &key : path)
+        body = body.toObject().value(key);
+    return body;
+}
+
+// One choice of the form: the stored look it starts from, the control that makes it, what it
+// does to the look and where the service's body carries it.
+struct ChoiceCase
+{
+    std::string name;
+    std::function<void(core::ProfileLook &)> start;
+    std::function<QWidget *(const me::ProfileEditor &)> control;
+    std::function<void(core::ProfileLook &)> change;
+    QStringList key;
+    QJsonValue sent;
+
+    friend void PrintTo(const ChoiceCase &c, std::ostream *out) { *out << c.name; }
+};
+
+std::string lowered(const QString &text)
+{
+    return text.toLower().toStdString();
+}
+
+QList<ChoiceCase> choiceCases()
+{
+    QList<ChoiceCase> cases;
+    const auto unchanged = [](core::ProfileLook &) {};
+    for (const core::AvatarFrame frame : core::AvatarFrame::allCases()) {
+        cases.append({ "frame_" + lowered(frame.rawValue()),
+            [frame](core::ProfileLook &look) {
+                // Every tile is a change: the one that is the stored frame starts on another.
+                look.avatarFrame = frame == core::AvatarFrame::gold ? core::AvatarFrame::ring
+                                                                    : core::AvatarFrame::gold;
+            },
+            [frame](const me::ProfileEditor &editor) -> QWidget * {
+                return choice(&editor, QStringLiteral("Avatar frame"), frame.name());
+            },
+            [frame](core::ProfileLook &look) { look.avatarFrame = frame; },
+            { QStringLiteral("avatar"), QStringLiteral("frame") }, frame.rawValue() });
+    }
+    for (const core::ProfileBanner banner : core::ProfileBanner::allCases()) {
+        cases.append({ "banner_" + lowered(banner.rawValue()),
+            [banner](core::ProfileLook &look) {
+                look.banner = banner == core::ProfileBanner::dots ? core::ProfileBanner::grid
+                                                                  : core::ProfileBanner::dots;
+            },
+            [banner](const me::ProfileEditor &editor) -> QWidget * {
+                return choice(&editor, QStringLiteral("Card banner"), banner.name());
+            },
+            [banner](core::ProfileLook &look) { look.banner = banner; },
+            { QStringLiteral("banner") }, banner.rawValue() });
+    }
+    for (const core::Tint tint : core::Tint::profileColors()) {
+        const auto start = [tint](core::ProfileLook &look) {
+            look.avatarColor = tint == core::Tint::mint ? core::Tint::rose : core::Tint::mint;
+        };
+        const auto control = [tint](const me::ProfileEditor &editor) -> QWidget * {
+            return choice(&editor, QStringLiteral("Color"), tint.name());
+        };
+        const auto change = [tint](core::ProfileLook &look) { look.avatarColor = tint; };
+        // The colour goes twice: as the avatar's and as the card's tint.
+        cases.append({ "color_" + lowered(tint.rawValue()), start, control, change,
+            { QStringLiteral("avatar"), QStringLiteral("color") }, tint.rawValue() });
+        cases.append({ "tint_" + lowered(tint.rawValue()), start, control, change,
+            { QStringLiteral("tint") }, tint.rawValue() });
+    }
+    for (const char *id : { "pencil", "grid", "spark", "star" }) {
+        const QString sticker = QString::fromLatin1(id);
+        cases.append({ std::string("sticker_") + id,
+            [sticker](core::ProfileLook &look) {
+                look.avatarSticker
+                    = sticker == u"spark" ? QStringLiteral("grid") : QStringLiteral("spark");
+            },
+            [sticker](const me::ProfileEditor &editor) -> QWidget * {
+                return editor.findChild<ui::PressButton *>(
+                    QStringLiteral("avatarSticker.") + sticker);
+            },
+            [sticker](core::ProfileLook &look) { look.avatarSticker = sticker; },
+            { QStringLiteral("avatar"), QStringLiteral("sticker") }, sticker });
+    }
+    cases.append({ "title_owl", unchanged,
+        [](const me::ProfileEditor &editor) -> QWidget * {
+            return editor.findChild<ui::PressButton *>(QStringLiteral("chip.owl"));
+        },
+        [](core::ProfileLook &look) { look.title = QStringLiteral("owl"); },
+        { QStringLiteral("title") }, QStringLiteral("owl") });
+    cases.append(
+        { "title_ink_over_owl", [](core::ProfileLook &look) { look.title = QStringLiteral("owl"); },
+            [](const me::ProfileEditor &editor) -> QWidget * {
+                return editor.findChild<ui::PressButton *>(QStringLiteral("chip.ink"));
+            },
+            [](core::ProfileLook &look) { look.title = QStringLiteral("ink"); },
+            { QStringLiteral("title") }, QStringLiteral("ink") });
+    cases.append(
+        { "title_none", [](core::ProfileLook &look) { look.title = QStringLiteral("owl"); },
+            [](const me::ProfileEditor &editor) -> QWidget * {
+                return editor.findChild<ui::PressButton *>(QStringLiteral("chip.none"));
+            },
+            [](core::ProfileLook &look) { look.title.reset(); }, { QStringLiteral("title") },
+            QJsonValue(QJsonValue::Null) });
+    cases.append({ "showcase_pin", unchanged,
+        [](const me::ProfileEditor &editor) -> QWidget * {
+            return editor.findChild<ui::PressButton *>(QStringLiteral("showcase.star"));
+        },
+        [](core::ProfileLook &look) { look.showcase = { QStringLiteral("star") }; },
+        { QStringLiteral("showcase") }, QJsonArray { QStringLiteral("star") } });
+    cases.append({ "showcase_third_pin",
+        [](core::ProfileLook &look) {
+            look.showcase = { QStringLiteral("grid"), QStringLiteral("pencil") };
+        },
+        [](const me::ProfileEditor &editor) -> QWidget * {
+            return editor.findChild<ui::PressButton *>(QStringLiteral("showcase.star"));
+        },
+        [](core::ProfileLook &look) { look.showcase.append(QStringLiteral("star")); },
+        { QStringLiteral("showcase") },
+        QJsonArray { QStringLiteral("grid"), QStringLiteral("pencil"), QStringLiteral("star") } });
+    cases.append({ "showcase_unpin_first",
+        [](core::ProfileLook &look) {
+            look.showcase
+                = { QStringLiteral("grid"), QStringLiteral("pencil"), QStringLiteral("spark") };
+        },
+        [](const me::ProfileEditor &editor) -> QWidget * {
+            return editor.findChild<ui::PressButton *>(QStringLiteral("showcase.grid"));
+        },
+        [](core::ProfileLook &look) { look.showcase.removeFirst(); },
+        { QStringLiteral("showcase") },
+        QJsonArray { QStringLiteral("pencil"), QStringLiteral("spark") } });
+    return cases;
+}
+
+class EditorActions : public StickersTest
+{
+protected:
+    // The stored look starts from start; the editor opens on it, signed in as ann, whose photo
+    // on the service has photoVersion.
+    void open(const std::function<void(core::ProfileLook &)> &start = {},
+        const std::optional<QString> &photoVersion = std::nullopt)
+    {
+        signIn(QStringLiteral("ann"), photoVersion);
+        profile.unlock(
+            { QStringLiteral("star") }, { QStringLiteral("owl"), QStringLiteral("ink") });
+        if (start)
+            profile.update(start);
+        editor = new me::ProfileEditor(profile, account, avatars,
+            [this](QWidget *, std::function<void(const QString &)> done) {
+                if (!chosen.isEmpty())
+                    done(chosen);
+            });
+        finished = std::make_unique<QSignalSpy>(editor, &me::ProfileEditor::finished);
+        scope.setContent(editor);
+        scope.resize(620, 900);
+        scope.show();
+        settleLayouts();
+    }
+    void click(QWidget *control)
+    {
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(control->isVisibleTo(editor));
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+    // Presses Save and waits until the save has ended, well or not.
+    void save()
+    {
+        click(editor->saveButton());
+        ASSERT_EVENTUALLY(!editor->model().isSaving() && me::lookSyncsRunning() == 0);
+    }
+    // The bodies of the requests from index from on that went to method and path.
+    QList<QJsonValue> bodiesSince(qsizetype from, const QByteArray &method, const QString &path)
+    {
+        QList<QJsonValue> bodies;
+        for (qsizetype i = from; i < service.requests().size(); ++i)
+            if (service.requests()[i].method == method && service.requests()[i].path == path)
+                bodies.append(service.requests()[i].json());
+        return bodies;
+    }
+    QString photoFile(QColor color)
+    {
+        QImage image(QSize(120, 90), QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = dir.filePath(QStringLiteral("photo.png"));
+        image.save(path);
+        return path;
+    }
+    static QString synced(const QString &why)
+    {
+        return QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: ") + why;
+    }
+
+    me::AvatarImageCache avatars { accountDir.filePath(QStringLiteral("avatars")) };
+    ui::ThemeScope scope { renderLooks[0].theme() };
+    me::ProfileEditor *editor = nullptr;
+    std::unique_ptr<QSignalSpy> finished;
+    QString chosen;
+};
+
+class EditorChoice : public EditorActions, public testing::WithParamInterface<ChoiceCase>
+{
+};
+
+TEST_P(EditorChoice, ShowsAtOnceIsStoredBySaveAndSent)
+{
+    const ChoiceCase &c = GetParam();
+    open(c.start);
+    const core::ProfileLook stored = profile.look();
+    core::ProfileLook expected = stored;
+    c.change(expected);
+    ASSERT_NE(expected, stored) << "the case changes nothing";
+
+    click(c.control(*editor));
+    EXPECT_EQ(editor->preview()->content().look, expected);
+    EXPECT_EQ(profile.look(), stored); // nothing is stored before Save
+
+    const qsizetype before = service.requests().size();
+    save();
+    EXPECT_EQ(finished->size(), 1);
+    EXPECT_EQ(profile.look(), expected);
+    EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PATCH me/profile") });
+    const QList<QJsonValue> bodies = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_EQ(at(bodies[0], c.key), c.sent);
+    EXPECT_FALSE(editor->errorLabel()->isVisibleTo(editor));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorChoice, testing::ValuesIn(choiceCases()),
+    [](const testing::TestParamInfo<ChoiceCase> &info) { return info.param.name; });
+
+TEST_F(EditorActions, CancelStoresAndSendsNothing)
+{
+    open();
+    const core::ProfileLook stored = profile.look();
+    click(choice(editor, QStringLiteral("Color"), core::Tint(core::Tint::iris).name()));
+    click(choice(
+        editor, QStringLiteral("Avatar frame"), core::AvatarFrame(core::AvatarFrame::gold).name()));
+    editor->bioField()->setFocus();
+    QTest::keyClicks(editor->bioField(), QStringLiteral("Pencil first"));
+    ASSERT_NE(editor->preview()->content().look, stored);
+    const qsizetype before = service.requests().size();
+    click(editor->cancelButton());
+    EXPECT_EQ(finished->size(), 1);
+    EXPECT_EQ(profile.look(), stored);
+    EXPECT_EQ(requestsSince(before), QStringList {});
+}
+
+TEST_F(EditorActions, ATypedBioIsStoredCleanAndSent)
+{
+    open();
+    editor->bioField()->setFocus();
+    QTest::keyClicks(editor->bioField(), QStringLiteral("  No hints,   ever. "));
+    EXPECT_EQ(editor->preview()->content().look.bio, QStringLiteral("No hints,   ever."));
+    const qsizetype before = service.requests().size();
+    save();
+    EXPECT_EQ(profile.look().bio, QStringLiteral("No hints,   ever."));
+    const QList<QJsonValue> bodies = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_EQ(at(bodies[0], { QStringLiteral("bio") }), QStringLiteral("No hints,   ever."));
+}
+
+// Typed one key at a time: the field takes the 80th character and refuses the 81st.
+struct BioEdge
+{
+    const char *name;
+    int typed;
+    int kept;
+    friend void PrintTo(const BioEdge &edge, std::ostream *out) { *out << edge.name; }
+};
+
+class EditorBioEdge : public EditorActions, public testing::WithParamInterface<BioEdge>
+{
+};
+
+TEST_P(EditorBioEdge, TypingStopsAtEighty)
+{
+    open();
+    editor->bioField()->setFocus();
+    QTest::keyClicks(editor->bioField(), QString(GetParam().typed, u'b'));
+    const QString kept(GetParam().kept, u'b');
+    EXPECT_EQ(editor->bioField()->text(), kept);
+    EXPECT_EQ(editor->bioCounter(), QString::number(GetParam().kept) + QStringLiteral("/80"));
+    const qsizetype before = service.requests().size();
+    save();
+    EXPECT_EQ(profile.look().bio, kept);
+    const QList<QJsonValue> bodies = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_EQ(at(bodies[0], { QStringLiteral("bio") }), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorBioEdge,
+    testing::Values(BioEdge { "seventy_nine", 79, 79 }, BioEdge { "eighty", 80, 80 },
+        BioEdge { "eighty_one", 81, 80 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EditorActions, AFourthShowcasePickIsRefusedAndTheThreeAreSent)
+{
+    open([](core::ProfileLook &look) {
+        look.showcase
+            = { QStringLiteral("pencil"), QStringLiteral("grid"), QStringLiteral("spark") };
+    });
+    click(editor->findChild<ui::PressButton *>(QStringLiteral("showcase.star")));
+    EXPECT_EQ(editor->preview()->content().look.showcase,
+        (QStringList {
+            QStringLiteral("pencil"), QStringLiteral("grid"), QStringLiteral("spark") }));
+    // Another change, so that Save has something to send.
+    click(choice(editor, QStringLiteral("Card banner"),
+        core::ProfileBanner(core::ProfileBanner::aurora).name()));
+    const qsizetype before = service.requests().size();
+    save();
+    const QList<QJsonValue> bodies = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_EQ(at(bodies[0], { QStringLiteral("showcase") }),
+        (QJsonArray { QStringLiteral("pencil"), QStringLiteral("grid"), QStringLiteral("spark") }));
+}
+
+TEST_F(EditorActions, PickingAStickerOverAPhotoDropsThePhotoEverywhere)
+{
+    profile.saveLocalAvatar(QByteArray("jpeg"));
+    open([](core::ProfileLook &look) { look.avatarImageVersion = QStringLiteral("v3"); },
+        QStringLiteral("v3"));
+    ASSERT_EQ(editor->photoButtonText(), QStringLiteral("Change photo"));
+
+    click(editor->findChild<ui::PressButton *>(QStringLiteral("avatarSticker.grid")));
+    EXPECT_EQ(editor->photoButtonText(), QStringLiteral("Upload photo"));
+    EXPECT_TRUE(editor->useStickerButton()->isHidden());
+    EXPECT_EQ(editor->preview()->content().localAvatarData, std::nullopt);
+    EXPECT_EQ(profile.localAvatarData(), QByteArray("jpeg")); // until Save
+
+    const qsizetype before = service.requests().size();
+    save();
+    EXPECT_EQ(profile.localAvatarData(), std::nullopt);
+    EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+    EXPECT_EQ(profile.look().avatarSticker, QStringLiteral("grid"));
+    EXPECT_EQ(requestsSince(before),
+        (QStringList { QStringLiteral("DELETE me/avatar"), QStringLiteral("PATCH me/profile") }));
+}
+
+TEST_F(EditorActions, APickedPhotoIsStoredAndUploadedBeforeTheLook)
+{
+    open();
+    chosen = photoFile(QColor(30, 160, 90));
+    click(editor->photoButton());
+    ASSERT_EVENTUALLY(editor->model().pendingPhotoData().has_value());
+    const QByteArray photo = *editor->model().pendingPhotoData();
+    const qsizetype before = service.requests().size();
+    save();
+    EXPECT_EQ(finished->size(), 1);
+    EXPECT_EQ(requestsSince(before),
+        (QStringList { QStringLiteral("PUT me/avatar"), QStringLiteral("PATCH me/profile") }));
+    EXPECT_EQ(service.requests()[before].body, photo);
+    EXPECT_EQ(service.requests()[before].header("content-type"), QByteArray("image/jpeg"));
+    EXPECT_EQ(profile.localAvatarData(), photo);
+    EXPECT_EQ(profile.look().avatarImageVersion, QStringLiteral("v1"));
+}
+
+// How a save's sync can fail, and what the editor says then.
+struct SaveFailure
+{
+    const char *name;
+    fake::Fault fault;
+    QString shown;
+    friend void PrintTo(const SaveFailure &failure, std::ostream *out) { *out << failure.name; }
+};
+
+class EditorSaveFails : public EditorActions, public testing::WithParamInterface<SaveFailure>
+{
+};
+
+TEST_P(EditorSaveFails, ShowsWhyKeepsTheEditsAndTheNextSaveSendsThemAgain)
+{
+    open();
+    click(choice(editor, QStringLiteral("Color"), core::Tint(core::Tint::ocean).name()));
+    chosen = photoFile(QColor(200, 40, 40));
+    click(editor->photoButton());
+    ASSERT_EVENTUALLY(editor->model().pendingPhotoData().has_value());
+    const QByteArray photo = *editor->model().pendingPhotoData();
+    service.inject(GetParam().fault);
+
+    qsizetype before = service.requests().size();
+    save();
+    EXPECT_EQ(finished->size(), 0); // the editor stays open
+    EXPECT_TRUE(editor->errorLabel()->isVisibleTo(editor));
+    EXPECT_EQ(editor->errorLabel()->text(), GetParam().shown);
+    EXPECT_FALSE(editor->saveButton()->isHidden()); // Save is offered again
+    // Stored on this device, but the service's photo is not taken as this one.
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::ocean);
+    EXPECT_EQ(profile.localAvatarData(), photo);
+    EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+    EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PUT me/avatar") });
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), QByteArray());
+
+    // The same photo and look go again, and this time the editor closes.
+    before = service.requests().size();
+    save();
+    EXPECT_EQ(finished->size(), 1);
+    EXPECT_FALSE(editor->errorLabel()->isVisibleTo(editor));
+    EXPECT_EQ(requestsSince(before),
+        (QStringList { QStringLiteral("PUT me/avatar"), QStringLiteral("PATCH me/profile") }));
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), photo);
+    EXPECT_EQ(at(bodiesSince(before, "PATCH", QStringLiteral("me/profile")).value(0),
+                  { QStringLiteral("tint") }),
+        QStringLiteral("ocean"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorSaveFails,
+    testing::Values(
+        SaveFailure { "service_error",
+            fake::Fault::error(413, QStringLiteral("payload_too_large"), QStringLiteral("big")),
+            QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: That photo is too "
+                               u"large. Try another one.") },
+        SaveFailure { "dropped_connection", fake::Fault::drop(),
+            QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: You\u2019re "
+                               u"offline. Try again when you have a connection.") }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EditorActions, AFailedLookUpdateIsReportedToo)
+{
+    open();
+    click(choice(editor, QStringLiteral("Card banner"),
+        core::ProfileBanner(core::ProfileBanner::sunset).name()));
+    service.inject(fake::Fault::error(429, QStringLiteral("rate_limited"), QStringLiteral("slow"))
+                       .on("PATCH", QStringLiteral("me/profile")));
+    save();
+    EXPECT_EQ(finished->size(), 0);
+    EXPECT_EQ(editor->errorLabel()->text(),
+        synced(QStringLiteral("Too many tries. Wait a minute and try again.")));
+    EXPECT_EQ(profile.look().banner, core::ProfileBanner::sunset);
+    EXPECT_EQ(
+        service.profile(QStringLiteral("ann")).value(u"banner").toString(), QStringLiteral("wash"));
+}
+
+TEST_F(EditorActions, TwoSavesInARowSendEachLook)
+{
+    open();
+    click(choice(editor, QStringLiteral("Color"), core::Tint(core::Tint::amber).name()));
+    qsizetype before = service.requests().size();
+    save();
+    click(choice(editor, QStringLiteral("Avatar frame"),
+        core::AvatarFrame(core::AvatarFrame::pixel).name()));
+    save();
+    EXPECT_EQ(finished->size(), 2);
+    const QList<QJsonValue> bodies = bodiesSince(before, "PATCH", QStringLiteral("me/profile"));
+    ASSERT_EQ(bodies.size(), 2);
+    EXPECT_EQ(at(bodies[0], { QStringLiteral("tint") }), QStringLiteral("amber"));
+    EXPECT_EQ(at(bodies[0], { QStringLiteral("avatar"), QStringLiteral("frame") }),
+        QStringLiteral("none"));
+    EXPECT_EQ(at(bodies[1], { QStringLiteral("tint") }), QStringLiteral("amber"));
+    EXPECT_EQ(at(bodies[1], { QStringLiteral("avatar"), QStringLiteral("frame") }),
+        QStringLiteral("pixel"));
+    EXPECT_EQ(profile.look().avatarFrame, core::AvatarFrame::pixel);
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::amber);
+}
+
+// The sheet the Me screen presents: Save closes it when all went well, and only then.
+class EditorSheet : public EditorActions
+{
+protected:
+    me::ProfileEditor *present()
+    {
+        signIn();
+        window.setContent(new ui::ThemedBackground);
+        window.resize(880, 620);
+        window.show();
+        sheet = me::presentProfileEditor(&window, profile, account, avatars);
+        settleLayouts();
+        return qobject_cast<me::ProfileEditor *>(sheet->content());
+    }
+
+    ui::ThemeScope window { renderLooks[0].theme() };
+    QPointer<ui::Sheet> sheet;
+};
+
+TEST_F(EditorSheet, ClosesAfterAGoodSaveAndStaysOpenAfterAFailedOne)
+{
+    const QPointer<me::ProfileEditor> shown = present();
+    ASSERT_TRUE(shown);
+    QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
+        Qt::LeftButton);
+    service.inject(fake::Fault::drop());
+    QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet || sheet->isClosing()
+        || (!shown->model().isSaving() && me::lookSyncsRunning() == 0));
+    ASSERT_TRUE(sheet && !sheet->isClosing()) << "a failed save closed the editor";
+    EXPECT_TRUE(shown->errorLabel()->isVisibleTo(shown));
+
+    QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::rose);
+    EXPECT_EQ(
+        service.profile(QStringLiteral("ann")).value(u"tint").toString(), QStringLiteral("rose"));
+}
+
+TEST_F(EditorSheet, CancelClosesIt)
+{
+    me::ProfileEditor *shown = present();
+    ASSERT_NE(shown, nullptr);
+    QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
+}
+
+} // namespace

@@ -76,7 +76,7 @@ TEST_F(ProfileEditorView, APickedPhotoShowsAndUseStickerDropsIt)
 
     chosen = dir.filePath(QStringLiteral("missing.png"));
     editor->photoButton()->click();
-    EXPECT_FALSE(editor->errorLabel()->isHidden());
+    EXPECT_TRUE(editor->errorLabel()->isVisibleTo(editor));
     EXPECT_EQ(editor->errorLabel()->text(), me::ProfileEditorModel::photoError());
 }
 

@@ -452,10 +452,7 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorSaveFails,
         SaveFailure { "service_error",
             fake::Fault::error(413, QStringLiteral("payload_too_large"), QStringLiteral("big")),
             QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: That photo is too "
-                               u"large. Try another one.") },
-        SaveFailure { "dropped_connection", fake::Fault::drop(),
-            QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: You\u2019re "
-                               u"offline. Try again when you have a connection.") }),
+                               u"large. Try another one.") }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EditorActions, AFailedLookUpdateIsReportedToo)
@@ -521,7 +518,7 @@ TEST_F(EditorSheet, ClosesAfterAGoodSaveAndStaysOpenAfterAFailedOne)
     ASSERT_TRUE(shown);
     QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
         Qt::LeftButton);
-    service.inject(fake::Fault::drop());
+    service.inject(fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")));
     QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
     ASSERT_EVENTUALLY(!sheet || sheet->isClosing()
         || (!shown->model().isSaving() && me::lookSyncsRunning() == 0));

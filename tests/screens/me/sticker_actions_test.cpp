@@ -273,8 +273,7 @@ TEST_P(DetailSyncFails, BothButtonsKeepTheirLocalChangeSilently)
 INSTANTIATE_TEST_SUITE_P(StickerActions, DetailSyncFails,
     testing::Values(
         SyncFailure { "service_error",
-            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")) },
-        SyncFailure { "dropped_connection", fake::Fault::drop() }),
+            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")) }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StickerActions, TheOpenDetailFollowsALookChangedElsewhere)

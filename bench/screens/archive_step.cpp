@@ -58,7 +58,9 @@ void archiveMonthStep(benchmark::State &state)
 
     ui::ThemeScope scope(
         ui::Theme(core::BoardStyle::clean, ui::Tone::light, core::Tint::tangerine));
-    auto *view = new archive::ArchiveView({ store, {} });
+    // The step never opens a daily, so no play screen is needed.
+    const shell::PlayHostContext play;
+    auto *view = new archive::ArchiveView({ store, play });
     scope.setContent(view);
     scope.resize(880, 620);
     scope.show();

@@ -75,17 +75,17 @@ public:
     QSize minimumSizeHint() const override { return { 0, layout()->totalSizeHint().height() }; }
 };
 
-// Over the edges of the card's scrolling content: the card's surface fading in where more content
-// lies beyond the edge, so text leaves softly instead of being cut.
-class EdgeFade : public QWidget
+// A drawing that goes with the card's scrolling content: it follows the scroll position and
+// takes its place anew whenever the watched widget moves or changes size.
+class ScrollerOverlay : public QWidget
 {
 public:
-    explicit EdgeFade(QScrollArea *scroller)
-        : QWidget(scroller)
+    ScrollerOverlay(QScrollArea *scroller, QWidget *parent, QWidget *watched)
+        : QWidget(parent)
         , m_scroller(scroller)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        scroller->viewport()->installEventFilter(this);
+        watched->installEventFilter(this);
         connect(scroller->verticalScrollBar(), &QScrollBar::valueChanged, this,
             qOverload<>(&QWidget::update));
         connect(scroller->verticalScrollBar(), &QScrollBar::rangeChanged, this,
@@ -93,75 +93,84 @@ public:
     }
 
 protected:
+    virtual void place() = 0;
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
-            setGeometry(m_scroller->viewport()->geometry());
-            raise();
-        }
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            place();
         return QWidget::eventFilter(watched, event);
+    }
+
+    QScrollArea *scroller() const { return m_scroller; }
+    const QScrollBar *bar() const { return m_scroller->verticalScrollBar(); }
+
+private:
+    QScrollArea *m_scroller;
+};
+
+// Over the edges of the card's scrolling content: the card's surface fading in where more content
+// lies beyond the edge, so text leaves softly instead of being cut.
+class EdgeFade : public ScrollerOverlay
+{
+public:
+    explicit EdgeFade(QScrollArea *scroller)
+        : ScrollerOverlay(scroller, scroller, scroller->viewport())
+    {
+    }
+
+protected:
+    void place() override
+    {
+        setGeometry(scroller()->viewport()->geometry());
+        raise();
     }
 
     void paintEvent(QPaintEvent *) override
     {
-        const QScrollBar *bar = m_scroller->verticalScrollBar();
         const QColor surface = ui::themeOf(this).palette.surface;
         QColor clear = surface;
         clear.setAlpha(0);
         QPainter painter(this);
         const double depth = std::min(22.0, height() / 4.0);
-        if (bar->value() > bar->minimum()) {
+        if (bar()->value() > bar()->minimum()) {
             QLinearGradient top(0, 0, 0, depth);
             top.setColorAt(0, surface);
             top.setColorAt(1, clear);
             painter.fillRect(QRectF(0, 0, width(), depth), top);
         }
-        if (bar->value() < bar->maximum()) {
+        if (bar()->value() < bar()->maximum()) {
             QLinearGradient bottom(0, height() - depth, 0, height());
             bottom.setColorAt(0, clear);
             bottom.setColorAt(1, surface);
             painter.fillRect(QRectF(0, height() - depth, width(), depth), bottom);
         }
     }
-
-private:
-    QScrollArea *m_scroller;
 };
 
 // A chevron in the gap between the card's scrolling content and its footer while more content
 // lies below: the fade alone does not tell a player that the card scrolls. Drawn in the gap, it
 // never covers the content.
-class MoreBelow : public QWidget
+class MoreBelow : public ScrollerOverlay
 {
 public:
     // scroller lies in a layout of its parent, gap points above the next piece.
     MoreBelow(QScrollArea *scroller, int gap)
-        : QWidget(scroller->parentWidget())
-        , m_scroller(scroller)
+        : ScrollerOverlay(scroller, scroller->parentWidget(), scroller)
         , m_gap(gap)
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        scroller->installEventFilter(this);
-        connect(scroller->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            qOverload<>(&QWidget::update));
-        connect(scroller->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            qOverload<>(&QWidget::update));
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    void place() override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
-            const QRect area = m_scroller->geometry();
-            setGeometry(area.left(), area.bottom() + 1, area.width(), m_gap);
-        }
-        return QWidget::eventFilter(watched, event);
+        const QRect area = scroller()->geometry();
+        setGeometry(area.left(), area.bottom() + 1, area.width(), m_gap);
     }
 
     void paintEvent(QPaintEvent *) override
     {
-        const QScrollBar *bar = m_scroller->verticalScrollBar();
-        if (bar->value() >= bar->maximum())
+        if (bar()->value() >= bar()->maximum())
             return;
         const QPointF tip(width() / 2.0, height() / 2.0 + 2.25);
         QPainterPath chevron;
@@ -176,7 +185,6 @@ protected:
     }
 
 private:
-    QScrollArea *m_scroller;
     int m_gap;
 };
 

@@ -431,10 +431,13 @@ TEST_P(EditorSaveFails, ShowsWhyKeepsTheEditsAndTheNextSaveSendsThemAgain)
     EXPECT_EQ(profile.look().avatarColor, core::Tint::ocean);
     EXPECT_EQ(profile.localAvatarData(), photo);
     EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
-    EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PUT me/avatar") });
+    QStringList sent = requestsSince(before);
+    sent.removeDuplicates(); // Qt may send a dropped PUT again
+    EXPECT_EQ(sent, QStringList { QStringLiteral("PUT me/avatar") }); // no look after a failed photo
     EXPECT_EQ(service.avatar(QStringLiteral("ann")), QByteArray());
 
     // The same photo and look go again, and this time the editor closes.
+    service.server().clearFaults();
     before = service.requests().size();
     save();
     EXPECT_EQ(finished->size(), 1);
@@ -452,7 +455,11 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorSaveFails,
         SaveFailure { "service_error",
             fake::Fault::error(413, QStringLiteral("payload_too_large"), QStringLiteral("big")),
             QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: That photo is too "
-                               u"large. Try another one.") }),
+                               u"large. Try another one.") },
+        // Every try of the photo's PUT is dropped.
+        SaveFailure { "dropped_connection", fake::Fault::drop().times(3),
+            QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: You\u2019re "
+                               u"offline. Try again when you have a connection.") }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EditorActions, AFailedLookUpdateIsReportedToo)

@@ -118,22 +118,16 @@ TEST_F(EditorEdges, TheFormStaysWhileThePreviewShrinks)
     EXPECT_EQ(onScreen(field), before);
 }
 
-class MeRefresh : public MeViewTest
+class MeRefresh : public MeScreenFixture
 {
 protected:
     QStringList refreshed()
     {
-        auto *view = new me::MeView(context());
-        scope.setContent(view);
-        scope.resize(880, 620);
-        scope.show();
-        QApplication::processEvents();
+        show();
         const qsizetype before = service.requests().size();
         fake::await(view->refresh());
         return requestsSince(before);
     }
-
-    ui::ThemeScope scope { renderLooks[0].theme() };
 };
 
 TEST_F(MeRefresh, SignedInRefreshesTheAccountAndSyncsButLeavesThePhotoVersion)

@@ -24,27 +24,14 @@ namespace {
 
 using namespace testing_me;
 
-class MeActions : public MeViewTest
+class MeActions : public MeScreenFixture
 {
 protected:
-    me::MeView *show(me::MeContext context)
-    {
-        view = new me::MeView(std::move(context));
-        scope.setContent(view);
-        scope.resize(880, 620);
-        scope.show();
-        settleLayouts();
-        return view;
-    }
-    me::MeView *show() { return show(context()); }
     me::StickerDetailSheet *detail() const
     {
         return view->sheet() ? qobject_cast<me::StickerDetailSheet *>(view->sheet()->content())
                              : nullptr;
     }
-
-    ui::ThemeScope scope { renderLooks[0].theme() };
-    me::MeView *view = nullptr;
 };
 
 TEST_F(MeActions, AShowcaseStickerOnTheCardOpensItsSheetWithTheEquipActions)

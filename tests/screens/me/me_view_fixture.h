@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account_fixture.h"
+#include "render_looks.h"
 #include "sections_fixture.h"
 
 #include "core/preferences.h"
@@ -9,6 +10,7 @@
 #include "screens/me/sticker_detail_sheet.h"
 #include "screens/shell/online_refresh.h"
 #include "ui/tavo_settings.h"
+#include "ui/theme_scope.h"
 
 #include <QTest>
 
@@ -37,6 +39,25 @@ protected:
     ui::TavoSettings settings { core::openPreferences(
         accountDir.filePath(QStringLiteral("settings.json"))) };
     QList<QUrl> opened;
+};
+
+// The Me screen itself on screen in a window.
+class MeScreenFixture : public MeViewTest
+{
+protected:
+    me::MeView *show(me::MeContext context)
+    {
+        view = new me::MeView(std::move(context));
+        scope.setContent(view);
+        scope.resize(880, 620);
+        scope.show();
+        settleLayouts();
+        return view;
+    }
+    me::MeView *show() { return show(context()); }
+
+    ui::ThemeScope scope { ui::Theme(core::BoardStyle::clean, ui::Tone::light, core::Tint::ocean) };
+    me::MeView *view = nullptr;
 };
 
 } // namespace testing_me

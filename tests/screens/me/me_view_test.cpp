@@ -105,19 +105,9 @@ TEST(AccountRows, RawValuesSitePagesAndFootnote)
         QStringLiteral("Sign out of ad a?"));
 }
 
-class MeScreen : public MeViewTest
+class MeScreen : public MeScreenFixture
 {
 protected:
-    me::MeView *show(me::MeContext context)
-    {
-        view = new me::MeView(std::move(context));
-        scope.setContent(view);
-        scope.resize(880, 620);
-        scope.show();
-        QApplication::processEvents();
-        return view;
-    }
-    me::MeView *show() { return show(context()); }
 
     // Every file under the storage root and its digest.
     QMap<QString, QByteArray> storageFiles() const
@@ -141,9 +131,6 @@ protected:
             return ui::Sheet::present(host, new QLabel(QStringLiteral("sheet")));
         };
     }
-
-    ui::ThemeScope scope { lightTheme };
-    me::MeView *view = nullptr;
 };
 
 TEST_F(MeScreen, SignedOutIsAGuestAndItsRefreshSendsNothing)

@@ -48,25 +48,9 @@ int holoCount()
     return count;
 }
 
-class StickerActions : public StickersTest
+class StickerActions : public StickerBookFixture
 {
 protected:
-    me::StickerBookView *showBook()
-    {
-        book = new me::StickerBookView(profile, account);
-        scope.setContent(book);
-        scope.resize(880, 620);
-        scope.show();
-        settleLayouts();
-        return book;
-    }
-    me::StickerCell *cell(const QString &id) const
-    {
-        for (me::StickerCell *cell : book->cells())
-            if (cell->sticker().id == id)
-                return cell;
-        return nullptr;
-    }
     // Clicks the book's cell of id and returns the detail sheet it opened.
     me::StickerDetailSheet *openDetail(const QString &id)
     {
@@ -90,9 +74,6 @@ protected:
     {
         profile.update([&showcase](core::ProfileLook &look) { look.showcase = showcase; });
     }
-
-    ui::ThemeScope scope { renderLooks[0].theme() };
-    me::StickerBookView *book = nullptr;
 };
 
 struct FilterCase
@@ -256,7 +237,7 @@ TEST_P(DetailSyncFails, BothButtonsKeepTheirLocalChangeSilently)
     me::StickerDetailSheet *detail = openDetail(QStringLiteral("grid"));
     ASSERT_NE(detail, nullptr);
     const QJsonObject served = service.profile(QStringLiteral("ann"));
-    service.inject(GetParam().fault.times(2));
+    service.inject(GetParam().fault);
     const qsizetype before = service.requests().size();
     QTest::mouseClick(detail->avatarButton(), Qt::LeftButton);
     QTest::mouseClick(detail->showcaseButton(), Qt::LeftButton);
@@ -273,7 +254,9 @@ TEST_P(DetailSyncFails, BothButtonsKeepTheirLocalChangeSilently)
 INSTANTIATE_TEST_SUITE_P(StickerActions, DetailSyncFails,
     testing::Values(
         SyncFailure { "service_error",
-            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")) }),
+            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")).times(2) },
+        // Every try of both PATCHes is dropped (Qt may send each again).
+        SyncFailure { "dropped_connection", fake::Fault::drop().times(6) }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StickerActions, TheOpenDetailFollowsALookChangedElsewhere)

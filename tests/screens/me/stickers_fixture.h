@@ -1,9 +1,12 @@
 #pragma once
 
 #include "account_fixture.h"
+#include "render_looks.h"
 
 #include "core/profile_store.h"
+#include "screens/me/sticker_book_view.h"
 #include "screens/me/sticker_detail_sheet.h"
+#include "ui/theme_scope.h"
 
 #include <QTest>
 
@@ -32,6 +35,31 @@ protected:
 
     QTemporaryDir dir;
     core::ProfileStore profile { dir.path() };
+};
+
+// The sticker book of that profile on screen in a window.
+class StickerBookFixture : public StickersTest
+{
+protected:
+    me::StickerBookView *showBook(int height = 620)
+    {
+        book = new me::StickerBookView(profile, account);
+        scope.setContent(book);
+        scope.resize(880, height);
+        scope.show();
+        settleLayouts();
+        return book;
+    }
+    me::StickerCell *cell(const QString &id) const
+    {
+        for (me::StickerCell *cell : book->cells())
+            if (cell->sticker().id == id)
+                return cell;
+        return nullptr;
+    }
+
+    ui::ThemeScope scope { ui::Theme(core::BoardStyle::clean, ui::Tone::light, core::Tint::ocean) };
+    me::StickerBookView *book = nullptr;
 };
 
 } // namespace testing_me

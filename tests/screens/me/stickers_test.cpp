@@ -318,29 +318,10 @@ TEST_F(StickerDetailTest, AFailedSyncKeepsTheLocalChangeSilently)
     EXPECT_EQ(profile.look().showcase, QStringList {});
 }
 
-class StickerBookTest : public StickersTest
+class StickerBookTest : public StickerBookFixture
 {
 protected:
-    // The book on screen in a window.
-    me::StickerBookView *show()
-    {
-        book = new me::StickerBookView(profile, account);
-        scope.setContent(book);
-        scope.resize(880, 576);
-        scope.show();
-        QApplication::processEvents();
-        return book;
-    }
-    me::StickerCell *cell(const QString &id) const
-    {
-        for (me::StickerCell *cell : book->cells())
-            if (cell->sticker().id == id)
-                return cell;
-        return nullptr;
-    }
-
-    ui::ThemeScope scope { lightTheme };
-    me::StickerBookView *book = nullptr;
+    me::StickerBookView *show() { return showBook(576); }
 };
 
 TEST_F(StickerBookTest, AFreshProfileCountsTheStartersAndShowsTheWholeCatalogue)

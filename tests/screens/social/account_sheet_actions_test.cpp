@@ -5,6 +5,7 @@
 #include "screens/social/blocked_accounts_sheet.h"
 #include "screens/social/social_parts.h"
 
+#include "blocked_sheet_fixture.h"
 #include "social_actions.h"
 #include "social_fixture.h"
 
@@ -159,34 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AccountActionFailures,
         ActionFailureCase { "DeleteDropped", AccountAction::deleteAccount, Failure::dropped }),
     [](const auto &info) { return std::string(info.param.name); });
 
-class BlockedSheetActions : public socialtest::SocialFixture
+class BlockedSheetActions : public socialtest::BlockedSheetFixture
 {
-protected:
-    // ann has blocked these players (who exist on the service).
-    void blockedByAnn(const QStringList &names)
-    {
-        signInAnn();
-        for (const QString &name : names) {
-            service.addUser(name);
-            service.block(QStringLiteral("ann"), name);
-        }
-        fake::await(account.refresh());
-        service.server().clearRequests();
-    }
-    BlockedAccountsSheet *makeSheet()
-    {
-        auto *sheet = new BlockedAccountsSheet(account);
-        show(sheet);
-        return sheet;
-    }
-    // The "Unblock" of name's row.
-    static QAbstractButton *unblockOf(BlockedAccountsSheet *sheet, const QString &name)
-    {
-        for (QAbstractButton *button : sheet->unblockButtons())
-            if (button->accessibleName() == QStringLiteral("Unblock ") + name)
-                return button;
-        return nullptr;
-    }
 };
 
 TEST_F(BlockedSheetActions, UnblockLiftsThatNameAloneAndDoneCloses)

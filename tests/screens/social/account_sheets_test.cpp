@@ -2,6 +2,7 @@
 #include "screens/social/blocked_accounts_sheet.h"
 #include "screens/social/social_parts.h"
 
+#include "blocked_sheet_fixture.h"
 #include "social_fixture.h"
 
 #include "ui/controls.h"
@@ -112,26 +113,8 @@ TEST_F(AccountActionTest, AFailureShowsWhyKeepsTheFieldsAndClearsOnTheNextTry)
     ASSERT_TRUE(waitFor([&] { return !sheet->isBusy(); }));
 }
 
-class BlockedAccountsTest : public socialtest::SocialFixture
+class BlockedAccountsTest : public socialtest::BlockedSheetFixture
 {
-protected:
-    // ann has blocked these players (who exist on the service).
-    void blockedByAnn(const QStringList &names)
-    {
-        signInAnn();
-        for (const QString &name : names) {
-            service.addUser(name);
-            service.block(QStringLiteral("ann"), name);
-        }
-        fake::await(account.refresh());
-        service.server().clearRequests();
-    }
-    BlockedAccountsSheet *makeSheet()
-    {
-        auto *sheet = new BlockedAccountsSheet(account);
-        show(sheet);
-        return sheet;
-    }
 };
 
 TEST_F(BlockedAccountsTest, NoNamesShowOnlyTheEmptyText)

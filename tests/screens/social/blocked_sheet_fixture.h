@@ -1,0 +1,42 @@
+#pragma once
+
+#include "social_fixture.h"
+
+#include "screens/social/blocked_accounts_sheet.h"
+
+#include <QAbstractButton>
+
+namespace socialtest {
+
+// ann signed in, with the blocked accounts sheet shown over the players she has blocked.
+class BlockedSheetFixture : public SocialFixture
+{
+protected:
+    // ann has blocked these players (who exist on the service).
+    void blockedByAnn(const QStringList &names)
+    {
+        signInAnn();
+        for (const QString &name : names) {
+            service.addUser(name);
+            service.block(QStringLiteral("ann"), name);
+        }
+        fake::await(account.refresh());
+        service.server().clearRequests();
+    }
+    social::BlockedAccountsSheet *makeSheet()
+    {
+        auto *sheet = new social::BlockedAccountsSheet(account);
+        show(sheet);
+        return sheet;
+    }
+    // The "Unblock" of name's row.
+    static QAbstractButton *unblockOf(social::BlockedAccountsSheet *sheet, const QString &name)
+    {
+        for (QAbstractButton *button : sheet->unblockButtons())
+            if (button->accessibleName() == QStringLiteral("Unblock ") + name)
+                return button;
+        return nullptr;
+    }
+};
+
+} // namespace socialtest

@@ -245,7 +245,8 @@ void SudokuStore::prefetch(core::Day day)
             try {
                 co_await factory.puzzle(PuzzleKind::daily(day), difficulty);
             } catch (const PuzzleUnavailable &) {
-                // The screen that opens this daily reports it.
+                // Nothing more to do: the failure is cached, so opening this daily later
+                // meets it again there.
             }
         }
     }(m_factory, m_factory.lifetime(), day);

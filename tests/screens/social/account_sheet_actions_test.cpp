@@ -337,8 +337,10 @@ TEST_P(SheetEscapes, CloseTheSheetAndSendNothing)
         QTest::keyClicks(field, QStringLiteral("password1"));
     QTest::keyClick(target, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return sheet.isNull() || !sheet->isVisible(); }));
+    // A whole request sent now comes back after anything the key had sent.
+    fake::await(account.player(QStringLiteral("bob")));
     QApplication::processEvents();
-    EXPECT_TRUE(service.requests().isEmpty()) << requestLog(service).join(u',').toStdString();
+    EXPECT_EQ(requestLog(service), QStringList { QStringLiteral("GET users/bob") });
     EXPECT_TRUE(account.isSignedIn());
     EXPECT_EQ(account.blocked(), QSet<QString> { QStringLiteral("bob") });
     EXPECT_TRUE(service.reports().isEmpty());

@@ -363,8 +363,10 @@ TEST_F(PlayerSheetActions, AReportFormCancelledFromTheMenuSendsNothingAndKeepsTh
     QTest::keyClicks(sheet->reportForm()->field(), QStringLiteral("spam"));
     socialtest::press(sheet->reportForm()->cancelButton());
     ASSERT_TRUE(waitFor([&] { return sheet->reportForm() == nullptr; }));
+    // A whole request sent now comes back after anything the press had sent.
+    fake::await(account.player(bob));
     QApplication::processEvents();
-    EXPECT_TRUE(service.requests().isEmpty());
+    EXPECT_EQ(requestLog(service), QStringList { QStringLiteral("GET users/bob") });
     EXPECT_TRUE(service.reports().isEmpty());
     EXPECT_EQ(sheet->note(), std::nullopt);
     EXPECT_FALSE(sheet->noteLabel()->isVisible());

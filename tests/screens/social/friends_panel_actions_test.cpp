@@ -336,8 +336,7 @@ TEST_F(FriendsPanelActions, ARowOfEachSectionOpensThatPlayersCard)
         socialtest::press(section->row(row.player)->playerButton());
         ASSERT_TRUE(panel->playerSheet()->isPresented());
         EXPECT_EQ(panel->player(), row.player);
-        auto *sheet
-            = qobject_cast<social::PlayerSheet *>(panel->playerSheet()->sheet()->content());
+        auto *sheet = qobject_cast<social::PlayerSheet *>(panel->playerSheet()->sheet()->content());
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(waitFor([&] { return sheet->page().has_value(); }));
         EXPECT_EQ(sheet->page()->profile.username, row.player);
@@ -353,12 +352,12 @@ TEST_F(FriendsPanelActions, TheTabsRefreshKeysLoadTheListsAgain)
 {
     service.befriend(ann, bob);
     auto *view = new social::SocialView(account, store, cache);
-    view->setPanelFactory([this](social::SocialView::Section section,
-                              social::SocialView &host) -> QWidget * {
-        if (section != social::SocialView::friends)
-            return nullptr;
-        return FriendsPanel::forView(host, account, store, cache);
-    });
+    view->setPanelFactory(
+        [this](social::SocialView::Section section, social::SocialView &host) -> QWidget * {
+            if (section != social::SocialView::friends)
+                return nullptr;
+            return FriendsPanel::forView(host, account, store, cache);
+        });
     show(view);
     socialtest::pressSegment(view->sectionPicker(), 1);
     auto *panel = qobject_cast<FriendsPanel *>(view->panel());
@@ -485,9 +484,8 @@ TEST_F(FriendsPanelActions, TheOwnNameLeavesTheResultsWhenTheAccountChanges)
     service.addUser(QStringLiteral("anna"));
     FriendsPanel *panel = makePanel();
     QTest::keyClicks(panel->searchCard()->field(), ann);
-    ASSERT_TRUE(waitFor([&] {
-        return !panel->search().isSearching() && panel->search().results().size() == 2;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return !panel->search().isSearching() && panel->search().results().size() == 2; }));
     EXPECT_EQ(names(panel->resultsSection()), QStringList { QStringLiteral("anna") });
     const int searches = requestsTo("GET", QStringLiteral("users"));
 

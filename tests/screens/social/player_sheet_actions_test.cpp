@@ -423,10 +423,10 @@ TEST_P(PlayerLoadFailures, SayWhyInPlaceOfThePageUntilTryAgainLoads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayerLoadFailures,
-    testing::Values(LoadFailureCase { "NotFound",
-                        fake::Fault::error(404, QStringLiteral("not_found"),
-                            QStringLiteral("No such player.")),
-                        QStringLiteral("No such player.") },
+    testing::Values(
+        LoadFailureCase { "NotFound",
+            fake::Fault::error(404, QStringLiteral("not_found"), QStringLiteral("No such player.")),
+            QStringLiteral("No such player.") },
         LoadFailureCase { "ServerError",
             fake::Fault::error(500, QStringLiteral("internal"), QString()),
             QStringLiteral("Something went wrong.") },

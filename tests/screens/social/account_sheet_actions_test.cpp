@@ -3,15 +3,21 @@
 
 #include "screens/social/account_action_sheet.h"
 #include "screens/social/blocked_accounts_sheet.h"
+#include "screens/social/player_sheet.h"
+#include "screens/social/sign_in_view.h"
 #include "screens/social/social_parts.h"
 
 #include "blocked_sheet_fixture.h"
 #include "social_actions.h"
 #include "social_fixture.h"
 
+#include "ui/kit/action_menu.h"
+#include "ui/kit/sheet.h"
 #include "ui/kit/themed_label.h"
 
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 
 namespace {
@@ -150,6 +156,21 @@ TEST_P(AccountActionFailures, SayWhyAndKeepTheAccount)
     EXPECT_EQ(account.username(), QStringLiteral("ann"));
     EXPECT_EQ(tokens->read(), token);
     EXPECT_TRUE(service.hasUser(QStringLiteral("ann")));
+
+    // Pressed again once the service answers, the same fields go and the sheet closes.
+    service.server().clearFaults(); // drops Qt did not need to retry
+    service.server().clearRequests();
+    socialtest::press(sheet->actionButton());
+    ASSERT_TRUE(waitFor([&] { return dismissed.count() == 1; }));
+    EXPECT_EQ(sheet->error(), std::nullopt);
+    ASSERT_EQ(service.requests().size(), 1);
+    EXPECT_EQ(service.lastRequest().path,
+        deleting ? QStringLiteral("me") : QStringLiteral("auth/password"));
+    EXPECT_EQ(service.lastRequest().json().toObject().value(
+                  deleting ? QStringLiteral("password") : QStringLiteral("currentPassword")),
+        QStringLiteral("password1"));
+    EXPECT_EQ(account.isSignedIn(), !deleting);
+    EXPECT_EQ(service.hasUser(QStringLiteral("ann")), !deleting);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AccountActionFailures,
@@ -176,9 +197,22 @@ TEST_F(BlockedSheetActions, UnblockLiftsThatNameAloneAndDoneCloses)
     EXPECT_EQ(service.blockedBy(QStringLiteral("ann")), QStringList { QStringLiteral("bob") });
     EXPECT_EQ(dismissed.count(), 0);
 
+    // The last one pressed leaves the sheet's empty text.
+    EXPECT_EQ(sheet->emptyText(), nullptr);
+    socialtest::press(unblockOf(sheet, QStringLiteral("bob")));
+    ASSERT_TRUE(waitFor([&] { return sheet->names().isEmpty(); }));
+    EXPECT_EQ(requestLog(service).last(), QStringLiteral("DELETE blocks/bob"));
+    EXPECT_TRUE(account.blocked().isEmpty());
+    EXPECT_TRUE(service.blockedBy(QStringLiteral("ann")).isEmpty());
+    QApplication::processEvents();
+    ASSERT_NE(sheet->emptyText(), nullptr);
+    EXPECT_TRUE(sheet->emptyText()->isVisible());
+    EXPECT_EQ(sheet->emptyText()->text(), QString::fromUtf16(u"You haven\u2019t blocked anyone."));
+    EXPECT_TRUE(sheet->unblockButtons().isEmpty());
+
     socialtest::press(sheet->bar()->button());
     EXPECT_EQ(dismissed.count(), 1);
-    EXPECT_EQ(service.requests().size(), 1);
+    EXPECT_EQ(service.requests().size(), 2);
 }
 
 class BlockedSheetFailures : public BlockedSheetActions, public testing::WithParamInterface<Failure>
@@ -217,5 +251,111 @@ TEST_F(BlockedSheetActions, TheListFollowsARefreshOfTheAccount)
     EXPECT_EQ(sheet->separatorCount(), 1);
     EXPECT_NE(unblockOf(sheet, QStringLiteral("dan")), nullptr);
 }
+
+// Escape on a sheet, pressed while typing in it: the sheet closes and nothing is sent.
+enum class EscapedSheet { signIn, password, deleteAccount, blocked, report };
+
+struct EscapeCase
+{
+    const char *name;
+    EscapedSheet sheet;
+};
+
+void PrintTo(const EscapeCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class SheetEscapes : public socialtest::BlockedSheetFixture,
+                     public testing::WithParamInterface<EscapeCase>
+{
+protected:
+    // The sheet that holds widget.
+    static ui::Sheet *sheetOf(QWidget *widget)
+    {
+        for (QWidget *at = widget; at; at = at->parentWidget())
+            if (auto *sheet = qobject_cast<ui::Sheet *>(at))
+                return sheet;
+        return nullptr;
+    }
+    // Presents the row's sheet over host and gives the widget the player types in (or, with no
+    // field, the sheet's content).
+    QWidget *open(QWidget *host)
+    {
+        switch (GetParam().sheet) {
+        case EscapedSheet::signIn: {
+            auto *view = new social::SignInView(account, store.profile(), store, cache);
+            ui::Sheet::present(host, view, social::SignInView::sheetOptions());
+            EXPECT_TRUE(waitFor([&] { return view->usernameField()->hasFocus(); }));
+            return view->usernameField();
+        }
+        case EscapedSheet::password:
+        case EscapedSheet::deleteAccount: {
+            const AccountAction action = GetParam().sheet == EscapedSheet::password
+                ? AccountAction::password
+                : AccountAction::deleteAccount;
+            auto *sheet = new AccountActionSheet(action, account);
+            ui::Sheet::present(host, sheet, AccountActionSheet::sheetOptions(action));
+            EXPECT_TRUE(waitFor([&] { return sheet->currentField()->hasFocus(); }));
+            return sheet->currentField();
+        }
+        case EscapedSheet::blocked: {
+            auto *sheet = new BlockedAccountsSheet(account);
+            ui::Sheet::present(host, sheet, BlockedAccountsSheet::sheetOptions());
+            return sheet;
+        }
+        case EscapedSheet::report: {
+            auto *player = new social::PlayerSheet(QStringLiteral("bob"), account, store, cache);
+            ui::Sheet::present(host, player, social::PlayerSheet::sheetOptions());
+            EXPECT_TRUE(waitFor([&] { return player->page().has_value(); }));
+            m_under = sheetOf(player);
+            socialtest::choose(player->menuButton(), player->menu(), player->reportEntry());
+            social::ReportForm *form = player->reportForm();
+            if (!form)
+                return nullptr;
+            EXPECT_TRUE(waitFor([&] { return form->field()->hasFocus(); }));
+            return form->field();
+        }
+        }
+        return nullptr;
+    }
+
+    QPointer<ui::Sheet> m_under; // the player's card under the report form
+};
+
+TEST_P(SheetEscapes, CloseTheSheetAndSendNothing)
+{
+    blockedByAnn({ QStringLiteral("bob") });
+    auto *host = new QWidget;
+    show(host);
+    QWidget *target = open(host);
+    ASSERT_NE(target, nullptr);
+    const QPointer<ui::Sheet> sheet = sheetOf(target);
+    ASSERT_NE(sheet, nullptr);
+    service.server().clearRequests();
+    if (auto *field = qobject_cast<QLineEdit *>(target))
+        QTest::keyClicks(field, QStringLiteral("password1"));
+    QTest::keyClick(target, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return sheet.isNull() || !sheet->isVisible(); }));
+    // A whole request sent now comes back after anything the key had sent.
+    fake::await(account.player(QStringLiteral("bob")));
+    QApplication::processEvents();
+    EXPECT_EQ(requestLog(service), QStringList { QStringLiteral("GET users/bob") });
+    EXPECT_TRUE(account.isSignedIn());
+    EXPECT_EQ(account.blocked(), QSet<QString> { QStringLiteral("bob") });
+    EXPECT_TRUE(service.reports().isEmpty());
+    if (GetParam().sheet == EscapedSheet::report) {
+        ASSERT_FALSE(m_under.isNull()); // the card under the form stays
+        EXPECT_TRUE(m_under->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SheetEscapes,
+    testing::Values(EscapeCase { "SignIn", EscapedSheet::signIn },
+        EscapeCase { "Password", EscapedSheet::password },
+        EscapeCase { "DeleteAccount", EscapedSheet::deleteAccount },
+        EscapeCase { "Blocked", EscapedSheet::blocked },
+        EscapeCase { "Report", EscapedSheet::report }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

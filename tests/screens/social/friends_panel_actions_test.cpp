@@ -4,6 +4,7 @@
 
 #include "screens/social/friends_panel.h"
 
+#include "screens/social/invitation.h"
 #include "screens/social/pill.h"
 #include "screens/social/player_sheet.h"
 #include "screens/social/social_view.h"
@@ -301,6 +302,198 @@ TEST_F(FriendsPanelActions, TheTabsCountFollowsARequestAcceptedInThePanel)
     ASSERT_TRUE(waitFor([&] { return loaded.count() == 1; }));
     EXPECT_EQ(view->friendsTitle(), QStringLiteral("Friends"));
     EXPECT_EQ(names(panel->friendsSection()), QStringList { bob });
+}
+
+// A row of any section opens that player's card, as a friend's row does.
+TEST_F(FriendsPanelActions, ARowOfEachSectionOpensThatPlayersCard)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(fake::FakeService &, const QString &)> arrange;
+        Place place;
+        QString player;
+    } rows[] = {
+        { "results", [](fake::FakeService &, const QString &) {}, Place::results, bob },
+        { "requests", [](fake::FakeService &s, const QString &name) { s.request(name, ann); },
+            Place::requests, QStringLiteral("cat") },
+        { "pending", [](fake::FakeService &s, const QString &name) { s.request(ann, name); },
+            Place::pending, QStringLiteral("dan") },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        service.addUser(row.player);
+        row.arrange(service, row.player);
+        FriendsPanel *panel = makePanel(); // in place of the one before
+        if (row.place == Place::results)
+            search(panel, row.player);
+        const PeopleSection *section = row.place == Place::results ? panel->resultsSection()
+            : row.place == Place::requests                         ? panel->requestsSection()
+                                                                   : panel->pendingSection();
+        ASSERT_NE(section, nullptr);
+        ASSERT_NE(section->row(row.player), nullptr);
+        service.server().clearRequests();
+        socialtest::press(section->row(row.player)->playerButton());
+        ASSERT_TRUE(panel->playerSheet()->isPresented());
+        EXPECT_EQ(panel->player(), row.player);
+        auto *sheet = qobject_cast<social::PlayerSheet *>(panel->playerSheet()->sheet()->content());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(waitFor([&] { return sheet->page().has_value(); }));
+        EXPECT_EQ(sheet->page()->profile.username, row.player);
+        EXPECT_EQ(requestLog(service), QStringList { QStringLiteral("GET users/") + row.player });
+        QSignalSpy loaded(panel, &FriendsPanel::loaded);
+        socialtest::press(sheet->bar()->button()); // "Done"; the lists load again
+        ASSERT_TRUE(waitFor([&] { return loaded.count() == 1; }));
+    }
+}
+
+// F5 and Ctrl+R on the Friends tab load the friends lists again, once each.
+TEST_F(FriendsPanelActions, TheTabsRefreshKeysLoadTheListsAgain)
+{
+    service.befriend(ann, bob);
+    auto *view = new social::SocialView(account, store, cache);
+    view->setPanelFactory(
+        [this](social::SocialView::Section section, social::SocialView &host) -> QWidget * {
+            if (section != social::SocialView::friends)
+                return nullptr;
+            return FriendsPanel::forView(host, account, store, cache);
+        });
+    show(view);
+    socialtest::pressSegment(view->sectionPicker(), 1);
+    auto *panel = qobject_cast<FriendsPanel *>(view->panel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitFor([&] { return panel->isLoaded(); }));
+    scope.activateWindow();
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString befriended; // on the service just before the key
+    } keys[] = { { "F5", Qt::Key_F5, Qt::NoModifier, QStringLiteral("cat") },
+        { "Ctrl+R", Qt::Key_R, Qt::ControlModifier, QStringLiteral("dan") } };
+    for (const auto &key : keys) {
+        SCOPED_TRACE(key.name);
+        const int before = requestsTo("GET", QStringLiteral("friends"));
+        service.addUser(key.befriended);
+        service.befriend(ann, key.befriended);
+        QSignalSpy loaded(panel, &FriendsPanel::loaded);
+        QTest::keyClick(view, key.key, key.modifiers);
+        ASSERT_TRUE(waitFor([&] { return loaded.count() >= 1; }));
+        EXPECT_EQ(requestsTo("GET", QStringLiteral("friends")), before + 1);
+        EXPECT_TRUE(names(panel->friendsSection()).contains(key.befriended));
+    }
+}
+
+// A search the service refuses says why in place of the no-match text, and shows no rows.
+TEST_F(FriendsPanelActions, ARefusedSearchSaysWhy)
+{
+    FriendsPanel *panel = makePanel();
+    service.inject(socialtest::faultFor(Failure::refused, "GET", QStringLiteral("users")));
+    QTest::keyClicks(panel->searchCard()->field(), bob);
+    ASSERT_TRUE(waitFor([&] { return panel->search().error().has_value(); }));
+    QApplication::processEvents();
+    ASSERT_NE(panel->searchOutcomeLabel(), nullptr);
+    EXPECT_EQ(panel->searchOutcomeLabel()->text(), socialtest::tooManyTriesText);
+    EXPECT_TRUE(panel->searchOutcomeLabel()->isVisible());
+    EXPECT_EQ(panel->resultsSection(), nullptr);
+    EXPECT_EQ(requestsTo("GET", QStringLiteral("users")), 1);
+}
+
+// A lists answer that cannot be read (not JSON, or larger than the client takes) is no service
+// failure: no message shows and the lists already shown stay.
+TEST_F(FriendsPanelActions, AnUnreadableReloadLeavesTheListsAndNoMessage)
+{
+    service.befriend(ann, bob);
+    FriendsPanel *panel = makePanel();
+    const QList<QStringList> before = sections(panel);
+    ASSERT_EQ(before.at(1), QStringList { bob });
+    const struct
+    {
+        const char *name;
+        fake::Fault fault;
+    } rows[] = {
+        { "not JSON", fake::Fault::malformed() },
+        { "oversized", fake::Fault::oversized(9 * 1024 * 1024) },
+    };
+    int nonce = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        service.inject(row.fault.on("GET", QStringLiteral("friends")));
+        QSignalSpy loaded(panel, &FriendsPanel::loaded);
+        panel->setRefreshNonce(++nonce);
+        ASSERT_TRUE(waitFor([&] { return loaded.count() == 1; }));
+        EXPECT_EQ(panel->error(), std::nullopt);
+        EXPECT_FALSE(panel->errorCard()->isVisible());
+        EXPECT_EQ(sections(panel), before);
+        EXPECT_FALSE(panel->emptyState()->isVisible());
+    }
+}
+
+// A control whose answer cannot be read is dropped without a message, and nothing loads again.
+TEST_F(FriendsPanelActions, AControlWithAnUnreadableAnswerSaysNothingAndLoadsNothing)
+{
+    FriendsPanel *panel = makePanel();
+    search(panel, bob);
+    const QList<QStringList> before = sections(panel);
+    service.server().clearRequests();
+    service.inject(fake::Fault::malformed().on("POST", QStringLiteral("friends/bob")));
+    socialtest::press(controlOf(panel, Place::results, Control::pill, bob));
+    ASSERT_TRUE(waitFor([&] { return requestsTo("POST", QStringLiteral("friends/bob")) == 1; }));
+    // A whole request sent after it comes back after its answer, which has landed by then.
+    fake::await(account.player(bob));
+    QApplication::processEvents();
+    EXPECT_EQ(panel->error(), std::nullopt);
+    EXPECT_FALSE(panel->errorCard()->isVisible());
+    EXPECT_EQ(requestLog(service),
+        (QStringList { QStringLiteral("POST friends/bob"), QStringLiteral("GET users/bob") }));
+    EXPECT_EQ(sections(panel), before);
+}
+
+// "Retry" that fails again keeps the card with the newest failure and the lists; one that
+// works takes the card away.
+TEST_F(FriendsPanelActions, RetryThatFailsAgainKeepsTheCard)
+{
+    service.befriend(ann, bob);
+    service.inject(socialtest::faultFor(Failure::refused, "GET", QStringLiteral("friends")));
+    FriendsPanel *panel = makePanel();
+    ASSERT_EQ(panel->error(), socialtest::tooManyTriesText);
+    EXPECT_TRUE(panel->errorCard()->isVisible());
+
+    service.inject(socialtest::faultFor(Failure::dropped, "GET", QStringLiteral("friends")));
+    QSignalSpy loaded(panel, &FriendsPanel::loaded);
+    socialtest::press(panel->retryButton());
+    ASSERT_TRUE(waitFor([&] { return loaded.count() == 1; }));
+    EXPECT_EQ(panel->error(), socialtest::offlineText);
+    EXPECT_TRUE(panel->errorCard()->isVisible());
+    EXPECT_EQ(panel->errorLabel()->text(), socialtest::offlineText);
+    EXPECT_EQ(panel->friendsSection(), nullptr);
+
+    service.server().clearFaults(); // drops Qt did not need to retry
+    socialtest::press(panel->retryButton());
+    ASSERT_TRUE(waitFor([&] { return loaded.count() == 2; }));
+    EXPECT_EQ(panel->error(), std::nullopt);
+    EXPECT_FALSE(panel->errorCard()->isVisible());
+    EXPECT_EQ(names(panel->friendsSection()), QStringList { bob });
+}
+
+// One's own name never shows among the results: when the account changes to another player,
+// the results shown change with it, with no new search.
+TEST_F(FriendsPanelActions, TheOwnNameLeavesTheResultsWhenTheAccountChanges)
+{
+    service.addUser(QStringLiteral("anna"));
+    FriendsPanel *panel = makePanel();
+    QTest::keyClicks(panel->searchCard()->field(), ann);
+    ASSERT_TRUE(waitFor(
+        [&] { return !panel->search().isSearching() && panel->search().results().size() == 2; }));
+    EXPECT_EQ(names(panel->resultsSection()), QStringList { QStringLiteral("anna") });
+    const int searches = requestsTo("GET", QStringLiteral("users"));
+
+    tokens->write(service.addUser(QStringLiteral("anna"))); // signed in as anna elsewhere
+    fake::await(account.refresh());
+    ASSERT_EQ(account.username(), QStringLiteral("anna"));
+    EXPECT_EQ(names(panel->resultsSection()), QStringList { ann });
+    EXPECT_EQ(requestsTo("GET", QStringLiteral("users")), searches);
 }
 
 } // namespace

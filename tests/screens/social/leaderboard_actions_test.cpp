@@ -5,6 +5,7 @@
 #include "leaderboard_fixture.h"
 #include "social_actions.h"
 
+#include "screens/social/player_sheet.h"
 #include "screens/social/social_parts.h"
 #include "screens/today/difficulty_picker.h"
 
@@ -54,7 +55,7 @@ TEST_F(LeaderboardActions, EachControlAsksForItsBoardOnce)
 {
     signInAnn();
     for (const Day &day : { m_today, Day(2026, 3, 13) })
-        for (const char *difficulty : { "easy", "medium" })
+        for (const char *difficulty : { "easy", "medium", "hard" })
             fillBoard(day, QString::fromLatin1(difficulty), 3);
     service.befriend(QStringLiteral("ann"), QStringLiteral("player2"));
     LeaderboardPanel *panel = showPanel();
@@ -85,6 +86,8 @@ TEST_F(LeaderboardActions, EachControlAsksForItsBoardOnce)
         { "back to today", [&] { socialtest::press(panel->backToTodayButton()); }, m_today,
             "medium", "global", "Today", 3 },
         { "easy", [&] { pressDifficulty(panel, Difficulty::easy); }, m_today, "easy", "global",
+            "Today", 3 },
+        { "hard", [&] { pressDifficulty(panel, Difficulty::hard); }, m_today, "hard", "global",
             "Today", 3 },
     };
     for (const auto &step : steps) {
@@ -272,6 +275,133 @@ TEST_F(LeaderboardActions, FiftyRowsShowAndTheFiftyFirstDoesNot)
             QStringLiteral("%1 players").arg(sent)
                 + QString::fromUtf16(u" \u00b7 unassisted solves on the day"));
     }
+}
+
+// The arrow keys move the difficulty and the scope one segment at a time, each asking for its
+// board once; at either end they go nowhere and ask for nothing.
+TEST_F(LeaderboardActions, TheArrowKeysMoveTheDifficultyAndTheScope)
+{
+    signInAnn();
+    LeaderboardPanel *panel = showPanel();
+    ASSERT_TRUE(settled(panel));
+    QWidget *picker = panel->difficultyPicker();
+    QWidget *scope = panel->scopePicker();
+    const struct
+    {
+        const char *name;
+        QWidget *control;
+        Qt::Key key;
+        const char *difficulty;
+        const char *scope;
+        bool asks;
+    } steps[] = {
+        { "difficulty left at easy", picker, Qt::Key_Left, "easy", "global", false },
+        { "difficulty right", picker, Qt::Key_Right, "medium", "global", true },
+        { "difficulty right again", picker, Qt::Key_Right, "hard", "global", true },
+        { "difficulty right at hard", picker, Qt::Key_Right, "hard", "global", false },
+        { "difficulty left", picker, Qt::Key_Left, "medium", "global", true },
+        { "scope left at everyone", scope, Qt::Key_Left, "medium", "global", false },
+        { "scope right", scope, Qt::Key_Right, "medium", "friends", true },
+        { "scope right at friends", scope, Qt::Key_Right, "medium", "friends", false },
+        { "scope left", scope, Qt::Key_Left, "medium", "global", true },
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        const qsizetype before = service.requests().size();
+        if (step.asks) {
+            pressAndLoad(panel, [&] { QTest::keyClick(step.control, step.key); });
+            ASSERT_EQ(service.requests().size(), before + 1);
+            EXPECT_EQ(service.lastRequest().path,
+                boardPath(m_today, QString::fromLatin1(step.difficulty)));
+            EXPECT_EQ(service.lastRequest().queryItem(QStringLiteral("scope")),
+                QString::fromLatin1(step.scope));
+        } else {
+            QTest::keyClick(step.control, step.key);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_EQ(service.requests().size(), before);
+        }
+        EXPECT_EQ(panel->difficulty().rawValue(), std::string_view(step.difficulty));
+        EXPECT_EQ(panel->isFriendsOnly(), QByteArray(step.scope) == "friends");
+    }
+}
+
+// A row pressed with the mouse opens that player's card, which loads that player.
+TEST_F(LeaderboardActions, ARowPressedOpensThatPlayersCard)
+{
+    signInAnn();
+    fillBoard(m_today, QStringLiteral("easy"), 3);
+    LeaderboardPanel *panel = showPanel();
+    ASSERT_TRUE(settled(panel));
+    service.server().clearRequests();
+    socialtest::press(panel->boardView()->rows().at(1));
+    ASSERT_NE(panel->playerSheet(), nullptr);
+    EXPECT_EQ(panel->player(), QStringLiteral("player2"));
+    social::PlayerSheet *sheet = panel->playerSheet();
+    ASSERT_TRUE(waitFor([&] { return sheet->page().has_value(); }));
+    EXPECT_EQ(sheet->page()->profile.username, QStringLiteral("player2"));
+    EXPECT_EQ(socialtest::requestLog(service), QStringList { QStringLiteral("GET users/player2") });
+}
+
+// Signing in or out elsewhere while the panel shows moves the mark of one's own row at once.
+TEST_F(LeaderboardActions, TheOwnRowFollowsTheAccount)
+{
+    signInAnn();
+    fillBoard(m_today, QStringLiteral("easy"), 3);
+    LeaderboardPanel *panel = showPanel();
+    ASSERT_TRUE(settled(panel));
+    const auto marked = [panel] {
+        QStringList names;
+        for (const social::LeaderboardRow *row : panel->boardView()->rows())
+            if (row->isMe())
+                names.append(row->entry().username);
+        return names;
+    };
+    EXPECT_TRUE(marked().isEmpty());
+    tokens->write(service.signIn(QStringLiteral("player2")));
+    fake::await(account.refresh());
+    ASSERT_EQ(account.username(), QStringLiteral("player2"));
+    EXPECT_EQ(marked(), QStringList { QStringLiteral("player2") });
+    fake::await(account.logout());
+    ASSERT_FALSE(account.isSignedIn());
+    EXPECT_TRUE(marked().isEmpty());
+}
+
+// Stepped back to an earlier day, the difficulty marks are that day's solves, not today's.
+TEST_F(LeaderboardActions, TheDifficultyMarksAreTheShownDays)
+{
+    const Day yesterday(2026, 3, 13);
+    game::SolveRecord earlier = dailySolve(Difficulty::medium);
+    earlier.kind = game::PuzzleKind::daily(yesterday);
+    earlier.id = game::PuzzleSeed::id(earlier.kind, Difficulty::medium);
+    earlier.solvedOn = yesterday;
+    boardStore({ earlier, dailySolve(Difficulty::hard) });
+    signInAnn();
+    LeaderboardPanel *panel = showPanel();
+    ASSERT_TRUE(settled(panel));
+    today::DifficultyPicker *picker = panel->difficultyPicker();
+    const auto segment = [picker](int index) {
+        QApplication::processEvents();
+        const QImage image = picker->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QRectF rect = picker->segmentRect(index);
+        return image.copy(
+            QRect((rect.topLeft() * ratio).toPoint(), (rect.size() * ratio).toSize()));
+    };
+    // Today: hard is solved (and chosen), medium is not.
+    ASSERT_EQ(panel->difficulty(), Difficulty::hard);
+    pressAndLoad(panel, [&] { pressDifficulty(panel, Difficulty::easy); });
+    const QImage mediumToday = segment(1);
+    const QImage hardToday = segment(2);
+
+    pressAndLoad(panel, [&] { socialtest::press(panel->previousButton()); });
+    ASSERT_EQ(panel->shownDay(), yesterday);
+    EXPECT_NE(segment(1), mediumToday); // solved that day
+    EXPECT_NE(segment(2), hardToday); // not solved that day
+
+    pressAndLoad(panel, [&] { socialtest::press(panel->backToTodayButton()); });
+    EXPECT_EQ(segment(1), mediumToday);
+    EXPECT_EQ(segment(2), hardToday);
 }
 
 } // namespace

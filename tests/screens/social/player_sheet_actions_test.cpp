@@ -315,6 +315,8 @@ TEST_P(PlayerReportFailures, SayWhyAndKeepTheReason)
     socialtest::press(sheet->reportForm()->sendButton());
     ASSERT_TRUE(waitFor([&] { return sheet->note().has_value(); }));
     EXPECT_EQ(sheet->note(), socialtest::textOf(GetParam()));
+    EXPECT_TRUE(sheet->noteLabel()->isVisible());
+    EXPECT_EQ(sheet->noteLabel()->text(), socialtest::textOf(GetParam())); // and no thanks
     EXPECT_TRUE(service.reports().isEmpty());
     socialtest::choose(sheet->menuButton(), sheet->menu(), sheet->reportEntry());
     ASSERT_NE(sheet->reportForm(), nullptr);
@@ -349,6 +351,88 @@ TEST_F(PlayerSheetActions, AReasonAtTheLimitGoesWholeAndOnePastItIsCut)
     }
     EXPECT_EQ(service.reports().size(), 2);
 }
+
+// The report form opened from the menu and left by "Cancel" sends nothing and keeps the reason
+// for the next time it opens.
+TEST_F(PlayerSheetActions, AReportFormCancelledFromTheMenuSendsNothingAndKeepsTheReason)
+{
+    PlayerSheet *sheet = openSheet();
+    socialtest::choose(sheet->menuButton(), sheet->menu(), sheet->reportEntry());
+    ASSERT_NE(sheet->reportForm(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return sheet->reportForm()->field()->hasFocus(); }));
+    QTest::keyClicks(sheet->reportForm()->field(), QStringLiteral("spam"));
+    socialtest::press(sheet->reportForm()->cancelButton());
+    ASSERT_TRUE(waitFor([&] { return sheet->reportForm() == nullptr; }));
+    // A whole request sent now comes back after anything the press had sent.
+    fake::await(account.player(bob));
+    QApplication::processEvents();
+    EXPECT_EQ(requestLog(service), QStringList { QStringLiteral("GET users/bob") });
+    EXPECT_TRUE(service.reports().isEmpty());
+    EXPECT_EQ(sheet->note(), std::nullopt);
+    EXPECT_FALSE(sheet->noteLabel()->isVisible());
+
+    socialtest::choose(sheet->menuButton(), sheet->menu(), sheet->reportEntry());
+    ASSERT_NE(sheet->reportForm(), nullptr);
+    EXPECT_EQ(sheet->reportForm()->field()->text(), QStringLiteral("spam"));
+}
+
+// What the player reads when the card cannot load, first and after "Try again".
+struct LoadFailureCase
+{
+    const char *name;
+    fake::Fault fault;
+    QString text;
+};
+
+void PrintTo(const LoadFailureCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class PlayerLoadFailures : public PlayerSheetActions,
+                           public testing::WithParamInterface<LoadFailureCase>
+{
+};
+
+// A card that cannot load says why in place of the page, again when "Try again" fails, and
+// loads once the service answers.
+TEST_P(PlayerLoadFailures, SayWhyInPlaceOfThePageUntilTryAgainLoads)
+{
+    const LoadFailureCase &row = GetParam();
+    service.inject(row.fault.on("GET", QStringLiteral("users/bob")).times(2));
+    auto *sheet = new PlayerSheet(bob, account, store, cache);
+    show(sheet);
+    for (const char *attempt : { "first load", "Try again" }) {
+        SCOPED_TRACE(attempt);
+        if (QByteArray(attempt) == "Try again")
+            socialtest::press(sheet->tryAgainButton());
+        ASSERT_TRUE(waitFor([&] { return sheet->loadError().has_value(); }));
+        EXPECT_EQ(sheet->loadError(), row.text);
+        EXPECT_FALSE(sheet->page().has_value());
+        EXPECT_TRUE(sheet->errorView()->isVisible());
+        EXPECT_EQ(sheet->errorLabel()->text(), row.text);
+        EXPECT_FALSE(sheet->loadedView()->isVisible());
+        EXPECT_FALSE(sheet->menuButton()->isVisible());
+    }
+    EXPECT_EQ(requestsTo("GET", QStringLiteral("users/bob")), 2);
+    socialtest::press(sheet->tryAgainButton());
+    ASSERT_TRUE(waitFor([&] { return sheet->page().has_value(); }));
+    EXPECT_EQ(sheet->loadError(), std::nullopt);
+    EXPECT_TRUE(sheet->loadedView()->isVisible());
+    EXPECT_FALSE(sheet->errorView()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlayerLoadFailures,
+    testing::Values(
+        LoadFailureCase { "NotFound",
+            fake::Fault::error(404, QStringLiteral("not_found"), QStringLiteral("No such player.")),
+            QStringLiteral("No such player.") },
+        LoadFailureCase { "ServerError",
+            fake::Fault::error(500, QStringLiteral("internal"), QString()),
+            QStringLiteral("Something went wrong.") },
+        LoadFailureCase { "Unreadable", fake::Fault::malformed(),
+            QString::fromUtf16(u"Couldn\u2019t load this profile.") }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PlayerSheetActions, DoneAndEscapeCloseTheSheet)
 {

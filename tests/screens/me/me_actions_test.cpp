@@ -403,6 +403,23 @@ TEST_P(LeavingTheBook, MarksItsStickersSeen)
 INSTANTIATE_TEST_SUITE_P(MeActions, LeavingTheBook, testing::Values("back_button", "alt_left"),
     [](const auto &info) { return std::string(info.param); });
 
+TEST_F(MeActions, TheWindowGoingWithTheBookOpenEndsTheVisitSafely)
+{
+    profile().unlock({ QStringLiteral("trophy-holo") }, {});
+    auto *window = new ui::ThemeScope(renderLooks[0].theme());
+    auto *screen = new me::MeView(context());
+    window->setContent(screen);
+    window->resize(880, 620);
+    window->show();
+    settleLayouts();
+    press(screen->stickers()->bookLink());
+    ASSERT_NE(screen->stickerBook(), nullptr);
+    ASSERT_FALSE(profile().unseen().isEmpty());
+    // The program quits while the book shows.
+    delete window;
+    EXPECT_TRUE(profile().unseen().isEmpty());
+}
+
 // The ways the player closes a sticker's sheet: it goes and the sticker is no longer selected.
 class ClosingAStickerSheet : public MeActions, public testing::WithParamInterface<const char *>
 {

@@ -6,6 +6,7 @@
 #include "me_view_fixture.h"
 #include "render_looks.h"
 
+#include "screens/me/accomplishment_row.h"
 #include "screens/me/account_section.h"
 #include "screens/me/me_sections.h"
 #include "screens/me/profile_editor.h"
@@ -37,6 +38,13 @@ using Target = me::AccountRow::Target;
 class MeActions : public MeScreenFixture
 {
 protected:
+    static ui::PressButton *doneButton(const ui::Sheet *sheet)
+    {
+        for (ui::PressButton *button : sheet->findChildren<ui::PressButton *>())
+            if (button->accessibleName() == QStringLiteral("Done"))
+                return button;
+        return nullptr;
+    }
     me::StickerDetailSheet *detail() const
     {
         return view->sheet() ? qobject_cast<me::StickerDetailSheet *>(view->sheet()->content())
@@ -192,8 +200,10 @@ TEST_P(SignOutAnswer, OnlySignOutEndsTheSessionAndItDoesSoWhateverTheServiceSays
         EXPECT_EQ(tokens->read(), std::nullopt);
         EXPECT_EQ(view->header()->content().name, QStringLiteral("Guest"));
     } else {
+        // A refresh after the answer: a logout sent before it would reach the service first.
+        fake::await(account.refresh());
+        EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("GET me") });
         EXPECT_TRUE(account.isSignedIn());
-        EXPECT_EQ(requestsSince(before), QStringList {});
         EXPECT_EQ(view->header()->content().name, QStringLiteral("ann"));
     }
 }
@@ -436,11 +446,7 @@ TEST_P(ClosingAStickerSheet, ClearsTheSelection)
     ASSERT_NE(detail(), nullptr);
     settleLayouts();
     if (std::string_view(GetParam()) == "done") {
-        ui::PressButton *done = nullptr;
-        for (ui::PressButton *button : sheet->findChildren<ui::PressButton *>())
-            if (button->accessibleName() == QStringLiteral("Done"))
-                done = button;
-        press(done);
+        press(doneButton(sheet));
     } else {
         type(Qt::Key_Escape);
     }
@@ -482,6 +488,21 @@ TEST_F(MeActions, TheStripStepsWithAShiftedWheelAndLeavesAPlainOneToThePage)
 
     EXPECT_FALSE(wheel(QPoint(0, -120), Qt::NoModifier));
     EXPECT_EQ(strip->horizontalScrollBar()->value(), tile);
+}
+
+TEST_F(MeActions, AnAccomplishmentSheetClosesWithItsDoneButton)
+{
+    show();
+    me::AccomplishmentsSection *section = view->accomplishments();
+    ASSERT_FALSE(section->rows().isEmpty());
+    press(section->rows().first());
+    const QPointer<ui::Sheet> sheet = section->sheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(section->selectedAccomplishment().has_value());
+    settleLayouts();
+    press(doneButton(sheet));
+    EXPECT_EQ(section->selectedAccomplishment(), std::nullopt);
+    EXPECT_EVENTUALLY(!sheet || sheet->isClosing());
 }
 
 } // namespace

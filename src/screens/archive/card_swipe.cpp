@@ -58,7 +58,7 @@ bool CardSwipe::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseMove: {
-        if (!m_start || !covers(watched))
+        if (!m_start || m_lettingGo || !covers(watched))
             break;
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QPointF delta = mouse->globalPosition() - *m_start;
@@ -68,7 +68,11 @@ bool CardSwipe::eventFilter(QObject *watched, QEvent *event)
             if (m_pressed && m_pressed != m_area) {
                 QMouseEvent away(QEvent::MouseMove, QPointF(-1e6, -1e6), QPointF(-1e6, -1e6),
                     Qt::NoButton, Qt::LeftButton, mouse->modifiers());
+                // This filter lets this one move through, or the button would stay down and
+                // click on a release over it.
+                m_lettingGo = true;
                 QCoreApplication::sendEvent(m_pressed, &away);
+                m_lettingGo = false;
             }
         }
         if (m_dragging)
@@ -95,10 +99,16 @@ bool CardSwipe::eventFilter(QObject *watched, QEvent *event)
         const QPointF delta = wheel->pixelDelta().isNull() ? QPointF(wheel->angleDelta()) / 2
                                                            : QPointF(wheel->pixelDelta());
         // Vertical scrolling stays with the page.
-        if (std::abs(delta.x()) <= std::abs(delta.y()) || delta.x() == 0)
+        const bool sideways = std::abs(delta.x()) > std::abs(delta.y()) && delta.x() != 0;
+        // A gesture's end often comes without movement; it still ends the gesture.
+        if (wheel->phase() == Qt::ScrollEnd) {
+            scroll(sideways ? delta.x() : 0, true, true);
+            return sideways;
+        }
+        if (!sideways)
             break;
         const bool phased = wheel->phase() != Qt::NoScrollPhase;
-        scroll(delta.x(), phased, wheel->phase() == Qt::ScrollEnd);
+        scroll(delta.x(), phased, false);
         return true;
     }
     default:

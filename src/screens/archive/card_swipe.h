@@ -39,6 +39,7 @@ private:
     std::optional<QPointF> m_start; // global position of the press
     QPointer<QWidget> m_pressed;
     bool m_dragging = false;
+    bool m_lettingGo = false; // the pressed button is being told the pointer left it
     double m_scrolled = 0;
     bool m_gestureSpent = false;
 };

@@ -300,8 +300,9 @@ QString StickerBookView::emptyLine() const
 void StickerBookView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // Leaving the page (back, or another tab) ends the visit; a minimised window does not.
-    if (!event->spontaneous()) {
+    // Leaving the page (back, or another tab) ends the visit; a minimised window does not. A
+    // window that closes leaves it to the destructor: the pages around it may be going too.
+    if (!event->spontaneous() && window()->isVisible()) {
         m_leaving = true;
         m_profile.markSeen();
         m_leaving = false;

@@ -146,6 +146,118 @@ TEST_F(ArchiveViewTest, HorizontalScrollOverTheCardStepsAndVerticalScrollDoesNot
     EXPECT_EQ(screen.month(), Month(2026, 1));
 }
 
+// A wheel over the card turns the month only past forty points; a wheel that gives only its
+// angle counts half a point per eighth of a degree.
+struct WheelCase
+{
+    const char *name;
+    QPoint pixels;
+    QPoint angle;
+    Month month;
+    friend void PrintTo(const WheelCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class ArchiveWheel : public ArchiveViewTest, public testing::WithParamInterface<WheelCase>
+{
+};
+
+TEST_P(ArchiveWheel, StepsOnlyPastFortyPoints)
+{
+    ArchiveView &screen = show();
+    QWidget *over = screen.cell(Day(2026, 1, 7));
+    const QPointF at = QRectF(over->rect()).center();
+    QWheelEvent wheel(at, over->mapToGlobal(at), GetParam().pixels, GetParam().angle,
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &wheel);
+    EXPECT_EQ(screen.month(), GetParam().month);
+}
+
+INSTANTIATE_TEST_SUITE_P(Archive, ArchiveWheel,
+    testing::Values(WheelCase { "pixels_40", QPoint(40, 0), QPoint(80, 0), Month(2026, 1) },
+        WheelCase { "pixels_41", QPoint(41, 0), QPoint(80, 0), Month(2025, 12) },
+        WheelCase { "angle_only_80", QPoint(), QPoint(80, 0), Month(2026, 1) },
+        WheelCase { "angle_only_82", QPoint(), QPoint(82, 0), Month(2025, 12) }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ArchiveViewTest, ATouchpadGestureTurnsOneMonthAndTheNextGestureAnother)
+{
+    ArchiveView &screen = show();
+    QWidget *over = screen.monthCard();
+    const auto send = [&](QPoint pixels, Qt::ScrollPhase phase) {
+        const QPointF at = QRectF(over->rect()).center();
+        QWheelEvent wheel(at, over->mapToGlobal(at), pixels, pixels * 2, Qt::NoButton,
+            Qt::NoModifier, phase, false);
+        QApplication::sendEvent(over, &wheel);
+    };
+    send(QPoint(60, 0), Qt::NoScrollPhase);
+    ASSERT_EQ(screen.month(), Month(2025, 12));
+    for (int gesture = 0; gesture < 2; ++gesture) {
+        SCOPED_TRACE(gesture);
+        const Month from = screen.month();
+        // As the desktop sends it: a start and an end without movement.
+        send(QPoint(), Qt::ScrollBegin);
+        for (int i = 0; i < 30; ++i)
+            send(QPoint(10, 0), Qt::ScrollUpdate);
+        send(QPoint(), Qt::ScrollEnd);
+        EXPECT_EQ(screen.month(), from.adding(-1));
+    }
+}
+
+TEST_F(ArchiveViewTest, ArrowsFollowTheLayoutDirectionAndIgnoreModifiers)
+{
+    ArchiveView &screen = show();
+    screen.monthCard()->setFocus();
+    for (const auto &[modifiers, key] :
+        { std::pair { Qt::ShiftModifier, Qt::Key_Left }, std::pair { Qt::ControlModifier, Qt::Key_Left },
+            std::pair { Qt::AltModifier, Qt::Key_PageUp }, std::pair { Qt::ShiftModifier, Qt::Key_PageUp } }) {
+        QTest::keyClick(screen.monthCard(), key, modifiers);
+        EXPECT_EQ(screen.month(), Month(2026, 1)) << int(key) << " " << int(modifiers);
+    }
+    screen.setLayoutDirection(Qt::RightToLeft);
+    QTest::keyClick(screen.monthCard(), Qt::Key_Right);
+    EXPECT_EQ(screen.month(), Month(2025, 12));
+    QTest::keyClick(screen.monthCard(), Qt::Key_Left);
+    EXPECT_EQ(screen.month(), Month(2026, 1));
+    QTest::keyClick(screen.monthCard(), Qt::Key_PageUp);
+    EXPECT_EQ(screen.month(), Month(2025, 12));
+}
+
+TEST_F(ArchiveViewTest, TheKeypadsEnterOpensADayAsReturnDoes)
+{
+    ArchiveView &screen = show();
+    scope.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+    screen.cell(Day(2026, 1, 9))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(screen.chosen(), Day(2026, 1, 9));
+}
+
+// A press that travels less than thirty points is still a tap on the day; thirty make it a drag,
+// which neither opens the day nor, this short, turns the month.
+TEST_F(ArchiveViewTest, APressBecomesADragAtThirtyPoints)
+{
+    ArchiveView &screen = show(QSize(1280, 900));
+    scope.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+    for (const auto &[move, tap] : { std::pair { QPoint(18, 24), false }, // 30 points
+             std::pair { QPoint(20, 21), true } }) { // 29 points
+        SCOPED_TRACE(move.y());
+        archive::DayCell *cell = screen.cell(Day(2026, 1, 7));
+        const QPoint from = cell->rect().center();
+        ASSERT_TRUE(cell->rect().contains(from + move)) << "the cell is too small for the case";
+        QTest::mousePress(cell, Qt::LeftButton, {}, from);
+        QTest::mouseMove(cell, from + move);
+        QTest::mouseRelease(cell, Qt::LeftButton, {}, from + move);
+        EXPECT_EQ(screen.month(), Month(2026, 1));
+        EXPECT_EQ(screen.chosen().has_value(), tap);
+        if (screen.chosen()) {
+            EXPECT_EQ(screen.chosen(), Day(2026, 1, 7));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ASSERT_EVENTUALLY(!screen.chosen().has_value());
+        }
+    }
+}
+
 TEST_F(ArchiveViewTest, NewGridSlidesInFromTheStepsSide)
 {
     ArchiveView &screen = show();

@@ -16,6 +16,8 @@
 #include "ui/kit/themed_label.h"
 #include "ui/theme_scope.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -398,6 +400,50 @@ TEST_F(EditorActions, APickedPhotoIsStoredAndUploadedBeforeTheLook)
     EXPECT_EQ(profile.look().avatarImageVersion, QStringLiteral("v1"));
 }
 
+// A picked photo is taken up to its limits, a side of 16384 pixels and a file of 16 MiB, and
+// refused one past either with the photo error.
+struct PickEdge
+{
+    const char *name;
+    QSize size; // of the image drawn
+    qint64 fileSize; // the file padded after the image's end to this; 0: as written
+    bool taken;
+    friend void PrintTo(const PickEdge &edge, std::ostream *out) { *out << edge.name; }
+};
+
+class EditorPickEdge : public EditorActions, public testing::WithParamInterface<PickEdge>
+{
+};
+
+TEST_P(EditorPickEdge, APhotoIsTakenUpToItsLimit)
+{
+    open();
+    QImage image(GetParam().size, QImage::Format_RGB32);
+    image.fill(QColor(30, 160, 90));
+    chosen = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(image.save(chosen));
+    if (GetParam().fileSize > 0) {
+        // A reader stops at the image's end; the zeros after it only make the file larger.
+        QFile file(chosen);
+        ASSERT_TRUE(file.resize(GetParam().fileSize));
+    }
+    click(editor->photoButton());
+    ASSERT_EVENTUALLY(editor->model().pendingPhotoData().has_value()
+        || editor->errorLabel()->isVisibleTo(editor));
+    EXPECT_EQ(editor->model().pendingPhotoData().has_value(), GetParam().taken);
+    EXPECT_EQ(editor->errorLabel()->isVisibleTo(editor), !GetParam().taken);
+    if (!GetParam().taken) {
+        EXPECT_EQ(editor->errorLabel()->text(), me::ProfileEditorModel::photoError());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorPickEdge,
+    testing::Values(PickEdge { "side_16384", QSize(16384, 64), 0, true },
+        PickEdge { "side_16385", QSize(16385, 64), 0, false },
+        PickEdge { "file_16_mib", QSize(120, 90), qint64(16) << 20, true },
+        PickEdge { "file_16_mib_and_a_byte", QSize(120, 90), (qint64(16) << 20) + 1, false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // How a save's sync can fail, and what the editor says then.
 struct SaveFailure
 {
@@ -462,21 +508,116 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorSaveFails,
                                u"offline. Try again when you have a connection.") }),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(EditorActions, AFailedLookUpdateIsReportedToo)
+// A look update that fails after the photo step: the editor says why and keeps the look here.
+class EditorLookUpdateFails : public EditorActions, public testing::WithParamInterface<SaveFailure>
+{
+};
+
+TEST_P(EditorLookUpdateFails, IsReportedToo)
 {
     open();
     click(choice(editor, QStringLiteral("Card banner"),
         core::ProfileBanner(core::ProfileBanner::sunset).name()));
-    service.inject(fake::Fault::error(429, QStringLiteral("rate_limited"), QStringLiteral("slow"))
-                       .on("PATCH", QStringLiteral("me/profile")));
+    service.inject(GetParam().fault.on("PATCH", QStringLiteral("me/profile")));
+    const qsizetype before = service.requests().size();
     save();
     EXPECT_EQ(finished->size(), 0);
-    EXPECT_EQ(editor->errorLabel()->text(),
-        synced(QStringLiteral("Too many tries. Wait a minute and try again.")));
+    EXPECT_TRUE(editor->errorLabel()->isVisibleTo(editor));
+    EXPECT_EQ(editor->errorLabel()->text(), GetParam().shown);
+    EXPECT_FALSE(editor->saveButton()->isHidden());
     EXPECT_EQ(profile.look().banner, core::ProfileBanner::sunset);
+    QStringList sent = requestsSince(before);
+    sent.removeDuplicates(); // Qt may send a dropped PATCH again
+    EXPECT_EQ(sent, QStringList { QStringLiteral("PATCH me/profile") });
     EXPECT_EQ(
         service.profile(QStringLiteral("ann")).value(u"banner").toString(), QStringLiteral("wash"));
 }
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorLookUpdateFails,
+    testing::Values(
+        SaveFailure { "rate_limited",
+            fake::Fault::error(429, QStringLiteral("rate_limited"), QStringLiteral("slow")),
+            QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: Too many tries. "
+                               u"Wait a minute and try again.") },
+        // Every try of the PATCH is dropped.
+        SaveFailure { "dropped_connection", fake::Fault::drop().times(3),
+            QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: You\u2019re "
+                               u"offline. Try again when you have a connection.") }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// "Use sticker" over a photo the service holds, then Save: the photo goes here at once and is
+// deleted there before the look is sent. A failed delete is reported, sends no look, and the
+// next Save tries both again.
+class EditorUseSticker : public EditorActions,
+                         public testing::WithParamInterface<std::optional<SaveFailure>>
+{
+};
+
+TEST_P(EditorUseSticker, SaveDeletesTheServicePhotoBeforeTheLook)
+{
+    profile.saveLocalAvatar(QByteArray("jpeg"));
+    open([](core::ProfileLook &look) { look.avatarImageVersion = QStringLiteral("v3"); },
+        QStringLiteral("v3"));
+    ASSERT_EQ(editor->photoButtonText(), QStringLiteral("Change photo"));
+    click(editor->useStickerButton());
+    EXPECT_EQ(editor->photoButtonText(), QStringLiteral("Upload photo"));
+    EXPECT_EQ(editor->preview()->content().localAvatarData, std::nullopt);
+    EXPECT_EQ(profile.localAvatarData(), QByteArray("jpeg")); // until Save
+    const auto servedVersion = [this] {
+        return service.profile(QStringLiteral("ann"))
+            .value(u"avatar")
+            .toObject()
+            .value(u"imageVersion")
+            .toString();
+    };
+    const std::optional<SaveFailure> &failure = GetParam();
+    if (failure)
+        service.inject(failure->fault.on("DELETE", QStringLiteral("me/avatar")));
+
+    qsizetype before = service.requests().size();
+    save();
+    // Stored on this device whatever the service did.
+    EXPECT_EQ(profile.localAvatarData(), std::nullopt);
+    EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+    QStringList sent = requestsSince(before);
+    sent.removeDuplicates(); // Qt may send a dropped DELETE again
+    if (!failure) {
+        EXPECT_EQ(finished->size(), 1);
+        EXPECT_FALSE(editor->errorLabel()->isVisibleTo(editor));
+        EXPECT_EQ(sent,
+            (QStringList { QStringLiteral("DELETE me/avatar"), QStringLiteral("PATCH me/profile") }));
+        EXPECT_EQ(servedVersion(), QString());
+        return;
+    }
+    EXPECT_EQ(finished->size(), 0);
+    EXPECT_TRUE(editor->errorLabel()->isVisibleTo(editor));
+    EXPECT_EQ(editor->errorLabel()->text(), failure->shown);
+    EXPECT_FALSE(editor->saveButton()->isHidden());
+    EXPECT_EQ(sent, QStringList { QStringLiteral("DELETE me/avatar") }); // no look after it
+    EXPECT_EQ(servedVersion(), QStringLiteral("v3"));
+
+    service.server().clearFaults();
+    before = service.requests().size();
+    save();
+    EXPECT_EQ(finished->size(), 1);
+    EXPECT_EQ(requestsSince(before),
+        (QStringList { QStringLiteral("DELETE me/avatar"), QStringLiteral("PATCH me/profile") }));
+    EXPECT_EQ(servedVersion(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorUseSticker,
+    testing::Values(std::nullopt,
+        SaveFailure { "service_error",
+            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("The service is down.")),
+            QString::fromUtf16(
+                u"Saved on this device, but couldn\u2019t sync: The service is down.") },
+        // Every try of the DELETE is dropped.
+        SaveFailure { "dropped_connection", fake::Fault::drop().times(3),
+            QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: You\u2019re "
+                               u"offline. Try again when you have a connection.") }),
+    [](const auto &info) {
+        return info.param ? std::string(info.param->name) : std::string("deleted");
+    });
 
 TEST_F(EditorActions, TwoSavesInARowSendEachLook)
 {
@@ -545,6 +686,46 @@ TEST_F(EditorSheet, CancelClosesIt)
     ASSERT_NE(shown, nullptr);
     QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
     ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
+}
+
+TEST_F(EditorSheet, EscapeClosesItAndKeepsNothing)
+{
+    me::ProfileEditor *shown = present();
+    ASSERT_NE(shown, nullptr);
+    const core::ProfileLook stored = profile.look();
+    QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
+        Qt::LeftButton);
+    ASSERT_NE(shown->preview()->content().look, stored);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const qsizetype before = service.requests().size();
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : static_cast<QWidget *>(sheet.data()), Qt::Key_Escape);
+    ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
+    EXPECT_EQ(profile.look(), stored);
+    EXPECT_EQ(requestsSince(before), QStringList {});
+}
+
+TEST_F(EditorSheet, CancelWhileASaveRunsClosesItAndTheSaveStillReachesTheService)
+{
+    const QPointer<me::ProfileEditor> shown = present();
+    ASSERT_TRUE(shown);
+    QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
+        Qt::LeftButton);
+    service.inject(fake::Fault::hold().on("PATCH", QStringLiteral("me/profile")));
+    const qsizetype before = service.requests().size();
+    QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(requestsSince(before).contains(QStringLiteral("PATCH me/profile")));
+    ASSERT_TRUE(shown->model().isSaving());
+    ASSERT_TRUE(shown->cancelButton()->isVisible());
+    QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::rose); // stored by Save, kept by Cancel
+    service.server().releaseHeld();
+    ASSERT_EVENTUALLY(!shown); // the sheet and its editor are gone
+    EXPECT_EVENTUALLY(
+        service.profile(QStringLiteral("ann")).value(u"tint").toString() == QStringLiteral("rose"));
+    EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PATCH me/profile") });
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/tavo_settings.h"
 #include "ui/theme_scope.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace testing_me {
@@ -55,6 +56,25 @@ protected:
         return view;
     }
     me::MeView *show() { return show(context()); }
+    // Makes the window the active one, so that keys reach the focused widget.
+    void activate()
+    {
+        scope.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+    }
+    // A press of the pointer on a control the player can see.
+    static void press(QWidget *control)
+    {
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(control->isVisible());
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+    // A key as the player types it: to the widget that has the keyboard, else to the view.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : view, key, modifiers);
+    }
 
     ui::ThemeScope scope { ui::Theme(core::BoardStyle::clean, ui::Tone::light, core::Tint::ocean) };
     me::MeView *view = nullptr;

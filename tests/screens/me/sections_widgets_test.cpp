@@ -228,6 +228,20 @@ TEST_F(SectionsTest, PressingATrophyOpensItsSheetAndClosingClearsTheSelection)
     EXPECT_EQ(changes.count(), 3);
 }
 
+TEST_F(SectionsTest, AnOpenTrophySheetShowsItsTrophyWonMeanwhile)
+{
+    Column column(store(), profile());
+    QTest::mouseClick(column.trophies->tiles().first(), Qt::LeftButton);
+    ASSERT_NE(column.trophies->sheet(), nullptr);
+    auto *detail = qobject_cast<me::TrophyDetail *>(column.trophies->sheet()->content());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(detail->trophy().id, QStringLiteral("first"));
+    EXPECT_EQ(detail->earnedLine(), QString());
+    finish(PuzzleKind::practice(1), Difficulty::easy, 100);
+    EXPECT_TRUE(detail->earnedLine().startsWith(QStringLiteral("Earned ")))
+        << detail->earnedLine().toStdString();
+}
+
 TEST_F(SectionsTest, AnAccomplishmentSheetMeasuresTheRecordsAndFollowsThem)
 {
     Column column(store(), profile());

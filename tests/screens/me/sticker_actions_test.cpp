@@ -114,6 +114,30 @@ INSTANTIATE_TEST_SUITE_P(StickerActions, StickerBookFilter,
         FilterCase { "Holo", StickerFilter::holo, holoCount() }),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(StickerActions, TheFilterStepsWithTheArrowKeysAndStopsAtItsEnds)
+{
+    profile.unlock({ QStringLiteral("trophy-holo") }, {});
+    showBook();
+    scope.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+    ui::SegmentedControl *control = book->filterControl();
+    control->setFocus();
+    ASSERT_EQ(book->filter(), StickerFilter::all);
+    QTest::keyClick(control, Qt::Key_Left); // already the first
+    EXPECT_EQ(book->filter(), StickerFilter::all);
+    const QList<std::pair<StickerFilter, qsizetype>> steps { { StickerFilter::unlocked, 4 },
+        { StickerFilter::locked, 28 }, { StickerFilter::holo, holoCount() },
+        { StickerFilter::holo, holoCount() } }; // the last stays
+    for (const auto &[filter, cells] : steps) {
+        QTest::keyClick(control, Qt::Key_Right);
+        EXPECT_EQ(book->filter(), filter);
+        EXPECT_EQ(book->cells().size(), cells);
+    }
+    QTest::keyClick(control, Qt::Key_Left);
+    EXPECT_EQ(book->filter(), StickerFilter::locked);
+    EXPECT_EQ(control->currentIndex(), 2);
+}
+
 TEST_F(StickerActions, TheOpenBookShowsAStickerWonMeanwhile)
 {
     showBook();
@@ -257,6 +281,66 @@ INSTANTIATE_TEST_SUITE_P(StickerActions, DetailSyncFails,
             fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")).times(2) },
         // Every try of both PATCHes is dropped (Qt may send each again).
         SyncFailure { "dropped_connection", fake::Fault::drop().times(6) }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// "Use as avatar" over a photo the service holds: the photo is deleted there first. If that
+// fails, nothing is said, the look still goes and this device keeps the sticker.
+struct PhotoDeleteCase
+{
+    const char *name;
+    std::optional<fake::Fault> fault;
+    std::optional<QString> servedVersion; // the service's photo afterwards
+    friend void PrintTo(const PhotoDeleteCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class DetailAvatarOverAPhoto : public StickerActions,
+                               public testing::WithParamInterface<PhotoDeleteCase>
+{
+};
+
+TEST_P(DetailAvatarOverAPhoto, DropsThePhotoHereAndSendsTheLook)
+{
+    signIn(QStringLiteral("ann"), QStringLiteral("v3"));
+    profile.saveLocalAvatar(QByteArray("jpeg"));
+    profile.update([](core::ProfileLook &look) { look.avatarImageVersion = QStringLiteral("v3"); });
+    showBook();
+    me::StickerDetailSheet *detail = openDetail(QStringLiteral("grid"));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(detail->avatarButton()->isVisible());
+    if (GetParam().fault)
+        service.inject(GetParam().fault->on("DELETE", QStringLiteral("me/avatar")));
+    const qsizetype before = service.requests().size();
+    QTest::mouseClick(detail->avatarButton(), Qt::LeftButton);
+    EXPECT_EQ(profile.localAvatarData(), std::nullopt);
+    EXPECT_EQ(profile.look().avatarSticker, QStringLiteral("grid"));
+    EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return requestsSince(before).contains(QStringLiteral("PATCH me/profile"))
+                && me::lookSyncsRunning() == 0;
+        },
+        10000));
+    QStringList sent = requestsSince(before);
+    sent.removeDuplicates(); // Qt may send a dropped DELETE again
+    EXPECT_EQ(sent,
+        (QStringList { QStringLiteral("DELETE me/avatar"), QStringLiteral("PATCH me/profile") }));
+    const QJsonObject avatar = service.profile(QStringLiteral("ann")).value(u"avatar").toObject();
+    EXPECT_EQ(avatar.value(u"sticker").toString(), QStringLiteral("grid"));
+    EXPECT_EQ(avatar.contains(u"imageVersion"), GetParam().servedVersion.has_value());
+    EXPECT_EQ(avatar.value(u"imageVersion").toString(), GetParam().servedVersion.value_or(QString()));
+    EXPECT_TRUE(account.isSignedIn());
+    EXPECT_EQ(detail->avatarButtonText(), QStringLiteral("Avatar"));
+    EXPECT_EQ(book->sheet()->content(), detail); // still open, with no message
+}
+
+INSTANTIATE_TEST_SUITE_P(StickerActions, DetailAvatarOverAPhoto,
+    testing::Values(PhotoDeleteCase { "deleted", std::nullopt, std::nullopt },
+        PhotoDeleteCase { "service_error",
+            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")),
+            QStringLiteral("v3") },
+        // Every try of the DELETE is dropped.
+        PhotoDeleteCase { "dropped_connection", fake::Fault::drop().times(3),
+            QStringLiteral("v3") }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StickerActions, TheOpenDetailFollowsALookChangedElsewhere)

@@ -453,6 +453,11 @@ struct SaveFailure
     friend void PrintTo(const SaveFailure &failure, std::ostream *out) { *out << failure.name; }
 };
 
+// Every try of the failing request dropped: Qt sends a dropped PUT, PATCH or DELETE again.
+const SaveFailure droppedConnection { "dropped_connection", fake::Fault::drop().times(3),
+    QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: You\u2019re offline. Try "
+                       u"again when you have a connection.") };
+
 class EditorSaveFails : public EditorActions, public testing::WithParamInterface<SaveFailure>
 {
 };
@@ -502,10 +507,7 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorSaveFails,
             fake::Fault::error(413, QStringLiteral("payload_too_large"), QStringLiteral("big")),
             QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: That photo is too "
                                u"large. Try another one.") },
-        // Every try of the photo's PUT is dropped.
-        SaveFailure { "dropped_connection", fake::Fault::drop().times(3),
-            QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: You\u2019re "
-                               u"offline. Try again when you have a connection.") }),
+        droppedConnection),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A look update that fails after the photo step: the editor says why and keeps the look here.
@@ -539,10 +541,7 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorLookUpdateFails,
             fake::Fault::error(429, QStringLiteral("rate_limited"), QStringLiteral("slow")),
             QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: Too many tries. "
                                u"Wait a minute and try again.") },
-        // Every try of the PATCH is dropped.
-        SaveFailure { "dropped_connection", fake::Fault::drop().times(3),
-            QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: You\u2019re "
-                               u"offline. Try again when you have a connection.") }),
+        droppedConnection),
     [](const auto &info) { return std::string(info.param.name); });
 
 // "Use sticker" over a photo the service holds, then Save: the photo goes here at once and is
@@ -611,10 +610,7 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorUseSticker,
             fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("The service is down.")),
             QString::fromUtf16(
                 u"Saved on this device, but couldn\u2019t sync: The service is down.") },
-        // Every try of the DELETE is dropped.
-        SaveFailure { "dropped_connection", fake::Fault::drop().times(3),
-            QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: You\u2019re "
-                               u"offline. Try again when you have a connection.") }),
+        droppedConnection),
     [](const auto &info) {
         return info.param ? std::string(info.param->name) : std::string("deleted");
     });
@@ -723,8 +719,10 @@ TEST_F(EditorSheet, CancelWhileASaveRunsClosesItAndTheSaveStillReachesTheService
     EXPECT_EQ(profile.look().avatarColor, core::Tint::rose); // stored by Save, kept by Cancel
     service.server().releaseHeld();
     ASSERT_EVENTUALLY(!shown); // the sheet and its editor are gone
-    EXPECT_EVENTUALLY(
-        service.profile(QStringLiteral("ann")).value(u"tint").toString() == QStringLiteral("rose"));
+    // The save runs on to its end: the account takes the service's answer.
+    ASSERT_EVENTUALLY(account.profile() && account.profile()->tint == QStringLiteral("rose"));
+    EXPECT_EQ(
+        service.profile(QStringLiteral("ann")).value(u"tint").toString(), QStringLiteral("rose"));
     EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PATCH me/profile") });
 }
 

@@ -7,7 +7,7 @@
 #include "screens/social/sign_in_view.h"
 #include "screens/social/social_parts.h"
 
-#include "blocked_sheet_fixture.h"
+#include "account_sheets_fixture.h"
 #include "social_actions.h"
 #include "social_fixture.h"
 
@@ -29,18 +29,8 @@ using socialtest::Failure;
 using socialtest::requestLog;
 using socialtest::waitFor;
 
-class AccountSheetActions : public socialtest::SocialFixture
+class AccountSheetActions : public socialtest::AccountSheetFixture
 {
-protected:
-    void SetUp() override { signInAnn(); }
-
-    AccountActionSheet *makeSheet(AccountAction action)
-    {
-        auto *sheet = new AccountActionSheet(action, account);
-        show(sheet);
-        EXPECT_TRUE(waitFor([&] { return sheet->currentField()->hasFocus(); }));
-        return sheet;
-    }
 };
 
 // Return in the last field sends the action with the passwords exactly as typed.

@@ -2,7 +2,7 @@
 #include "screens/social/blocked_accounts_sheet.h"
 #include "screens/social/social_parts.h"
 
-#include "blocked_sheet_fixture.h"
+#include "account_sheets_fixture.h"
 #include "social_fixture.h"
 
 #include "ui/controls.h"
@@ -18,17 +18,9 @@ using social::AccountActionSheet;
 using social::BlockedAccountsSheet;
 using socialtest::waitFor;
 
-class AccountActionTest : public socialtest::SocialFixture
+class AccountActionTest : public socialtest::AccountSheetFixture
 {
 protected:
-    void SetUp() override { signInAnn(); }
-
-    AccountActionSheet *makeSheet(AccountAction action)
-    {
-        auto *sheet = new AccountActionSheet(action, account);
-        show(sheet);
-        return sheet;
-    }
     void submitAndWait(AccountActionSheet *sheet)
     {
         ASSERT_TRUE(sheet->actionButton()->isEnabled());

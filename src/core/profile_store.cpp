@@ -1,6 +1,7 @@
 #include "core/profile_store.h"
 
 #include "core/launch_options.h"
+#include "core/plain_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,15 +17,7 @@ namespace {
 std::optional<QByteArray> readAvatar(const QString &path)
 {
     // Only a plain file of the store's own: a link may lead anywhere, a pipe may never end.
-    const QFileInfo info(path);
-    QFile file(path);
-    if (info.isSymLink() || !info.isFile() || info.size() > ProfileStore::maxAvatarBytes
-        || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.read(ProfileStore::maxAvatarBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > ProfileStore::maxAvatarBytes)
-        return std::nullopt;
-    return bytes;
+    return readPlainFile(path, ProfileStore::maxAvatarBytes, false);
 }
 
 template <typename T> bool assign(T &field, const T &value)

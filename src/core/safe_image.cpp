@@ -34,7 +34,8 @@ protected:
         if (m_stop.stop_requested())
             return -1;
         const qint64 count = std::clamp<qint64>(m_bytes.size() - pos(), 0, maxSize);
-        std::memcpy(data, m_bytes.constData() + pos(), size_t(count));
+        if (count > 0) // a reader may ask for nothing, into no buffer
+            std::memcpy(data, m_bytes.constData() + pos(), size_t(count));
         return count;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
@@ -255,8 +256,8 @@ std::optional<qint64> jpegCost(const QByteArray &bytes, QSize declared, QSize ta
         return std::nullopt;
     QSize decoded = declared;
     if (target != declared) {
-        const double factor = std::min(double(declared.width()) / target.width(),
-            double(declared.height()) / target.height());
+        const double factor = std::min(
+            double(declared.width()) / target.width(), double(declared.height()) / target.height());
         const int eighths = std::clamp(int(std::ceil(8 / factor)), 1, 8);
         decoded = QSize(int((qint64(declared.width()) * eighths + 7) / 8),
             int((qint64(declared.height()) * eighths + 7) / 8));
@@ -265,23 +266,22 @@ std::optional<qint64> jpegCost(const QByteArray &bytes, QSize declared, QSize ta
     return layout->coefficientBytes + bitmap;
 }
 
-std::optional<Plan> plan(const QByteArray &bytes, QImageReader &reader, int maxPixelSize)
+std::optional<Plan> plan(
+    const QByteArray &bytes, Format format, QImageReader &reader, int maxPixelSize)
 {
     Plan plan;
     plan.declared = reader.size();
     if (plan.declared.width() <= 0 || plan.declared.height() <= 0 || maxPixelSize <= 0)
         return std::nullopt;
     plan.target = targetSize(plan.declared, maxPixelSize);
-    const QByteArray format = reader.format();
-    if (format == "jpeg") {
+    if (format == Format::jpeg) {
         const std::optional<qint64> cost = jpegCost(bytes, plan.declared, plan.target);
         if (!cost)
             return std::nullopt;
         plan.decode = Decode::scaledByDecoder;
         plan.cost = *cost;
-    } else if ((format == "png" && isPngReadScaled(bytes)) || format == "svg"
-        || format == "svgz") {
-        // Rows are summed into the target as they are read; a drawing is drawn at the target.
+    } else if (format == Format::png && isPngReadScaled(bytes)) {
+        // Rows are summed into the target as they are read.
         plan.decode = Decode::scaledByDecoder;
         plan.cost = qint64(plan.declared.width()) * 32;
     } else {
@@ -295,6 +295,38 @@ std::optional<Plan> plan(const QByteArray &bytes, QImageReader &reader, int maxP
         plan.cost = area(plan.declared) * perPixel;
     }
     return plan;
+}
+
+QByteArray decoderName(Format format)
+{
+    switch (format) {
+    case Format::jpeg:
+        return "jpeg";
+    case Format::png:
+        return "png";
+    case Format::webp:
+        return "webp";
+    case Format::gif:
+        return "gif";
+    case Format::bmp:
+        return "bmp";
+    }
+    return {};
+}
+
+// Sets reader to the one decoder of the format the bytes open with, when formats holds it; no
+// other decoder is asked to look at the bytes. The format, when that decoder can read them and
+// tells their size before decoding.
+std::optional<Format> useDecoder(QImageReader &reader, const QByteArray &bytes, Formats formats)
+{
+    const std::optional<Format> format = formatOf(bytes);
+    if (!format || !formats.testFlag(*format))
+        return std::nullopt;
+    reader.setAutoDetectImageFormat(false);
+    reader.setFormat(decoderName(*format));
+    if (!reader.canRead() || !reader.supportsOption(QImageIOHandler::Size))
+        return std::nullopt;
+    return format;
 }
 
 QImage upright(const QImage &image, QImageIOHandler::Transformations transformation)
@@ -318,8 +350,8 @@ QImage scaledDown(QImage image, QSize target)
     else if (image.format() == QImage::Format_RGBA64)
         image.convertTo(QImage::Format_RGBA64_Premultiplied);
     else if (!scalesWithoutCopy(image.format()))
-        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                : QImage::Format_RGB32);
+        image.convertTo(
+            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.size() == target)
         return image;
     return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -335,13 +367,28 @@ void limitAllocations()
 
 } // namespace
 
-std::optional<QSize> pixelSize(const QByteArray &bytes)
+std::optional<Format> formatOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return Format::jpeg;
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return Format::png;
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return Format::webp;
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return Format::gif;
+    if (bytes.startsWith("BM"))
+        return Format::bmp;
+    return std::nullopt;
+}
+
+std::optional<QSize> pixelSize(const QByteArray &bytes, Formats formats)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (!reader.canRead() || !reader.supportsOption(QImageIOHandler::Size))
+    if (!useDecoder(reader, bytes, formats))
         return std::nullopt;
     const QSize size = reader.size();
     if (size.width() <= 0 || size.height() <= 0)
@@ -349,20 +396,21 @@ std::optional<QSize> pixelSize(const QByteArray &bytes)
     return size;
 }
 
-std::optional<qint64> decodingCost(const QByteArray &bytes, int maxPixelSize)
+std::optional<qint64> decodingCost(const QByteArray &bytes, int maxPixelSize, Formats formats)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (!reader.canRead() || !reader.supportsOption(QImageIOHandler::Size))
+    const std::optional<Format> format = useDecoder(reader, bytes, formats);
+    if (!format)
         return std::nullopt;
-    const std::optional<Plan> planned = plan(bytes, reader, std::max(1, maxPixelSize));
+    const std::optional<Plan> planned = plan(bytes, *format, reader, std::max(1, maxPixelSize));
     return planned ? std::optional(planned->cost) : std::nullopt;
 }
 
-std::optional<QImage> image(
-    const QByteArray &bytes, int maxPixelSize, int sourceLimit, std::stop_token stop)
+std::optional<QImage> image(const QByteArray &bytes, int maxPixelSize, int sourceLimit,
+    std::stop_token stop, Formats formats)
 {
     limitAllocations();
     QImage decoded;
@@ -371,9 +419,10 @@ std::optional<QImage> image(
     {
         StoppableBytes device(bytes, stop);
         QImageReader reader(&device);
-        if (!reader.canRead() || !reader.supportsOption(QImageIOHandler::Size))
+        const std::optional<Format> format = useDecoder(reader, bytes, formats);
+        if (!format)
             return std::nullopt;
-        const std::optional<Plan> found = plan(bytes, reader, maxPixelSize);
+        const std::optional<Plan> found = plan(bytes, *format, reader, maxPixelSize);
         if (!found || found->declared.width() > sourceLimit
             || found->declared.height() > sourceLimit || found->cost > decodingBudget)
             return std::nullopt;

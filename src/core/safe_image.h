@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFlags>
 #include <QImage>
 #include <QSize>
 
@@ -12,9 +13,24 @@
 // before anything is decoded, so both the memory and the time of a decode are known beforehand.
 namespace core::SafeImage {
 
+// The formats decoded, each recognised by its opening bytes alone, never by a name or a type
+// that comes with them. Each is a picture whose declared size is the size decoded and whose
+// reader reads nothing but the bytes given: a drawing that may name other files (SVG) or a
+// container whose entries may hide a larger picture (ICO, ICNS, TIFF, MNG) is never decoded.
+// A GIF or a WebP gives its first frame, at the declared size.
+enum class Format { jpeg = 0x1, png = 0x2, webp = 0x4, gif = 0x8, bmp = 0x10 };
+Q_DECLARE_FLAGS(Formats, Format)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Formats)
+
+inline constexpr Formats everyFormat
+    = Formats(Format::jpeg) | Format::png | Format::webp | Format::gif | Format::bmp;
+
+// The format bytes open with; absent when they open as none of them.
+std::optional<Format> formatOf(const QByteArray &bytes);
+
 // The pixel size the image declares, read from its header only; absent for bytes that are no
-// readable image or declare no positive size.
-std::optional<QSize> pixelSize(const QByteArray &bytes);
+// readable image in one of formats or declare no positive size.
+std::optional<QSize> pixelSize(const QByteArray &bytes, Formats formats = everyFormat);
 
 // The most memory one decode may take before scaling, in bytes: the bitmap the decoder fills
 // before any scaling, its own whole-image buffers (a progressive JPEG keeps every coefficient of
@@ -29,17 +45,19 @@ inline constexpr int maxJpegScans = 100;
 
 // What decoding bytes down to at most maxPixelSize on the longer side would take from memory, in
 // bytes (see decodingBudget); absent for bytes image() refuses before decoding whatever the
-// budget: no readable size, a JPEG with more than maxJpegScans scans, or one cut short.
-std::optional<qint64> decodingCost(const QByteArray &bytes, int maxPixelSize);
+// budget: no readable size in one of formats, a JPEG with more than maxJpegScans scans, or one
+// cut short.
+std::optional<qint64> decodingCost(
+    const QByteArray &bytes, int maxPixelSize, Formats formats = everyFormat);
 
 // The first image, upright (orientation metadata applied), at most maxPixelSize on its longer
 // side (never enlarged); decoded straight to that size where the format allows it (JPEG, 8-bit
-// PNG without interlacing), else decoded whole and scaled down. Absent when either declared side
-// exceeds sourceLimit (a side equal to it is accepted), when decodingCost() is absent or over
-// decodingBudget, when the image cannot be decoded, or when stop is requested before the image
-// is done (the decoder's reading is cut off, so a long decode ends soon after). Safe on any
-// thread.
-std::optional<QImage> image(
-    const QByteArray &bytes, int maxPixelSize, int sourceLimit, std::stop_token stop = {});
+// PNG without interlacing), else decoded whole and scaled down. Absent when the bytes are in none
+// of formats, when either declared side exceeds sourceLimit (a side equal to it is accepted),
+// when decodingCost() is absent or over decodingBudget, when the image cannot be decoded, or when
+// stop is requested before the image is done (the decoder's reading is cut off, so a long decode
+// ends soon after). Safe on any thread.
+std::optional<QImage> image(const QByteArray &bytes, int maxPixelSize, int sourceLimit,
+    std::stop_token stop = {}, Formats formats = everyFormat);
 
 } // namespace core::SafeImage

@@ -1,5 +1,6 @@
 #include "core/safe_image.h"
 
+#include "crafted_image.h"
 #include "crafted_jpeg.h"
 
 #include <QBuffer>
@@ -13,8 +14,10 @@
 #include <stop_token>
 
 using namespace core;
+using crafted::blackPng;
 using crafted::progressiveJpeg;
 using crafted::scanStarts;
+using crafted::widePng;
 using crafted::withScans;
 
 namespace {
@@ -49,103 +52,6 @@ QByteArray withOrientationSix(const QByteArray &jpeg)
     QByteArray segment = QByteArray::fromHex("FFE1");
     segment.append(char(length >> 8)).append(char(length & 0xFF)).append(payload);
     return jpeg.left(2) + segment + jpeg.mid(2);
-}
-
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray bigEndian(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char(value >> (24 - 8 * i));
-    return bytes;
-}
-
-QByteArray chunk(const char *type, const QByteArray &data)
-{
-    const QByteArray body = QByteArray(type) + data;
-    return bigEndian(quint32(data.size())) + body + bigEndian(crc32(body));
-}
-
-// A zlib stream of length zero bytes, small however long: one fixed-Huffman block of a zero
-// followed by copies of 258 bytes at distance 1 (13 bits each).
-QByteArray zeros(qint64 length)
-{
-    QByteArray out("\x78\x01");
-    quint32 bits = 0;
-    int count = 0;
-    const auto put = [&](quint32 code, int width) { // Huffman codes go most significant first
-        for (int i = width - 1; i >= 0; --i) {
-            bits |= ((code >> i) & 1u) << count;
-            if (++count == 8) {
-                out.append(char(bits));
-                bits = 0;
-                count = 0;
-            }
-        }
-    };
-    put(1, 1); // last block
-    put(2, 2); // fixed codes (type 01, written least significant first)
-    qint64 left = length;
-    put(0x30, 8); // the literal 0
-    --left;
-    for (; left >= 258; left -= 258) {
-        put(0xC5, 8); // length 258
-        put(0, 5); // distance 1
-    }
-    for (; left > 0; --left)
-        put(0x30, 8);
-    put(0, 7); // end of block
-    if (count > 0)
-        out.append(char(bits));
-    const quint32 adler = (quint32(length % 65521) << 16) | 1u;
-    return out + bigEndian(adler);
-}
-
-// A fully transparent 16-bit RGBA PNG of the given size, made without ever holding its pixels.
-QByteArray widePng(quint32 width, quint32 height)
-{
-    const QByteArray header = bigEndian(width) + bigEndian(height)
-        + QByteArray::fromHex("1006000000"); // 16 bits, RGBA, no interlace
-    const qint64 raw = qint64(height) * (1 + qint64(width) * 8); // a filter byte per row
-    return QByteArray::fromHex("89504E470D0A1A0A") + chunk("IHDR", header)
-        + chunk("IDAT", zeros(raw)) + chunk("IEND", {});
-}
-
-// A PNG of black pixels (all bytes zero), 8 bits a channel, with Adam7 interlacing when asked:
-// colour 0 is grey, 2 colour, 6 colour with alpha.
-QByteArray blackPng(quint32 width, quint32 height, int colour, bool interlaced)
-{
-    const int channels = colour == 0 ? 1 : colour == 2 ? 3 : 4;
-    const auto rowBytes = [&](qint64 columns) { return columns > 0 ? 1 + columns * channels : 0; };
-    qint64 raw = 0;
-    if (!interlaced) {
-        raw = qint64(height) * rowBytes(width);
-    } else {
-        // Each of the seven passes: first column and row, and the steps between them.
-        const int passes[7][4] = { { 0, 0, 8, 8 }, { 4, 0, 8, 8 }, { 0, 4, 4, 8 },
-            { 2, 0, 4, 4 }, { 0, 2, 2, 4 }, { 1, 0, 2, 2 }, { 0, 1, 1, 2 } };
-        for (const auto &pass : passes) {
-            const qint64 columns = (qint64(width) - pass[0] + pass[2] - 1) / pass[2];
-            const qint64 rows = (qint64(height) - pass[1] + pass[3] - 1) / pass[3];
-            if (columns > 0 && rows > 0)
-                raw += rows * rowBytes(columns);
-        }
-    }
-    QByteArray header = bigEndian(width) + bigEndian(height);
-    header.append(char(8)).append(char(colour)).append('\0').append('\0');
-    header.append(char(interlaced ? 1 : 0));
-    return QByteArray::fromHex("89504E470D0A1A0A") + chunk("IHDR", header)
-        + chunk("IDAT", zeros(raw)) + chunk("IEND", {});
 }
 
 // jpeg declaring another size and, when given, one sampling for every component ("11" is
@@ -270,13 +176,13 @@ class SafeImageProgressive : public testing::TestWithParam<ProgressiveCase>
 TEST_P(SafeImageProgressive, CoefficientsCountInTheBudget)
 {
     const ProgressiveCase &param = GetParam();
-    const QByteArray jpeg = withFrame(progressiveJpeg(64, 48), param.size.width(),
-        param.size.height(), param.sampling);
+    const QByteArray jpeg = withFrame(
+        progressiveJpeg(64, 48), param.size.width(), param.size.height(), param.sampling);
     ASSERT_EQ(SafeImage::pixelSize(jpeg), param.size);
     const std::optional<qint64> cost = SafeImage::decodingCost(jpeg, 1024);
     ASSERT_TRUE(cost);
-    const qint64 samples = qint64(param.size.width()) * param.size.height()
-        * (param.sampling ? 3 : 1 + 2 * 0.25);
+    const qint64 samples
+        = qint64(param.size.width()) * param.size.height() * (param.sampling ? 3 : 1 + 2 * 0.25);
     EXPECT_GE(*cost, 2 * samples);
     const auto decoded = SafeImage::image(jpeg, 1024, 16384);
     EXPECT_EQ(decoded.has_value(), param.accepted);
@@ -326,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, SafeImageWhole,
         WholeCase { "InterlacedPngWithAlpha48MP", [] { return blackPng(8000, 6000, 6, true); },
             { 8000, 6000 }, Qt::transparent },
         WholeCase { "GreyPng48MP", [] { return blackPng(8000, 6000, 0, false); }, { 8000, 6000 } },
-        WholeCase { "WebP",
-            [] { return encoded(filled(6000, 4000, Qt::black), "webp"); }, { 6000, 4000 } }),
+        WholeCase { "WebP", [] { return encoded(filled(6000, 4000, Qt::black), "webp"); },
+            { 6000, 4000 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A decode told to stop gives nothing, at whatever stage it is.
@@ -335,8 +241,8 @@ TEST(SafeImage, AStoppedDecodeGivesNothing)
 {
     std::stop_source stop;
     stop.request_stop();
-    for (const QByteArray &bytes : { progressiveJpeg(64, 48), encoded(filled(64, 48), "png"),
-             blackPng(64, 48, 2, true) }) {
+    for (const QByteArray &bytes :
+        { progressiveJpeg(64, 48), encoded(filled(64, 48), "png"), blackPng(64, 48, 2, true) }) {
         ASSERT_TRUE(SafeImage::image(bytes, 480, 2048));
         EXPECT_FALSE(SafeImage::image(bytes, 480, 2048, stop.get_token()));
     }
@@ -354,3 +260,62 @@ TEST(SafeImage, AJpegCutShortIsRefused)
     EXPECT_FALSE(SafeImage::image(whole.left(whole.size() * 2 / 3), 480, 2048));
     EXPECT_FALSE(SafeImage::image(whole.chopped(2), 480, 2048));
 }
+
+// A picture is decoded only in a format recognised by its opening bytes, and only in formats
+// whose declared size is the size decoded and whose reader reads nothing else: never a drawing
+// (it may name files), nor an icon container (an entry may hide a larger picture), nor TIFF.
+struct FormatCase
+{
+    const char *name;
+    std::function<QByteArray()> make;
+    std::optional<SafeImage::Format> format;
+    QSize decoded = {};
+};
+
+class SafeImageFormats : public testing::TestWithParam<FormatCase>
+{
+};
+
+TEST_P(SafeImageFormats, AreRecognisedByTheirBytes)
+{
+    const FormatCase &param = GetParam();
+    const QByteArray bytes = param.make();
+    EXPECT_EQ(SafeImage::formatOf(bytes), param.format);
+    const auto decoded = SafeImage::image(bytes, 1024, 16384);
+    EXPECT_EQ(decoded ? std::optional(decoded->size()) : std::nullopt,
+        param.format ? std::optional(param.decoded) : std::nullopt);
+    EXPECT_EQ(SafeImage::pixelSize(bytes).has_value(), param.format.has_value());
+    // Narrowed to JPEG and PNG, the others give nothing.
+    const SafeImage::Formats pictures
+        = SafeImage::Formats(SafeImage::Format::jpeg) | SafeImage::Format::png;
+    const bool picture = param.format && pictures.testFlag(*param.format);
+    EXPECT_EQ(SafeImage::image(bytes, 1024, 16384, {}, pictures).has_value(), picture);
+    EXPECT_EQ(SafeImage::pixelSize(bytes, pictures).has_value(), picture);
+    EXPECT_EQ(SafeImage::decodingCost(bytes, 1024, pictures).has_value(), picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SafeImageFormats,
+    testing::Values(FormatCase { "Jpeg", [] { return encoded(filled(64, 48), "jpeg"); },
+                        SafeImage::Format::jpeg, { 64, 48 } },
+        FormatCase { "Png", [] { return encoded(filled(64, 48), "png"); }, SafeImage::Format::png,
+            { 64, 48 } },
+        FormatCase { "WebP", [] { return encoded(filled(64, 48), "webp"); },
+            SafeImage::Format::webp, { 64, 48 } },
+        FormatCase { "Bmp", [] { return encoded(filled(64, 48), "bmp"); }, SafeImage::Format::bmp,
+            { 64, 48 } },
+        FormatCase { "Gif", [] { return crafted::gif(64, 48, 64, 48); }, SafeImage::Format::gif,
+            { 64, 48 } },
+        // A frame larger than its screen is cut to the screen.
+        FormatCase { "GifFrameOverItsScreen", [] { return crafted::gif(16, 16, 600, 600); },
+            SafeImage::Format::gif, { 16, 16 } },
+        FormatCase { "IconHidingALargePicture",
+            [] { return crafted::iconHolding(blackPng(2500, 2500, 0, false), 16); }, {} },
+        FormatCase { "Icon", [] { return encoded(filled(32, 32), "ico"); }, {} },
+        FormatCase { "AppleIcon", [] { return encoded(filled(32, 32), "icns"); }, {} },
+        FormatCase { "Tiff", [] { return encoded(filled(64, 48), "tiff"); }, {} },
+        FormatCase { "Drawing", [] { return crafted::drawing(); }, {} },
+        // A JPEG's opening behind a few other bytes is no JPEG.
+        FormatCase { "JpegBehindOtherBytes",
+            []() -> QByteArray { return QByteArray("<svg>") + encoded(filled(64, 48), "jpeg"); },
+            {} }),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -3,11 +3,11 @@
 #include "core/safe_image.h"
 #include "online/api_client.h"
 #include "online/bounded_reply.h"
+#include "screens/me/avatar_disk_store.h"
 #include "screens/me/image_work.h"
 
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
@@ -42,13 +42,10 @@ AvatarImageCache::AvatarImageCache(const QString &diskFolder, Limits limits, QOb
     , m_network(new QNetworkAccessManager(this))
 {
     m_memory.setMaxCost(std::max<qint64>(1, limits.memoryBytes / 1024));
-    // The disk cache is consulted and filled here rather than by the network manager, which
-    // would keep failed answers and skip kept ones once their age runs out.
-    if (!diskFolder.isEmpty()) {
-        m_disk = new QNetworkDiskCache(this);
-        m_disk->setCacheDirectory(diskFolder);
-        m_disk->setMaximumCacheSize(limits.diskBytes);
-    }
+    // The disk is consulted and filled here rather than by the network manager, which would keep
+    // failed answers and skip kept ones once their age runs out.
+    if (!diskFolder.isEmpty())
+        m_disk = std::make_unique<AvatarDiskStore>(diskFolder, limits.diskBytes);
 }
 
 AvatarImageCache::~AvatarImageCache()
@@ -151,37 +148,21 @@ void AvatarImageCache::decode(
     watcher->setFuture(ImageWork::avatars().run<std::optional<QImage>>(
         [body, maxPixelSize = m_limits.maxPixelSize, sourceLimit = m_limits.sourceLimit](
             std::stop_token stop) {
-            return core::SafeImage::image(body, maxPixelSize, sourceLimit, stop);
+            return core::SafeImage::image(body, maxPixelSize, sourceLimit, stop, avatarFormats);
         }));
 }
 
-std::optional<QByteArray> AvatarImageCache::fromDisk(const QUrl &url)
+std::optional<QByteArray> AvatarImageCache::fromDisk(const QUrl &url) const
 {
     if (!m_disk)
         return std::nullopt;
-    QByteArray bytes;
-    if (const std::unique_ptr<QIODevice> device(m_disk->data(url)); device)
-        bytes = device->read(m_limits.maxBodyBytes + 1);
-    else
-        return std::nullopt;
-    if (bytes.isEmpty() || bytes.size() > m_limits.maxBodyBytes) {
-        m_disk->remove(url);
-        return std::nullopt;
-    }
-    return bytes;
+    return m_disk->read(url, m_limits.maxBodyBytes);
 }
 
 void AvatarImageCache::store(const QUrl &url, const QByteArray &body)
 {
-    if (!m_disk)
-        return;
-    QNetworkCacheMetaData meta;
-    meta.setUrl(url);
-    meta.setSaveToDisk(true);
-    if (QIODevice *device = m_disk->prepare(meta)) {
-        device->write(body);
-        m_disk->insert(device);
-    }
+    if (m_disk)
+        m_disk->write(url, body);
 }
 
 void AvatarImageCache::keep(const QUrl &url, const QImage &image)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/safe_image.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -17,10 +19,16 @@
 #include <vector>
 
 class QNetworkAccessManager;
-class QNetworkDiskCache;
 class QPainter;
 
 namespace me {
+
+class AvatarDiskStore;
+
+// What a player's picture comes in: the profile editor uploads JPEG. Nothing else is decoded
+// for an avatar, whatever its address or its type says.
+inline constexpr core::SafeImage::Formats avatarFormats
+    = core::SafeImage::Formats(core::SafeImage::Format::jpeg) | core::SafeImage::Format::png;
 
 struct AvatarCacheLimits
 {
@@ -42,10 +50,12 @@ struct AvatarCacheLimits
 // decoded to at most 480 pixels on the long side and kept for the rest of the process. The
 // photo's version is part of its address, so nothing is ever invalidated: a new upload is a new
 // address. Simultaneous requests for one address share one download; a failed download is not
-// remembered, so the next request tries again. Answers are also kept on disk, so a photo seen in
-// an earlier run needs no network; a kept answer that no longer decodes is dropped from the disk
-// and downloaded again. Photos are decoded away from the window's thread (ImageWork::avatars());
-// a cache gone before a decode ends takes nothing from it. Main thread only.
+// remembered, so the next request tries again. Only JPEG and PNG are decoded (avatarFormats).
+// Answers that decode are also kept on disk, so a photo seen in an earlier run needs no network;
+// a kept answer that no longer decodes, or anything but a plain file in its place, is dropped
+// from the disk and downloaded again. Photos are decoded away from the window's thread
+// (ImageWork::avatars()); a cache gone before a decode ends takes nothing from it. Main thread
+// only.
 class AvatarImageCache : public QObject
 {
     Q_OBJECT
@@ -90,7 +100,7 @@ private:
     // Downloads the photo at url and finishes its download.
     void request(const QUrl &url);
     // The answer kept on disk for url; one over the body cap is dropped.
-    std::optional<QByteArray> fromDisk(const QUrl &url);
+    std::optional<QByteArray> fromDisk(const QUrl &url) const;
     // Decodes body on the avatar pool; then gets the photo, or nothing, on this thread while the
     // cache exists.
     void decode(const QByteArray &body, std::function<void(std::optional<QImage>)> then);
@@ -100,7 +110,7 @@ private:
 
     Limits m_limits;
     QNetworkAccessManager *m_network;
-    QNetworkDiskCache *m_disk = nullptr;
+    std::unique_ptr<AvatarDiskStore> m_disk;
     QCache<QString, QImage> m_memory; // cost in KiB
     QHash<QString, std::shared_ptr<Download>> m_inFlight;
 };

@@ -16,8 +16,9 @@ QRect centredSquare(QSize size);
 // checked first; a side over 16384 pixels is refused, and at most 1024 pixels are decoded), cut
 // to the centred square, redrawn at most side pixels square, and encoded as JPEG at the first of
 // the qualities 85, 72, 58, 45, 32 that fits maxBytes, else at 25 whatever its size. Absent for
-// bytes that are no usable image, and once stop is requested (checked during the decode and
-// between the steps). Safe on any thread.
+// bytes that are no usable image in one of the formats SafeImage decodes (JPEG, PNG, WebP, GIF,
+// BMP; never a drawing or an icon container), and once stop is requested (checked during the
+// decode and between the steps). Safe on any thread.
 std::optional<QByteArray> squareAvatarJPEG(
     const QByteArray &bytes, qint64 maxBytes, int side, std::stop_token stop = {});
 

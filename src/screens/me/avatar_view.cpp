@@ -103,9 +103,11 @@ void AvatarView::setLocalData(const std::optional<QByteArray> &data)
     if (data == m_localData)
         return;
     m_localData = data;
-    m_localImage = data
-        ? core::SafeImage::image(*data, m_cache.limits().maxPixelSize, m_cache.limits().sourceLimit)
-        : std::nullopt;
+    // The photo this device prepared, a JPEG: held to what an avatar may be, as it is read from
+    // the disk.
+    m_localImage = data ? core::SafeImage::image(*data, m_cache.limits().maxPixelSize,
+                       m_cache.limits().sourceLimit, {}, avatarFormats)
+                        : std::nullopt;
     refresh();
 }
 

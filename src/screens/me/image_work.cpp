@@ -1,34 +1,69 @@
 #include "screens/me/image_work.h"
 
 #include <QCoreApplication>
+#include <QList>
+
+#include <utility>
+#include <vector>
 
 namespace me {
 
 namespace {
 
-// Stops work when the application is about to quit, when there is one to quit.
+// Stops every shared pool when the application is about to quit, when there is one to quit:
+// all are asked first, so their waits overlap.
 void stopAtQuit(ImageWork &work)
 {
-    if (QCoreApplication *application = QCoreApplication::instance())
-        QObject::connect(application, &QCoreApplication::aboutToQuit, [&work] { work.stop(); });
+    static QList<ImageWork *> shared;
+    static bool watching = false;
+    shared.append(&work);
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || std::exchange(watching, true))
+        return;
+    QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] {
+        for (ImageWork *pool : std::as_const(shared))
+            pool->requestStop();
+        for (ImageWork *pool : std::as_const(shared))
+            pool->stop();
+    });
+}
+
+// Pools whose work outlived the stop bound. Never destroyed: a pool's destructor waits for its
+// work without limit.
+std::vector<std::unique_ptr<QThreadPool>> &leftBehind()
+{
+    static auto *const pools = new std::vector<std::unique_ptr<QThreadPool>>;
+    return *pools;
 }
 
 } // namespace
 
-ImageWork::ImageWork(int threads)
+ImageWork::ImageWork(int threads, std::chrono::milliseconds stopBound)
+    : m_pool(std::make_unique<QThreadPool>())
+    , m_stopBound(stopBound)
+    , m_stopDeadline(QDeadlineTimer::Forever)
 {
-    m_pool.setMaxThreadCount(std::max(1, threads));
+    m_pool->setMaxThreadCount(std::max(1, threads));
 }
 
 ImageWork::~ImageWork()
 {
-    stop();
+    if (!stop())
+        leftBehind().push_back(std::move(m_pool));
 }
 
-void ImageWork::stop()
+void ImageWork::requestStop()
 {
-    m_stop.request_stop();
-    m_pool.waitForDone(); // also ends the idle threads
+    if (m_stop.request_stop())
+        m_stopDeadline.setRemainingTime(m_stopBound);
+}
+
+bool ImageWork::stop()
+{
+    requestStop();
+    if (!m_pool)
+        return true;
+    return m_pool->waitForDone(int(std::max<qint64>(0, m_stopDeadline.remainingTime())));
 }
 
 ImageWork &ImageWork::avatars()

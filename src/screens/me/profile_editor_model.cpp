@@ -2,6 +2,7 @@
 
 #include "core/graphemes.h"
 #include "core/haptics.h"
+#include "core/plain_file.h"
 #include "core/profile_store.h"
 #include "online/account.h"
 #include "online/api_error.h"
@@ -9,7 +10,6 @@
 #include "screens/me/avatar_photo.h"
 #include "screens/me/image_work.h"
 
-#include <QFile>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
@@ -29,12 +29,10 @@ QString limitedBio(const QString &text)
 
 std::optional<QByteArray> readPhotoFile(const QString &path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
-        return std::nullopt;
-    // One byte more than allowed tells a file that grew since its size was read.
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.isEmpty() || bytes.size() > maxBytes)
+    // The player's own choice, perhaps through a link; but never a pipe that would hold the
+    // window until something writes to it.
+    std::optional<QByteArray> bytes = core::readPlainFile(path, maxBytes, true);
+    if (!bytes || bytes->isEmpty())
         return std::nullopt;
     return bytes;
 }
@@ -173,8 +171,8 @@ void ProfileEditorModel::finishPick(int token, const std::optional<QByteArray> &
         landPhoto(token, watcher->result());
     });
     // Photos are prepared one at a time, away from the window's thread; quitting stops them.
-    watcher->setFuture(ImageWork::photos().run<std::optional<QByteArray>>(
-        [bytes = *bytes](std::stop_token stop) {
+    watcher->setFuture(
+        ImageWork::photos().run<std::optional<QByteArray>>([bytes = *bytes](std::stop_token stop) {
             return squareAvatarJPEG(bytes, avatarPhotoBudget, avatarPhotoSide, stop);
         }));
 }

@@ -28,8 +28,8 @@ int characterCount(const QString &text);
 // text cut to its first maxBioLength characters (grapheme clusters); shorter text as it is.
 QString limitedBio(const QString &text);
 
-// The bytes of a picked photo file, read up to maxBytes; absent when the file cannot be read or
-// is larger than that.
+// The bytes of a picked photo file, read up to maxBytes; absent when the file is empty, is not a
+// plain file (a pipe is never waited on), cannot be read or is larger than that.
 std::optional<QByteArray> readPhotoFile(const QString &path, qint64 maxBytes = qint64(16) << 20);
 
 // The profile editor's working state: a copy of the look, the bio as typed and the photo choice,

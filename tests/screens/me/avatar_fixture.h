@@ -30,6 +30,27 @@ inline QByteArray encodedImage(
     return bytes;
 }
 
+// A request running in the background: its answer lands in `result` when it arrives.
+struct Pending
+{
+    bool done = false;
+    std::optional<QImage> result;
+};
+
+inline QCoro::Task<> collect(
+    QCoro::Task<std::optional<QImage>> task, std::shared_ptr<Pending> pending)
+{
+    pending->result = co_await std::move(task);
+    pending->done = true;
+}
+
+inline std::shared_ptr<Pending> request(me::AvatarImageCache &cache, const QUrl &url)
+{
+    auto pending = std::make_shared<Pending>();
+    collect(cache.image(url), pending);
+    return pending;
+}
+
 // A loopback image server for the avatar photos: it answers "users/<name>/avatar" with the
 // bytes put in `photos` under that path and 404 otherwise, and an account and a cache over it.
 class AvatarServerFixture

@@ -4,7 +4,8 @@
 #include "crafted_jpeg.h"
 #include "stream_server.h"
 
-#include <QNetworkDiskCache>
+#include "screens/me/avatar_disk_store.h"
+
 #include <QPainter>
 #include <QTest>
 
@@ -15,26 +16,7 @@
 namespace {
 
 using testing_me::encodedImage;
-
-// A request running in the background: its answer lands in `result` when it arrives.
-struct Pending
-{
-    bool done = false;
-    std::optional<QImage> result;
-};
-
-QCoro::Task<> collect(QCoro::Task<std::optional<QImage>> task, std::shared_ptr<Pending> pending)
-{
-    pending->result = co_await std::move(task);
-    pending->done = true;
-}
-
-std::shared_ptr<Pending> request(me::AvatarImageCache &cache, const QUrl &url)
-{
-    auto pending = std::make_shared<Pending>();
-    collect(cache.image(url), pending);
-    return pending;
-}
+using testing_me::request;
 
 class AvatarImageCacheTest : public testing::Test, public testing_me::AvatarServerFixture
 {
@@ -132,28 +114,14 @@ TEST_F(AvatarImageCacheTest, AKeptPhotoThatIsRefusedIsDroppedAndDownloadedAgain)
     const QUrl url = photoURL(QStringLiteral("ann"), QStringLiteral("5"));
     const QString folder = dir.filePath(QStringLiteral("avatars"));
     cache.reset();
-    {
-        QNetworkDiskCache disk;
-        disk.setCacheDirectory(folder);
-        QNetworkCacheMetaData meta;
-        meta.setUrl(url);
-        meta.setSaveToDisk(true);
-        QIODevice *device = disk.prepare(meta);
-        ASSERT_TRUE(device);
-        device->write(crafted::withScans(crafted::progressiveJpeg(64, 48), 101));
-        disk.insert(device);
-    }
+    me::AvatarDiskStore disk(folder, quickLimits().diskBytes);
+    disk.write(url, crafted::withScans(crafted::progressiveJpeg(64, 48), 101));
     cache = std::make_unique<me::AvatarImageCache>(folder, quickLimits());
     const std::optional<QImage> image = fetch(url);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), QSize(64, 64)); // the service's photo
     EXPECT_EQ(requestsFor(annPath), 1);
-
-    QNetworkDiskCache disk;
-    disk.setCacheDirectory(folder);
-    const std::unique_ptr<QIODevice> kept(disk.data(url));
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->readAll(), photos.value(annPath));
+    EXPECT_EQ(disk.read(url, quickLimits().maxBodyBytes), photos.value(annPath));
 }
 
 // What the server sends for ann's photo, and whether a photo of what size comes out.
@@ -236,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Bodies, AvatarBodies,
             std::nullopt },
         BodyCase { "JpegOfTooManyScans",
             [](fake::HttpServer &s) {
-                s.inject(answer(crafted::withScans(crafted::progressiveJpeg(64, 48), 101),
-                    "image/jpeg"));
+                s.inject(answer(
+                    crafted::withScans(crafted::progressiveJpeg(64, 48), 101), "image/jpeg"));
             },
             std::nullopt },
         BodyCase { "TruncatedImage",

@@ -3,10 +3,14 @@
 
 #include "screens/me/avatar_photo.h"
 
+#include "blocking_files.h"
+#include "crafted_image.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +155,30 @@ TEST(AvatarPhoto, ASidewaysPhotoComesOutUpright)
     ASSERT_EQ(square.size(), QSize(40, 40));
     EXPECT_GT(qRed(square.pixel(20, 4)), 200);
     EXPECT_GT(qBlue(square.pixel(20, 36)), 200);
+}
+
+// Only pictures whose reader reads nothing but their bytes make photos: a drawing (here one
+// naming a named pipe, which a reader that followed it would wait on for good) and an icon that
+// holds a larger picture than its directory declares give nothing; the other formats the photo
+// chooser offers are taken.
+TEST(AvatarPhoto, OnlyPicturesThatHoldNothingElseAreTaken)
+{
+    QTemporaryDir dir;
+    const blocking::NamedPipe pipe(dir.filePath(QStringLiteral("pipe")));
+    ASSERT_TRUE(pipe.isMade());
+    EXPECT_FALSE(me::squareAvatarJPEG(crafted::drawingNaming(pipe.path()), 220000, 320));
+    EXPECT_FALSE(pipe.wasOpened());
+    EXPECT_FALSE(me::squareAvatarJPEG(crafted::drawing(), 220000, 320));
+    EXPECT_FALSE(me::squareAvatarJPEG(
+        crafted::iconHolding(crafted::blackPng(2500, 2500, 0, false), 16), 220000, 320));
+    EXPECT_FALSE(me::squareAvatarJPEG(encoded(noisy(32, 32), "ico"), 220000, 320));
+
+    for (const QByteArray &bytes : { encoded(noisy(64, 48), "webp"), encoded(noisy(64, 48), "bmp"),
+             crafted::gif(64, 48, 64, 48) }) {
+        const auto photo = me::squareAvatarJPEG(bytes, 220000, 320);
+        ASSERT_TRUE(photo);
+        EXPECT_EQ(decoded(*photo).size(), QSize(48, 48));
+    }
 }
 
 } // namespace

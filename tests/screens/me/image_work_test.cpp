@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // or handed over later, is never run.
 TEST(ImageWork, StoppingEndsRunningWorkAndRunsNoMore)
 {
-    me::ImageWork work(1);
+    me::ImageWork work(1, std::chrono::minutes(1));
     std::atomic<bool> started = false;
     const QFuture<int> running = work.run<int>([&started](std::stop_token stop) {
         started = true;
@@ -30,7 +31,7 @@ TEST(ImageWork, StoppingEndsRunningWorkAndRunsNoMore)
         return 2;
     });
     ASSERT_TRUE(QTest::qWaitFor([&started] { return started.load(); }));
-    work.stop();
+    EXPECT_TRUE(work.stop());
     EXPECT_TRUE(work.isStopped());
     ASSERT_TRUE(running.isFinished());
     EXPECT_EQ(running.result(), 1);
@@ -60,7 +61,7 @@ TEST(ImageWork, APhotoBeingPreparedStopsWithItsWork)
     ASSERT_TRUE(picture.save(&buffer, "PNG", 0));
     ASSERT_TRUE(me::squareAvatarJPEG(png, me::avatarPhotoBudget, me::avatarPhotoSide));
 
-    me::ImageWork work(1);
+    me::ImageWork work(1, std::chrono::minutes(1));
     std::atomic<bool> started = false;
     const QFuture<std::optional<QByteArray>> prepared
         = work.run<std::optional<QByteArray>>([&png, &started](std::stop_token stop) {
@@ -68,9 +69,38 @@ TEST(ImageWork, APhotoBeingPreparedStopsWithItsWork)
               return me::squareAvatarJPEG(png, me::avatarPhotoBudget, me::avatarPhotoSide, stop);
           });
     ASSERT_TRUE(QTest::qWaitFor([&started] { return started.load(); }));
-    work.stop();
+    EXPECT_TRUE(work.stop());
     ASSERT_TRUE(prepared.isFinished());
     EXPECT_FALSE(prepared.result());
+}
+
+// Work that never heeds the request to stop (a read that never returns) is waited for no longer
+// than the stop bound and then left behind: neither stopping nor dropping the pool, as the
+// program does when it quits, waits for it.
+TEST(ImageWork, StoppingWaitsNoLongerThanItsBound)
+{
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    auto work = std::make_unique<me::ImageWork>(1, std::chrono::milliseconds(1));
+    std::atomic<bool> started = false;
+    const QFuture<int> stuck = work->run<int>([&started, released](std::stop_token) {
+        started = true;
+        released.wait();
+        return 1;
+    });
+    ASSERT_EVENTUALLY(started);
+    std::atomic<bool> gaveUp = false;
+    std::atomic<bool> ended = false;
+    std::thread quitting([&] {
+        gaveUp = !work->stop();
+        work.reset();
+        ended = true;
+    });
+    EXPECT_EVENTUALLY(ended);
+    release.set_value();
+    quitting.join();
+    EXPECT_TRUE(gaveUp);
+    EXPECT_EVENTUALLY(stuck.isFinished()); // what was left behind still ends on its own
 }
 
 } // namespace

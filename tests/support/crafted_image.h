@@ -1,0 +1,182 @@
+#pragma once
+
+// Small generators of crafted images for the image tests, made without ever holding their
+// pixels: PNGs of any declared size, an icon whose directory states another size than the
+// picture it holds, a GIF whose frame is larger than its screen, and drawings that name a file.
+
+#include <QByteArray>
+#include <QString>
+
+namespace crafted {
+
+inline quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+inline QByteArray chunk(const char *type, const QByteArray &data)
+{
+    const QByteArray body = QByteArray(type) + data;
+    return bigEndian(quint32(data.size())) + body + bigEndian(crc32(body));
+}
+
+// A zlib stream of length zero bytes, small however long: one fixed-Huffman block of a zero
+// followed by copies of 258 bytes at distance 1 (13 bits each).
+inline QByteArray zeros(qint64 length)
+{
+    QByteArray out("\x78\x01");
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](quint32 code, int width) { // Huffman codes go most significant first
+        for (int i = width - 1; i >= 0; --i) {
+            bits |= ((code >> i) & 1u) << count;
+            if (++count == 8) {
+                out.append(char(bits));
+                bits = 0;
+                count = 0;
+            }
+        }
+    };
+    put(1, 1); // last block
+    put(2, 2); // fixed codes (type 01, written least significant first)
+    qint64 left = length;
+    put(0x30, 8); // the literal 0
+    --left;
+    for (; left >= 258; left -= 258) {
+        put(0xC5, 8); // length 258
+        put(0, 5); // distance 1
+    }
+    for (; left > 0; --left)
+        put(0x30, 8);
+    put(0, 7); // end of block
+    if (count > 0)
+        out.append(char(bits));
+    const quint32 adler = (quint32(length % 65521) << 16) | 1u;
+    return out + bigEndian(adler);
+}
+
+// A fully transparent 16-bit RGBA PNG of the given size, made without ever holding its pixels.
+inline QByteArray widePng(quint32 width, quint32 height)
+{
+    const QByteArray header = bigEndian(width) + bigEndian(height)
+        + QByteArray::fromHex("1006000000"); // 16 bits, RGBA, no interlace
+    const qint64 raw = qint64(height) * (1 + qint64(width) * 8); // a filter byte per row
+    return QByteArray::fromHex("89504E470D0A1A0A") + chunk("IHDR", header)
+        + chunk("IDAT", zeros(raw)) + chunk("IEND", {});
+}
+
+// A PNG of black pixels (all bytes zero), 8 bits a channel, with Adam7 interlacing when asked:
+// colour 0 is grey, 2 colour, 6 colour with alpha.
+inline QByteArray blackPng(quint32 width, quint32 height, int colour, bool interlaced)
+{
+    const int channels = colour == 0 ? 1 : colour == 2 ? 3 : 4;
+    const auto rowBytes = [&](qint64 columns) { return columns > 0 ? 1 + columns * channels : 0; };
+    qint64 raw = 0;
+    if (!interlaced) {
+        raw = qint64(height) * rowBytes(width);
+    } else {
+        // Each of the seven passes: first column and row, and the steps between them.
+        const int passes[7][4] = { { 0, 0, 8, 8 }, { 4, 0, 8, 8 }, { 0, 4, 4, 8 }, { 2, 0, 4, 4 },
+            { 0, 2, 2, 4 }, { 1, 0, 2, 2 }, { 0, 1, 1, 2 } };
+        for (const auto &pass : passes) {
+            const qint64 columns = (qint64(width) - pass[0] + pass[2] - 1) / pass[2];
+            const qint64 rows = (qint64(height) - pass[1] + pass[3] - 1) / pass[3];
+            if (columns > 0 && rows > 0)
+                raw += rows * rowBytes(columns);
+        }
+    }
+    QByteArray header = bigEndian(width) + bigEndian(height);
+    header.append(char(8)).append(char(colour)).append('\0').append('\0');
+    header.append(char(interlaced ? 1 : 0));
+    return QByteArray::fromHex("89504E470D0A1A0A") + chunk("IHDR", header)
+        + chunk("IDAT", zeros(raw)) + chunk("IEND", {});
+}
+
+// value in its count lowest bytes, least significant first.
+inline QByteArray littleEndian(quint32 value, int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+// An icon file (ICO) of one entry whose directory declares it side x side pixels, holding
+// picture (a PNG of any size) as that entry.
+inline QByteArray iconHolding(const QByteArray &picture, int side)
+{
+    return littleEndian(0, 2) + littleEndian(1, 2) + littleEndian(1, 2) // reserved, icon, one entry
+        + char(side & 0xFF) + char(side & 0xFF) + '\0' + '\0' + littleEndian(1, 2)
+        + littleEndian(32, 2) + littleEndian(quint32(picture.size()), 4) + littleEndian(6 + 16, 4)
+        + picture;
+}
+
+// A GIF whose screen is screenWidth x screenHeight, with one frame of frameWidth x frameHeight
+// pixels all of the first of its two colours (red, then blue).
+inline QByteArray gif(int screenWidth, int screenHeight, int frameWidth, int frameHeight)
+{
+    QByteArray out = "GIF89a" + littleEndian(screenWidth, 2) + littleEndian(screenHeight, 2);
+    out += QByteArray::fromHex("800000FF00000000FF"); // a table of two colours: red, blue
+    out += ',' + littleEndian(0, 2) + littleEndian(0, 2) + littleEndian(frameWidth, 2)
+        + littleEndian(frameHeight, 2) + '\0';
+    // Codes of 3 bits (minimum size 2): a clear code before every two pixels keeps them at 3 bits.
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](quint32 code) {
+        bits |= code << count;
+        count += 3;
+        while (count >= 8) {
+            data.append(char(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    const qint64 pixels = qint64(frameWidth) * frameHeight;
+    for (qint64 i = 0; i < pixels; ++i) {
+        if (i % 2 == 0)
+            put(4); // clear
+        put(0);
+    }
+    put(5); // end
+    if (count > 0)
+        data.append(char(bits & 0xFF));
+    out += char(2);
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        out += char(block.size()) + block;
+    }
+    return out + '\0' + ';';
+}
+
+// A drawing (SVG) of 64 x 64 whose one element is the picture in the file at path.
+inline QByteArray drawingNaming(const QString &path)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "width=\"64\" height=\"64\"><image x=\"0\" y=\"0\" width=\"64\" height=\"64\" "
+           "xlink:href=\""
+        + path.toUtf8() + "\"/></svg>";
+}
+
+// A drawing (SVG) of 64 x 64 in one colour, naming nothing.
+inline QByteArray drawing()
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+           "<rect width=\"64\" height=\"64\" fill=\"#2878c8\"/></svg>";
+}
+
+} // namespace crafted

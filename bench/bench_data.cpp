@@ -1,7 +1,5 @@
 #include "bench_data.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -16,20 +14,15 @@ const std::vector<engine::Grid> *puzzles(const std::string &fileName, benchmark:
     if (found != cache.end())
         return &found->second;
 
-    const char *folder = std::getenv("TAVO_PUZZLE_DATA");
-    const std::string path = std::string(folder ? folder : TAVO_PUZZLE_DATA_DIR) + "/" + fileName;
-    std::ifstream in(path);
-    if (!in) {
+    const std::string path = puzzleFolder() + "/" + fileName;
+    std::optional<std::vector<engine::Grid>> grids = readPuzzles(path);
+    if (!grids) {
         state.SkipWithError(("needs the puzzle file " + fileName + ", not found at " + path
-            + "; set TAVO_PUZZLE_DATA to a folder that holds it (the project's shared data)")
+            + "; the checkout keeps it in bench/data, and TAVO_PUZZLE_DATA names another folder")
                                 .c_str());
         return nullptr;
     }
-    std::vector<engine::Grid> grids;
-    for (std::string line; std::getline(in, line);)
-        if (auto grid = engine::Board::parse(line))
-            grids.push_back(std::move(*grid));
-    return &cache.emplace(fileName, std::move(grids)).first->second;
+    return &cache.emplace(fileName, std::move(*grids)).first->second;
 }
 
 } // namespace bench

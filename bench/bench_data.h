@@ -1,18 +1,14 @@
 #pragma once
 
-#include "engine/board.h"
+#include "puzzle_files.h"
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-#include <vector>
-
 namespace bench {
 
-// The grids of one puzzle file (one 81-character grid per line), read once and kept. Files come
-// from TAVO_PUZZLE_DATA (a folder) when set, else from the shared data folder beside the checkout.
-// Null when the file can't be read: the benchmark is then skipped with a message saying which file
-// it needs and how to point at it.
+// The grids of one puzzle file (puzzle_files.h), read once from puzzleFolder() and kept. Null
+// when the file can't be read: the benchmark is then skipped with a message saying where it
+// looked and how to point elsewhere.
 const std::vector<engine::Grid> *puzzles(const std::string &fileName, benchmark::State &state);
 
 } // namespace bench

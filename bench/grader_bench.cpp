@@ -40,6 +40,6 @@ void gradeAll(benchmark::State &state, const char *file)
 
 } // namespace
 
-BENCHMARK_CAPTURE(gradeAll, qqwing_r180_12k, "qqwing-r180-12k.txt")
+BENCHMARK_CAPTURE(gradeAll, qqwing_r180_12k, bench::qqwingFile)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

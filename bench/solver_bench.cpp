@@ -33,7 +33,8 @@ void countToTwo(benchmark::State &state, const char *file)
     }
     const double slowest = *std::max_element(fastest.begin(), fastest.end());
     const double perGrid = double(state.iterations()) * double(grids.size());
-    state.counters["us_mean"] = benchmark::Counter(perGrid * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_mean"] = benchmark::Counter(
+        perGrid * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["us_max"] = slowest;
     state.counters["none"] = double(tallies[0]);
     state.counters["one"] = double(tallies[1]);
@@ -55,14 +56,16 @@ void gradeSingles(benchmark::State &state, const char *file)
         }
     }
     const double perGrid = double(state.iterations()) * double(grids.size());
-    state.counters["us_mean"] = benchmark::Counter(perGrid * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_mean"] = benchmark::Counter(
+        perGrid * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["solved"] = double(solved);
     state.counters["stuck"] = double(stuck);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(countToTwo, dig_states, "dig-states-12k.txt")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(countToTwo, magictour, "magictour-top1465.txt")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(countToTwo, forum_hardest, "forum-hardest-1106.txt")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(gradeSingles, qqwing, "qqwing-r180-12k.txt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(countToTwo, dig_states, bench::digStatesFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(countToTwo, magictour, bench::magictourFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(countToTwo, forum_hardest, bench::forumHardestFile)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gradeSingles, qqwing, bench::qqwingFile)->Unit(benchmark::kMillisecond);

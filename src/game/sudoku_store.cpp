@@ -1,6 +1,8 @@
 #include "game/sudoku_store.h"
 
 #include "core/launch_options.h"
+#include "core/look_preferences.h"
+#include "core/preferences.h"
 #include "core/streak.h"
 
 #include <QPointer>
@@ -37,7 +39,8 @@ bool hasPlacedDigit(const SavedGame &game)
 } // namespace
 
 SudokuStore::SudokuStore(const std::optional<QString> &root, TodayFunction today,
-    core::ProfileStore *profile, PuzzleFactory *factory, QObject *parent)
+    core::ProfileStore *profile, PuzzleFactory *factory, const QSettings *preferences,
+    QObject *parent)
     : QObject(parent)
     , m_today(today ? std::move(today) : TodayFunction(&SudokuStore::defaultToday))
     , m_profile(profile ? profile : new core::ProfileStore(root, this))
@@ -51,8 +54,16 @@ SudokuStore::SudokuStore(const std::optional<QString> &root, TodayFunction today
     m_games = m_gamesFile.loadLossy().value_or(QMap<QString, SavedGame>());
     m_records = m_recordsFile.loadLossy().value_or(QList<SolveRecord>());
     m_meta = m_metaFile.load().value_or(SudokuMeta());
+    for (const SavedGame &game : std::as_const(m_games))
+        if (game.updatedAt.isValid() && (!m_lastStamp.isValid() || game.updatedAt > m_lastStamp))
+            m_lastStamp = game.updatedAt;
+    m_lastReading = m_lastStamp;
     reconcilePractice();
-    finishInterrupted();
+    if (preferences)
+        finishInterrupted(
+            core::preferredStyle(*preferences), core::preferredAppearance(*preferences));
+    else
+        finishInterrupted(core::BoardStyle::clean, core::Appearance::system);
     reconcileRewards();
 }
 
@@ -60,8 +71,8 @@ SudokuStore::~SudokuStore() = default;
 
 SudokuStore &SudokuStore::shared()
 {
-    static SudokuStore *store = new SudokuStore(
-        core::LaunchOptions::current().storageRoot(), {}, &core::ProfileStore::shared());
+    static SudokuStore *store = new SudokuStore(core::LaunchOptions::current().storageRoot(), {},
+        &core::ProfileStore::shared(), nullptr, core::openPreferences().get());
     return *store;
 }
 
@@ -134,16 +145,16 @@ void SudokuStore::save(SavedGame game)
     setGames(std::move(games));
 }
 
-QDateTime SudokuStore::nextStamp() const
+QDateTime SudokuStore::nextStamp()
 {
-    // Two saves within one millisecond, or a clock set back, would otherwise leave the order of
-    // the games to their ids. The files keep milliseconds, so the order outlives a restart.
-    QDateTime held;
-    for (const SavedGame &game : m_games)
-        if (game.updatedAt.isValid() && (!held.isValid() || game.updatedAt > held))
-            held = game.updatedAt;
+    // Only a tie with the last save moves a stamp: two saves within one millisecond, whose order
+    // would otherwise be left to their ids. A clock set back, or forward, is stamped as it reads,
+    // so one save under a wrong clock does not push every later stamp past it.
     const QDateTime now = m_now();
-    return held.isValid() && held >= now ? held.addMSecs(1) : now;
+    const bool tie = m_lastStamp.isValid() && now >= m_lastReading && now <= m_lastStamp;
+    m_lastReading = now;
+    m_lastStamp = tie ? m_lastStamp.addMSecs(1) : now;
+    return m_lastStamp;
 }
 
 void SudokuStore::discard(const QString &id)

@@ -31,6 +31,8 @@
 #include <optional>
 #include <set>
 
+class QSettings;
+
 namespace online {
 class Account;
 }
@@ -90,12 +92,13 @@ public:
     // root: the storage root (absent: the default). today: the game's clock of days (empty:
     // defaultToday). profile: where stickers and titles are granted (null: a store of its own on
     // the same root). factory: the puzzle supply (null: PuzzleFactory::shared()), which must
-    // outlive the store and the tasks it starts. Reads the files, finishes the games whose finish
-    // was cut short, raises the practice counters over the numbers in use and grants again what the
-    // records and trophies entitle the player to.
+    // outlive the store and the tasks it starts. preferences: where the player's board style and
+    // appearance are read, once, for the games finished here (null: clean and system). Reads the
+    // files, finishes the games whose finish was cut short, raises the practice counters over the
+    // numbers in use and grants again what the records and trophies entitle the player to.
     explicit SudokuStore(const std::optional<QString> &root = {}, TodayFunction today = {},
         core::ProfileStore *profile = nullptr, PuzzleFactory *factory = nullptr,
-        QObject *parent = nullptr);
+        const QSettings *preferences = nullptr, QObject *parent = nullptr);
     ~SudokuStore() override;
 
     // The application's store on the launch settings' storage root with the shared profile.
@@ -123,10 +126,10 @@ public:
     // The clock save() reads (UTC); tests pass a fixed one.
     void setClock(Clock now) { m_now = std::move(now); }
 
-    // Stores the game stamped with the current time, or a millisecond after the latest stamp held
-    // when the clock has not passed it, and writes the games file: the game saved last is always
-    // the latest. A completed game whose solve is already recorded is not taken back: it was
-    // finished.
+    // Stores the game stamped with the clock's time and writes the games file. Saves within one
+    // millisecond of each other are stamped a millisecond apart, in order; a clock set back is
+    // taken as it reads. A completed game whose solve is already recorded is not taken back: it
+    // was finished.
     void save(SavedGame game);
     void discard(const QString &id);
 
@@ -199,12 +202,12 @@ private:
     void reconcilePractice();
     // Finishes, once, every game saved completed whose finish never ran (the program ended
     // between the last save and the finish): recorded as solved on the day and at the time of
-    // that save, in the default style and appearance, its daily score queued. A game saved
-    // completed that has its record already only leaves the saved games.
-    void finishInterrupted();
+    // that save, in the style and appearance given (the player's), its daily score queued. A game
+    // saved completed that has its record already only leaves the saved games.
+    void finishInterrupted(core::BoardStyle style, core::Appearance appearance);
     void reconcileRewards();
     void setGames(QMap<QString, SavedGame> games);
-    QDateTime nextStamp() const;
+    QDateTime nextStamp();
     // A new game of the supplied puzzle, saved unless the store is gone by then.
     QCoro::Task<SavedGame> supply(PuzzleKind kind, engine::Difficulty difficulty);
     void writeMeta() const { m_metaFile.save(m_meta); }
@@ -235,6 +238,9 @@ private:
     QList<SolveRecord> m_records;
     SudokuMeta m_meta;
     core::Day m_lastObservedDay;
+    // The stamp of the last save and the clock's reading then (the latest stamp held at start).
+    QDateTime m_lastStamp;
+    QDateTime m_lastReading;
     int m_dayRevision = 0;
     int m_syncRevision = 0;
 };

@@ -24,7 +24,7 @@ FinishResult SudokuStore::finish(
     return finishOn(game, style, appearance, m_today(), QDateTime::currentDateTimeUtc());
 }
 
-void SudokuStore::finishInterrupted()
+void SudokuStore::finishInterrupted(core::BoardStyle style, core::Appearance appearance)
 {
     QList<SavedGame> interrupted;
     for (const SavedGame &game : std::as_const(m_games))
@@ -36,8 +36,7 @@ void SudokuStore::finishInterrupted()
         // The last save was the moment of the solve; a clock set to a later day does not count.
         const bool stamped = game.updatedAt.isValid();
         const core::Day savedOn = stamped ? core::Day(game.updatedAt, calendar) : today;
-        const FinishResult result = finishOn(game, core::BoardStyle(core::BoardStyle::clean),
-            core::Appearance(core::Appearance::system), std::min(savedOn, today),
+        const FinishResult result = finishOn(game, style, appearance, std::min(savedOn, today),
             stamped ? game.updatedAt : QDateTime::currentDateTimeUtc());
         if (result.isReplay)
             continue;

@@ -42,6 +42,20 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor standingOut(const QColor &color, const QColor &against, const QColor &toward, double ratio)
+{
+    if (contrast(color, against) >= ratio)
+        return color;
+    // Contrast grows steadily along the way when toward lies on the far side of color.
+    double low = 0;
+    double high = 1;
+    for (int step = 0; step < 16; ++step) {
+        const double middle = (low + high) / 2;
+        (contrast(mix(color, toward, middle), against) >= ratio ? high : low) = middle;
+    }
+    return mix(color, toward, high);
+}
+
 QColor legibleInk(const QColor &background, const QColor &darkInk)
 {
     const QColor white = Qt::white;

@@ -20,6 +20,10 @@ double relativeLuminance(const QColor &color);
 // WCAG 2 contrast ratio, symmetric, 1…21.
 double contrast(const QColor &a, const QColor &b);
 
+// color, or color moved towards toward just far enough to contrast at least ratio with against;
+// toward itself when even that falls short.
+QColor standingOut(const QColor &color, const QColor &against, const QColor &toward, double ratio);
+
 // The ink to draw on background: white when it reaches 4.5 against white; otherwise white when
 // white contrasts at least as much as darkInk, else darkInk.
 QColor legibleInk(const QColor &background, const QColor &darkInk);

@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ui::Symbols {
@@ -144,26 +145,36 @@ std::optional<int> numberOf(QStringView name)
     return std::nullopt;
 }
 
-// The circle takes the share of the em square the icon font's circled glyphs take (20 of 24),
-// outlined at their stroke (2 of 24); the number is sized to sit inside it with room to spare.
+// The ring spans 22 of the em square's 24 units, a little over the icon font's own circled glyphs
+// (20), as a circle looks smaller than the other symbols' squarer shapes at the same extent; its
+// stroke is 1.5 units. The number fills what lies inside but for a clear gap: each point of its
+// outline, not its bounding box, is kept within that radius, so round digits reach into the
+// ring's curve. Three digits are narrowed first, so "100" stands about as tall as "10".
 void paintNumbered(
     QPainter &painter, const QRectF &rect, int number, const QColor &color, double size)
 {
-    const double stroke = std::max(1.0, size * 2 / 24);
-    const double diameter = size * 20 / 24 - stroke;
-    const QRectF circle(
-        rect.center().x() - diameter / 2, rect.center().y() - diameter / 2, diameter, diameter);
+    const double stroke = std::max(1.0, size * 1.5 / 24);
+    const double outer = size * 22 / 24;
+    const double diameter = outer - stroke;
+    const QPointF centre = rect.center();
+    const QRectF circle(centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter);
+    const double room = outer / 2 - stroke - std::max(0.75, size / 24);
 
-    QFont digits = fontAt(Fonts::interfaceFamily(), diameter * 0.54, QFont::Bold);
+    const QString digits = QString::number(number);
     QPainterPath text;
-    text.addText(0, 0, digits, QString::number(number));
-    // The widest number still leaves the ring a clear margin.
-    const QRectF bounds = text.boundingRect();
-    const double fit = std::min(1.0, diameter * 0.68 / std::max(1.0, bounds.width()));
+    text.addText(0, 0, fontAt(Fonts::interfaceFamily(), 100, QFont::Bold), digits);
+    const QPointF middle = text.boundingRect().center();
+    const double narrow = digits.size() > 2 ? 0.8 : 1.0;
+    double reach = 1;
+    for (int i = 0; i < text.elementCount(); ++i) {
+        const QPainterPath::Element point = text.elementAt(i);
+        reach = std::max(reach, std::hypot((point.x - middle.x()) * narrow, point.y - middle.y()));
+    }
+    const double scale = room / reach;
     QTransform place;
-    place.translate(circle.center().x(), circle.center().y());
-    place.scale(fit, fit);
-    place.translate(-bounds.center().x(), -bounds.center().y());
+    place.translate(centre.x(), centre.y());
+    place.scale(scale * narrow, scale);
+    place.translate(-middle.x(), -middle.y());
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,6 +1,7 @@
 #include "ui/tavo_settings.h"
 
 #include "core/haptics.h"
+#include "core/look_preferences.h"
 #include "core/preferences.h"
 
 #include <QSettings>
@@ -9,19 +10,7 @@ namespace ui {
 
 namespace {
 
-const QString styleKey = QStringLiteral("tavo.style");
-const QString appearanceKey = QStringLiteral("tavo.appearance");
-const QString tintKey = QStringLiteral("tavo.tint");
 const QString hapticsKey = QStringLiteral("tavo.haptics");
-
-template <typename Choice>
-Choice readChoice(const QSettings &settings, const QString &key, Choice fallback)
-{
-    const auto raw = core::preferenceString(settings, key);
-    if (!raw)
-        return fallback;
-    return Choice::fromRawValue(*raw).value_or(fallback);
-}
 
 } // namespace
 
@@ -29,10 +18,9 @@ TavoSettings::TavoSettings(std::shared_ptr<QSettings> defaults, QObject *parent)
     : QObject(parent)
     , m_defaults(std::move(defaults))
 {
-    m_style = readChoice(*m_defaults, styleKey, core::BoardStyle(core::BoardStyle::clean));
-    m_appearance
-        = readChoice(*m_defaults, appearanceKey, core::Appearance(core::Appearance::system));
-    m_tint = readChoice(*m_defaults, tintKey, core::Tint(core::Tint::tangerine));
+    m_style = core::preferredStyle(*m_defaults);
+    m_appearance = core::preferredAppearance(*m_defaults);
+    m_tint = core::preferredTint(*m_defaults);
     m_haptics = core::preferenceBool(*m_defaults, hapticsKey).value_or(true);
     core::Haptics::shared().setEnabled(m_haptics);
 }
@@ -51,7 +39,7 @@ void TavoSettings::write(const QString &key, const QVariant &value)
 
 void TavoSettings::setStyle(core::BoardStyle style)
 {
-    write(styleKey, style.rawValue());
+    write(core::stylePreferenceKey, style.rawValue());
     if (style == m_style)
         return;
     m_style = style;
@@ -60,7 +48,7 @@ void TavoSettings::setStyle(core::BoardStyle style)
 
 void TavoSettings::setAppearance(core::Appearance appearance)
 {
-    write(appearanceKey, appearance.rawValue());
+    write(core::appearancePreferenceKey, appearance.rawValue());
     if (appearance == m_appearance)
         return;
     m_appearance = appearance;
@@ -69,7 +57,7 @@ void TavoSettings::setAppearance(core::Appearance appearance)
 
 void TavoSettings::setTint(core::Tint tint)
 {
-    write(tintKey, tint.rawValue());
+    write(core::tintPreferenceKey, tint.rawValue());
     if (tint == m_tint)
         return;
     m_tint = tint;

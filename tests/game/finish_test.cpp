@@ -1,5 +1,8 @@
 #include "store_fixture.h"
 
+#include "core/preferences.h"
+
+#include <QDir>
 #include <QJsonObject>
 #include <QSignalSpy>
 
@@ -278,6 +281,50 @@ TEST_F(FinishTest, aSolveRecordedButStillSavedOnlyLeavesTheGames)
     EXPECT_EQ(store->records().size(), 1);
     EXPECT_TRUE(store->games().isEmpty());
     EXPECT_TRUE(fileJson(QStringLiteral("games")).toObject().isEmpty());
+}
+
+// The recovered solve carries the look the player kept in the preferences, and earns its
+// trophies; without a readable choice it is the default look.
+TEST_F(FinishTest, aSolveCutShortIsRecordedInThePlayersStyleAndAppearance)
+{
+    const struct
+    {
+        const char *name;
+        QVariant style;
+        QVariant appearance;
+        core::BoardStyle recordedStyle;
+        core::Appearance recordedAppearance;
+        QStringList trophies; // of these, the ones earned
+    } cases[] = {
+        { "pixel at night", QStringLiteral("pixel"), QStringLiteral("night"),
+            core::BoardStyle::pixel, core::Appearance::night,
+            { QStringLiteral("pixel"), QStringLiteral("night") } },
+        { "book, dark", QStringLiteral("book"), QStringLiteral("dark"), core::BoardStyle::book,
+            core::Appearance::dark, { QStringLiteral("book") } },
+        { "unreadable", QStringLiteral("Pixel"), 3, core::BoardStyle::clean,
+            core::Appearance::system, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.path()).removeRecursively();
+        const auto preferences
+            = core::openPreferences(dir.filePath(QStringLiteral("preferences.json")));
+        preferences->setValue(QStringLiteral("tavo.style"), c.style);
+        preferences->setValue(QStringLiteral("tavo.appearance"), c.appearance);
+        writeGames({ solvedGameOf(dailyOf(today), Difficulty::easy, 200) });
+
+        store = std::make_unique<game::SudokuStore>(
+            dir.path(), [this] { return day; }, nullptr, &factory, preferences.get());
+        ASSERT_EQ(store->records().size(), 1);
+        EXPECT_EQ(store->records()[0].style, c.recordedStyle);
+        EXPECT_EQ(store->records()[0].appearance, c.recordedAppearance);
+        QStringList earned;
+        for (const QString &id :
+            { QStringLiteral("book"), QStringLiteral("pixel"), QStringLiteral("night") })
+            if (store->trophies().contains(id))
+                earned.append(id);
+        EXPECT_EQ(earned, c.trophies);
+    }
 }
 
 // A daily solved yesterday and found at today's start still counts on the day it was solved.

@@ -281,9 +281,9 @@ TEST_F(SudokuStoreTest, latestInProgressNeedsAPlacedDigit)
     EXPECT_EQ(store->latestInProgress()->id, newer.id);
 }
 
-// A clock that gives two saves the same instant, or steps back, leaves the game saved last the
-// latest, whichever id sorts first, and the order outlives a restart.
-TEST_F(SudokuStoreTest, gameSavedLastIsLatestWhateverTheClockSays)
+// A clock that gives two saves the same instant leaves the game saved last the latest, whichever
+// id sorts first, and the order outlives a restart.
+TEST_F(SudokuStoreTest, gameSavedLastIsLatestWhenTheClockTies)
 {
     SavedGame yesterdays = gameOf(dailyOf(today.adding(-1, {})), Difficulty::easy);
     SavedGame practice = gameOf(PuzzleKind::practice(1), Difficulty::easy);
@@ -303,7 +303,6 @@ TEST_F(SudokuStoreTest, gameSavedLastIsLatestWhateverTheClockSays)
         { "practice after daily", yesterdays, practice, practice, noon },
         { "later practice first", secondPractice, practice, practice, noon },
         { "earlier practice first", practice, secondPractice, secondPractice, noon },
-        { "clock set back", practice, yesterdays, practice, noon.addSecs(-3600) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,6 +320,48 @@ TEST_F(SudokuStoreTest, gameSavedLastIsLatestWhateverTheClockSays)
         EXPECT_EQ(store->latestInProgress()->id, c.last.id);
         EXPECT_EQ(store->practiceInProgress(Difficulty::easy)->id, c.latestPractice.id);
     }
+}
+
+// Every save is stamped with the clock's time; only a tie with the last save moves a stamp, by a
+// millisecond. A save under a clock set years ahead does not hold later stamps back.
+TEST_F(SudokuStoreTest, stampsAreTheClockUnlessTheyTieWithTheLastSave)
+{
+    SavedGame daily = gameOf(dailyOf(today), Difficulty::easy);
+    SavedGame practice = gameOf(PuzzleKind::practice(1), Difficulty::easy);
+    for (SavedGame *game : { &daily, &practice })
+        game->values[0] = game->solution[0];
+    const QDateTime noon = testing_game::instant(1'768'132'800);
+    QDateTime now = noon;
+    auto store = makeStore();
+    store->setClock([&now] { return now; });
+    const auto stampOf = [&](const SavedGame &game) { return store->games()[game.id].updatedAt; };
+
+    // Three saves within one millisecond keep their order.
+    store->save(daily);
+    store->save(practice);
+    store->save(daily);
+    EXPECT_EQ(stampOf(practice), noon.addMSecs(1));
+    EXPECT_EQ(stampOf(daily), noon.addMSecs(2));
+
+    // Three years ahead, then the clock is put right: the next save takes the right time.
+    now = noon.addYears(3);
+    store->save(practice);
+    EXPECT_EQ(stampOf(practice), now);
+    now = noon.addSecs(1);
+    store->save(daily);
+    EXPECT_EQ(stampOf(daily), now);
+    EXPECT_EQ(store->latestInProgress()->id, practice.id); // stamped later
+    now = noon.addSecs(2);
+    store->save(practice);
+    EXPECT_EQ(stampOf(practice), now);
+    EXPECT_EQ(store->latestInProgress()->id, practice.id);
+
+    // A restart still sees the tie with the stamp held last.
+    store = makeStore();
+    store->setClock([&now] { return now; });
+    store->save(daily);
+    EXPECT_EQ(stampOf(daily), noon.addSecs(2).addMSecs(1));
+    EXPECT_EQ(store->latestInProgress()->id, daily.id);
 }
 
 TEST_F(SudokuStoreTest, queriesOverRecords)

@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -217,8 +218,8 @@ TEST_P(CircledNumbers, ShowTheirOwnNumberInARing)
     const CircledNumber &c = GetParam();
     const QImage image = drawn(QString::fromLatin1(c.symbol));
     const int mid = side / 2;
-    // The ring, about 20/24 of the symbol across, is inked on all four sides...
-    const int ring = int(std::lround(size * 20 / 24 / 2 - size / 24));
+    // The ring, about 22/24 of the symbol across, is inked on all four sides...
+    const int ring = int(std::lround(size * 22 / 24 / 2 - size * 0.75 / 24));
     for (const QPoint at : { QPoint(mid - ring, mid), QPoint(mid + ring, mid),
              QPoint(mid, mid - ring), QPoint(mid, mid + ring) })
         EXPECT_TRUE(dark(image, at.x(), at.y())) << "ring at " << at.x() << "," << at.y();
@@ -247,6 +248,41 @@ TEST(CircledNumbers, EachNumberIsItsOwn)
     EXPECT_NE(ten, fifty);
     EXPECT_NE(ten, hundred);
     EXPECT_NE(fifty, hundred);
+}
+
+// On a trophy tile of the Me screen the symbol is 0.38 of a 52-point medallion: each number must
+// still stand clear in its ring, its digits as tall as the ring's inside allows, and the ring as
+// large as the icon font's circled glyphs.
+TEST_P(CircledNumbers, StayLegibleAtTheSizeOfATrophyTile)
+{
+    ui::Fonts::registerAll();
+    constexpr int tile = 52;
+    constexpr double symbol = tile * 0.38;
+    QImage image(tile, tile, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        ui::Symbols::paint(painter, QRectF(0, 0, tile, tile),
+            QString::fromLatin1(GetParam().symbol), Qt::black, symbol);
+    }
+    // The rows inked inside the ring (its inner edge lies about 0.4 of the symbol from the
+    // centre) are the digits; the ring's own rows are the whole symbol's height.
+    const double c = tile / 2.0;
+    int top = tile, bottom = -1, ringTop = tile, ringBottom = -1;
+    for (int y = 0; y < tile; ++y) {
+        for (int x = 0; x < tile; ++x) {
+            if (qGray(image.pixel(x, y)) >= 160)
+                continue;
+            ringTop = std::min(ringTop, y);
+            ringBottom = std::max(ringBottom, y);
+            if (std::hypot(x + 0.5 - c, y + 0.5 - c) < symbol * 0.37) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_GE(bottom - top + 1, 7) << "digits " << top << "-" << bottom;
+    EXPECT_GE(ringBottom - ringTop + 1, 18) << "ring " << ringTop << "-" << ringBottom;
 }
 
 INSTANTIATE_TEST_SUITE_P(Trophies, CircledNumbers,

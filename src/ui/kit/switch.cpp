@@ -12,6 +12,13 @@
 
 namespace ui {
 
+namespace {
+
+// Of the off track against the card the switch sits on.
+constexpr double offTrackContrast = 1.3;
+
+} // namespace
+
 Switch::Switch(QWidget *parent)
     : QAbstractButton(parent)
 {
@@ -65,7 +72,10 @@ void Switch::paintEvent(QPaintEvent *)
         QPointF((width() - track.width()) / 2, (height() - track.height()) / 2), track);
     const double radius = theme.isPixel() ? 3 : bounds.height() / 2;
     const double on = std::clamp(m_position, 0.0, 1.0);
-    QColor fill = mix(p.surfaceHigh, p.accent, on);
+    // The raised surface barely differs from the card in the dark looks: an off track moves
+    // towards the ink until it shows.
+    const QColor off = standingOut(p.surfaceHigh, p.surface, p.ink, offTrackContrast);
+    QColor fill = mix(off, p.accent, on);
     if (!isEnabled())
         fill.setAlphaF(0.5f);
     painter.setPen(Qt::NoPen);

@@ -1,0 +1,594 @@
+#include "app/app_menus.h"
+#include "app/main_window.h"
+
+#include "../screens/play/play_fixture.h"
+
+#include "screens/play/hint_banner.h"
+#include "screens/play/play_view.h"
+#include "screens/shell/deep_link_router.h"
+#include "screens/shell/play_host.h"
+#include "screens/shell/play_stack.h"
+#include "screens/shell/sudoku_root_view.h"
+#include "screens/shell/sudoku_router.h"
+#include "screens/shell/tavo_game.h"
+#include "screens/today/sudoku_settings_view.h"
+
+#include "game/puzzle_factory.h"
+#include "game/sudoku_store.h"
+#include "ui/kit/confirmation_dialog.h"
+#include "ui/kit/press_button.h"
+#include "ui/tavo_settings.h"
+
+#include "qt_gtest.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCoroTask>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using app::MenuCommand;
+using engine::Difficulty;
+
+// The open cells of every game here; the rest of the engine's base solution is given.
+constexpr std::initializer_list<int> openCells { 0, 1, 2, 40, 80 };
+
+// Receives the pages the menu opens in the browser.
+class Browser : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+// The real window over a store on a temporary root: the Today tab is a play stack whose routes
+// show the real play screen, the root view has its settings sheet, and new practice puzzles come
+// from a supply of the base puzzle. A daily and a practice game are saved; neither is on screen.
+class MenuActions : public testing::Test
+{
+public:
+    void SetUp() override
+    {
+        const auto makeStore = [this] {
+            return std::make_unique<game::SudokuStore>(
+                root.path(),
+                [] {
+                    return core::Day { 2026, 1, 15 };
+                },
+                nullptr, &factory);
+        };
+        store = makeStore();
+        store->save(newGame(game::PuzzleKind::daily({ 2026, 1, 15 }), Difficulty::easy));
+        store->save(newGame(game::PuzzleKind::daily({ 2026, 1, 15 }), Difficulty::medium));
+        store->save(newGame(game::PuzzleKind::practice(1), Difficulty::easy));
+        // Read back as at a start: the practice counter has moved past the game's number.
+        store = makeStore();
+
+        shell::RootContext context;
+        context.makePage = [this](int tab) -> QWidget * {
+            if (tab != shell::todayTab)
+                return nullptr;
+            shell::PlayHostContext play = shell::PlayHostContext::over(*store, prefs);
+            play.makeView = [this](game::GameSession &session, shell::SudokuRouter &router) {
+                auto *view = new screens::play::PlayView(session, *store, prefs, settings, router);
+                view->setSettingsFactory(makeSettings());
+                view->setSubmit(
+                    [](game::SavedGame,
+                        game::SolveRecord) -> QCoro::Task<std::optional<online::ScoreResult>> {
+                        co_return std::nullopt;
+                    });
+                view->setWait([](double) -> QCoro::Task<> { co_return; });
+                view->setReduceMotion(true);
+                return view;
+            };
+            return new shell::PlayStack(new QWidget, router, play);
+        };
+        context.makeSettings = makeSettings();
+        window = std::make_unique<app::MainWindow>(
+            new shell::TavoRoot({ std::make_shared<shell::SudokuModule>(context) }), settings);
+        window->resize(900, 700);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override
+    {
+        // A menu left open would outlive the window's bar.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        window.reset();
+    }
+
+    std::function<QWidget *()> makeSettings()
+    {
+        return [this] { return new today::SudokuSettingsView(settings, prefs); };
+    }
+
+    static game::SavedGame newGame(const game::PuzzleKind &kind, Difficulty difficulty)
+    {
+        engine::Puzzle puzzle = testing_play::basePuzzleWithout(openCells);
+        puzzle.difficulty = difficulty;
+        return game::SavedGame(kind, puzzle, QDateTime::currentDateTimeUtc());
+    }
+
+    // Opens the game of kind and waits until its play screen has the keys.
+    void open(const game::PuzzleKind &kind, Difficulty difficulty = Difficulty::easy)
+    {
+        router.setPath({ shell::PlayRoute { game::PuzzleSeed::id(kind, difficulty) } });
+        ASSERT_EVENTUALLY(playView() && playView()->isVisible() && playView()->hasFocus());
+    }
+
+    screens::play::PlayView *playView() const
+    {
+        auto *host = window->findChild<shell::PlayHost *>();
+        return host ? qobject_cast<screens::play::PlayView *>(host->playView()) : nullptr;
+    }
+    game::GameSession &session() const
+    {
+        return *window->findChild<shell::PlayHost *>()->session();
+    }
+    const game::SavedGame &game() const { return session().game(); }
+    QAction *action(MenuCommand command) const { return window->menus().action(command); }
+    shell::SudokuRootView *rootView() const { return window->rootView(); }
+
+    // A key as the keyboard sends it to the window: to whatever has the focus.
+    static void key(QKeyCombination combination)
+    {
+        QTest::keyClick(
+            static_cast<QWidget *>(nullptr), combination.key(), combination.keyboardModifiers());
+    }
+    // Selects cell and types its solution digit.
+    void place(int cell)
+    {
+        session().select(cell);
+        key(QKeyCombination(Qt::Key(Qt::Key_0 + engine::Generator::baseGrid()[cell])));
+        ASSERT_NE(game().values[cell], 0);
+    }
+    // Places every digit still missing.
+    void solve()
+    {
+        for (int cell : openCells)
+            if (game().values[cell] == 0)
+                place(cell);
+        ASSERT_TRUE(session().isSolved());
+    }
+
+    // Opens command's menu from the bar, as the pointer does, and leaves it open.
+    QMenu *openMenuOf(MenuCommand command)
+    {
+        QMenu *menu = nullptr;
+        for (QObject *owner : action(command)->associatedObjects())
+            if (auto *found = qobject_cast<QMenu *>(owner))
+                menu = found;
+        EXPECT_TRUE(menu);
+        if (!menu)
+            return nullptr;
+        QMenuBar *bar = window->menuBar();
+        QTest::mouseClick(
+            bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        EXPECT_EVENTUALLY(QApplication::activePopupWidget() == menu);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        return menu;
+    }
+    // Chooses command in its menu with the pointer. A disabled entry leaves the menu open; it is
+    // closed then.
+    void choose(MenuCommand command)
+    {
+        QMenu *menu = openMenuOf(command);
+        if (!menu)
+            return;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action(command)).center());
+        if (QApplication::activePopupWidget() == menu)
+            menu->close();
+        EXPECT_EVENTUALLY(!QApplication::activePopupWidget());
+    }
+
+    QTemporaryDir root;
+    game::SudokuPreferences prefs { core::openPreferences(
+        root.filePath(QStringLiteral("prefs.json"))) };
+    ui::TavoSettings settings { core::openPreferences(
+        root.filePath(QStringLiteral("settings.json"))) };
+    game::PuzzleFactory factory { [](std::string seed, Difficulty difficulty) {
+        engine::Puzzle puzzle = testing_play::basePuzzleWithout(openCells);
+        puzzle.difficulty = difficulty;
+        puzzle.seed = seed;
+        return std::optional<engine::Puzzle>(puzzle);
+    } };
+    shell::SudokuRouter router;
+    std::unique_ptr<game::SudokuStore> store;
+    std::unique_ptr<app::MainWindow> window;
+};
+
+// What the Game, Tavo and Help menus show as they open.
+struct Shown
+{
+    QList<MenuCommand> enabled;
+    QList<MenuCommand> checked;
+    QString pauseTitle = QStringLiteral("Pause");
+    bool operator==(const Shown &) const = default;
+};
+
+void PrintTo(const Shown &shown, std::ostream *out)
+{
+    *out << "enabled";
+    for (MenuCommand command : shown.enabled)
+        *out << ' ' << int(command);
+    *out << ", checked";
+    for (MenuCommand command : shown.checked)
+        *out << ' ' << int(command);
+    *out << ", " << shown.pauseTitle.toStdString();
+}
+
+const QList<MenuCommand> allCommands { MenuCommand::settings, MenuCommand::quit, MenuCommand::pause,
+    MenuCommand::notesMode, MenuCommand::autoNotes, MenuCommand::hint, MenuCommand::restart,
+    MenuCommand::undo, MenuCommand::redo, MenuCommand::newPuzzle, MenuCommand::support };
+
+// One starting state of the window, reached by the player's own moves.
+struct StateCase
+{
+    const char *name;
+    std::optional<game::PuzzleKind> game; // absent: the Today tab, no puzzle
+    std::function<void(MenuActions &)> moves;
+    Shown expected;
+};
+
+void PrintTo(const StateCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class MenuStates : public MenuActions, public testing::WithParamInterface<StateCase>
+{
+};
+
+// Each entry is on exactly when its own condition holds: every row differs from a neighbour in
+// one condition, so an entry reading the wrong one shows the wrong state somewhere.
+TEST_P(MenuStates, GameMenuAsItOpens)
+{
+    const StateCase &row = GetParam();
+    if (row.game)
+        open(*row.game);
+    if (row.moves)
+        row.moves(*this);
+    QApplication::processEvents();
+    for (MenuCommand first : { MenuCommand::pause, MenuCommand::settings, MenuCommand::support }) {
+        QMenu *menu = openMenuOf(first);
+        ASSERT_TRUE(menu);
+        Shown shown;
+        for (MenuCommand command : allCommands) {
+            QAction *entry = action(command);
+            if (!menu->actions().contains(entry))
+                continue;
+            if (entry->isEnabled())
+                shown.enabled.append(command);
+            if (entry->isChecked())
+                shown.checked.append(command);
+        }
+        Shown expected;
+        for (MenuCommand command : row.expected.enabled)
+            if (menu->actions().contains(action(command)))
+                expected.enabled.append(command);
+        for (MenuCommand command : row.expected.checked)
+            if (menu->actions().contains(action(command)))
+                expected.checked.append(command);
+        if (menu->actions().contains(action(MenuCommand::pause))) {
+            shown.pauseTitle = action(MenuCommand::pause)->text();
+            expected.pauseTitle = row.expected.pauseTitle;
+        }
+        EXPECT_EQ(shown, expected) << menu->title().toStdString();
+        menu->close();
+        ASSERT_EVENTUALLY(!QApplication::activePopupWidget());
+    }
+}
+
+using C = MenuCommand;
+const game::PuzzleKind daily = game::PuzzleKind::daily({ 2026, 1, 15 });
+const game::PuzzleKind practice = game::PuzzleKind::practice(1);
+
+INSTANTIATE_TEST_SUITE_P(Window, MenuStates,
+    testing::Values(StateCase { "TodayTab", std::nullopt, nullptr,
+                        { { C::settings, C::quit, C::support }, {} } },
+        StateCase { "FreshDaily", daily, nullptr,
+            { { C::settings, C::quit, C::pause, C::notesMode, C::autoNotes, C::hint, C::restart,
+                  C::support },
+                {} } },
+        // Differs from the fresh daily only in its kind.
+        StateCase { "FreshPractice", practice, nullptr,
+            { { C::settings, C::quit, C::pause, C::notesMode, C::autoNotes, C::hint, C::restart,
+                  C::newPuzzle, C::support },
+                {} } },
+        StateCase { "DailyWithAMove", daily, [](MenuActions &t) { t.place(0); },
+            { { C::settings, C::quit, C::pause, C::notesMode, C::autoNotes, C::hint, C::restart,
+                  C::undo, C::support },
+                {} } },
+        // Its only move undone: something to redo, nothing to undo.
+        StateCase { "DailyWithItsMoveUndone", daily,
+            [](MenuActions &t) {
+                t.place(0);
+                t.key(Qt::CTRL | Qt::Key_Z);
+            },
+            { { C::settings, C::quit, C::pause, C::notesMode, C::autoNotes, C::hint, C::restart,
+                  C::redo, C::support },
+                {} } },
+        StateCase { "PausedWithUndoAndRedo", practice,
+            [](MenuActions &t) {
+                t.place(0);
+                t.place(1);
+                t.key(Qt::CTRL | Qt::Key_Z);
+                t.key(QKeyCombination(Qt::Key_Space));
+            },
+            { { C::settings, C::quit, C::pause, C::notesMode, C::restart, C::newPuzzle,
+                  C::support },
+                {}, QStringLiteral("Resume") } },
+        StateCase { "NotesModeOn", daily, [](MenuActions &t) { t.key(QKeyCombination(Qt::Key_N)); },
+            { { C::settings, C::quit, C::pause, C::notesMode, C::autoNotes, C::hint, C::restart,
+                  C::support },
+                { C::notesMode } } },
+        StateCase { "AutoNotesOn", daily, [](MenuActions &t) { t.choose(MenuCommand::autoNotes); },
+            { { C::settings, C::quit, C::pause, C::notesMode, C::autoNotes, C::hint, C::restart,
+                  C::support },
+                { C::autoNotes } } },
+        StateCase { "SolvedPractice", practice, [](MenuActions &t) { t.solve(); },
+            { { C::settings, C::quit, C::notesMode, C::newPuzzle, C::support }, {} } },
+        StateCase { "SolvedDaily", daily, [](MenuActions &t) { t.solve(); },
+            { { C::settings, C::quit, C::notesMode, C::support }, {} } }),
+    [](const testing::TestParamInfo<StateCase> &info) { return info.param.name; });
+
+// How the player reaches an entry: with the pointer through its menu, or with its shortcut.
+enum class Via { menu, key };
+
+// One entry chosen from a starting state that a wrong action would leave differently.
+struct ActionCase
+{
+    const char *name;
+    game::PuzzleKind kind;
+    MenuCommand command;
+    std::function<void(MenuActions &)> before;
+    std::function<void(MenuActions &)> check;
+    Via via = Via::menu;
+};
+
+void PrintTo(const ActionCase &row, std::ostream *out)
+{
+    *out << row.name << (row.via == Via::menu ? " (menu)" : " (key)");
+}
+
+class MenuEntryEffects : public MenuActions, public testing::WithParamInterface<ActionCase>
+{
+};
+
+TEST_P(MenuEntryEffects, DoWhatTheyName)
+{
+    const ActionCase &row = GetParam();
+    open(row.kind);
+    if (row.before)
+        row.before(*this);
+    QApplication::processEvents();
+    if (row.via == Via::menu) {
+        choose(row.command);
+    } else {
+        ASSERT_FALSE(action(row.command)->shortcut().isEmpty());
+        key(action(row.command)->shortcut()[0]);
+    }
+    row.check(*this);
+}
+
+bool hasCell(const game::SavedGame &game, int cell)
+{
+    return game.values[cell] != 0;
+}
+
+const QList<ActionCase> entryCases {
+    // Two digits placed: undo takes back only the second, restart would clear both.
+    { "Undo", daily, C::undo,
+        [](MenuActions &t) {
+            t.place(0);
+            t.place(1);
+        },
+        [](MenuActions &t) {
+            EXPECT_TRUE(hasCell(t.game(), 0));
+            EXPECT_FALSE(hasCell(t.game(), 1));
+            EXPECT_TRUE(t.session().canRedo());
+            EXPECT_FALSE(hasCell(t.store->games().value(t.game().id), 1)) << "not saved";
+        } },
+    // Both undone: redo brings back only the first.
+    { "Redo", daily, C::redo,
+        [](MenuActions &t) {
+            t.place(0);
+            t.place(1);
+            t.key(Qt::CTRL | Qt::Key_Z);
+            t.key(Qt::CTRL | Qt::Key_Z);
+        },
+        [](MenuActions &t) {
+            EXPECT_TRUE(hasCell(t.game(), 0));
+            EXPECT_FALSE(hasCell(t.game(), 1));
+            EXPECT_TRUE(t.session().canRedo());
+            EXPECT_TRUE(hasCell(t.store->games().value(t.game().id), 0)) << "not saved";
+        } },
+    { "Pause", daily, C::pause, [](MenuActions &t) { t.place(0); },
+        [](MenuActions &t) {
+            EXPECT_TRUE(t.session().isPaused());
+            EXPECT_EVENTUALLY(t.playView()->pausedCard()->isVisible());
+            EXPECT_EQ(t.action(C::pause)->text(), QStringLiteral("Resume"));
+            EXPECT_TRUE(hasCell(t.game(), 0));
+        } },
+    { "Resume", daily, C::pause,
+        [](MenuActions &t) {
+            t.place(0);
+            t.key(QKeyCombination(Qt::Key_Space));
+            ASSERT_TRUE(t.session().isPaused());
+        },
+        [](MenuActions &t) {
+            EXPECT_FALSE(t.session().isPaused());
+            EXPECT_EVENTUALLY(!t.playView()->pausedCard()->isVisible());
+            EXPECT_EQ(t.action(C::pause)->text(), QStringLiteral("Pause"));
+        } },
+    // Notes Mode switches the input, not the automatic notes.
+    { "NotesModeOn", daily, C::notesMode, nullptr,
+        [](MenuActions &t) {
+            EXPECT_EQ(t.session().mode(), game::InputMode::pencil);
+            EXPECT_FALSE(t.game().autoNotes);
+            EXPECT_TRUE(t.action(C::notesMode)->isChecked());
+        } },
+    { "NotesModeOff", daily, C::notesMode,
+        [](MenuActions &t) { t.key(QKeyCombination(Qt::Key_N)); },
+        [](MenuActions &t) {
+            EXPECT_EQ(t.session().mode(), game::InputMode::pen);
+            EXPECT_FALSE(t.action(C::notesMode)->isChecked());
+        } },
+    // Auto Notes switches the automatic notes, kept with the game, not the input.
+    { "AutoNotesOn", daily, C::autoNotes, nullptr,
+        [](MenuActions &t) {
+            EXPECT_TRUE(t.game().autoNotes);
+            EXPECT_TRUE(t.store->games().value(t.game().id).autoNotes);
+            EXPECT_EQ(t.session().mode(), game::InputMode::pen);
+            EXPECT_TRUE(t.action(C::autoNotes)->isChecked());
+            EXPECT_FALSE(t.action(C::notesMode)->isChecked());
+        } },
+    { "AutoNotesOff", daily, C::autoNotes,
+        [](MenuActions &t) {
+            t.choose(C::autoNotes);
+            ASSERT_TRUE(t.game().autoNotes);
+        },
+        [](MenuActions &t) {
+            EXPECT_FALSE(t.game().autoNotes);
+            EXPECT_FALSE(t.store->games().value(t.game().id).autoNotes);
+            EXPECT_FALSE(t.action(C::autoNotes)->isChecked());
+        } },
+    { "Hint", daily, C::hint, nullptr,
+        [](MenuActions &t) {
+            EXPECT_TRUE(t.session().hint().has_value());
+            EXPECT_EVENTUALLY(
+                t.playView()->hintBanner() && t.playView()->hintBanner()->isVisible());
+            EXPECT_FALSE(t.session().isPaused());
+        } },
+    // Restart asks first; its answer clears every placed digit, where undo would clear one.
+    { "Restart", daily, C::restart,
+        [](MenuActions &t) {
+            t.place(0);
+            t.place(1);
+        },
+        [](MenuActions &t) {
+            ASSERT_TRUE(t.playView()->isConfirmingRestart());
+            EXPECT_TRUE(hasCell(t.game(), 0) && hasCell(t.game(), 1)) << "restarted unasked";
+            QAbstractButton *yes = t.playView()->restartConfirmation()->destructiveButton();
+            QTest::mouseClick(yes, Qt::LeftButton, {}, yes->rect().center());
+            EXPECT_EVENTUALLY(!t.playView()->isConfirmingRestart());
+            EXPECT_FALSE(hasCell(t.game(), 0) || hasCell(t.game(), 1));
+            EXPECT_FALSE(t.session().canUndo());
+            const game::SavedGame saved = t.store->games().value(t.game().id);
+            EXPECT_FALSE(hasCell(saved, 0) || hasCell(saved, 1));
+        } },
+    // A new practice puzzle with the next number; the one under way stays saved as it was.
+    { "NewPuzzle", practice, C::newPuzzle, [](MenuActions &t) { t.place(0); },
+        [](MenuActions &t) {
+            const QString next = QStringLiteral("practice:easy:2");
+            EXPECT_EVENTUALLY(t.playView() && t.game().id == next && t.playView()->isVisible());
+            ASSERT_EQ(t.router.path().size(), 1);
+            EXPECT_EQ(t.router.path().last().id, next);
+            EXPECT_FALSE(hasCell(t.game(), 0));
+            EXPECT_TRUE(hasCell(t.store->games().value(QStringLiteral("practice:easy:1")), 0));
+            EXPECT_EQ(t.store->practiceNumber(Difficulty::easy), 3);
+        } },
+    // With a puzzle on screen Settings opens the play screen's own sheet, not the root view's.
+    { "SettingsOverAPuzzle", daily, C::settings, nullptr,
+        [](MenuActions &t) {
+            EXPECT_TRUE(t.playView()->isShowingSettings());
+            EXPECT_FALSE(t.rootView()->isShowingSettings());
+        } },
+};
+
+// Every case by the menu, and by its shortcut where it has one.
+std::vector<ActionCase> byMenuAndKey()
+{
+    std::vector<ActionCase> rows;
+    for (const ActionCase &row : entryCases) {
+        rows.push_back(row);
+        ActionCase byKey = row;
+        byKey.via = Via::key;
+        if (row.command != C::autoNotes && row.command != C::restart)
+            rows.push_back(byKey);
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, MenuEntryEffects, testing::ValuesIn(byMenuAndKey()),
+    [](const testing::TestParamInfo<ActionCase> &info) {
+        return std::string(info.param.name) + (info.param.via == Via::menu ? "ByMenu" : "ByKey");
+    });
+
+// Without a puzzle, Settings opens the root view's sheet, by the menu and by Ctrl+,.
+TEST_F(MenuActions, SettingsOnTheTodayTabOpensTheRootViewsSheet)
+{
+    choose(C::settings);
+    EXPECT_TRUE(rootView()->isShowingSettings());
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Escape);
+    ASSERT_EVENTUALLY(!rootView()->isShowingSettings());
+    key(Qt::CTRL | Qt::Key_Comma);
+    EXPECT_TRUE(rootView()->isShowingSettings());
+    EXPECT_FALSE(playView());
+}
+
+// Quit and Tavo Support stay on with no puzzle and behind a sheet.
+TEST_F(MenuActions, QuitAndSupportReachPastASheet)
+{
+    Browser browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+    QSignalSpy quit(&window->menus(), &app::AppMenus::quitRequested);
+
+    choose(C::support);
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened[0].path(), QStringLiteral("/support/"));
+    EXPECT_EQ(quit.count(), 0);
+
+    key(Qt::CTRL | Qt::Key_Comma);
+    ASSERT_TRUE(rootView()->isShowingSettings());
+    choose(C::support);
+    EXPECT_EQ(browser.opened.size(), 2);
+    key(Qt::CTRL | Qt::Key_Q);
+    EXPECT_EQ(quit.count(), 1);
+    choose(C::quit);
+    EXPECT_EQ(quit.count(), 2);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+// The shortcuts of the entries that are off while paused do nothing, while Notes Mode beside them
+// still acts. New Puzzle on the medium daily would move on to the easy one, which is unsolved.
+TEST_F(MenuActions, ShortcutsOfEntriesThatAreOffDoNothing)
+{
+    open(daily, Difficulty::medium);
+    const QString medium = game().id;
+    place(0);
+    key(QKeyCombination(Qt::Key_Space));
+    ASSERT_TRUE(session().isPaused());
+    for (QKeyCombination off : { QKeyCombination(Qt::Key_H), Qt::CTRL | Qt::Key_Z,
+             Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_N })
+        key(off);
+    QApplication::processEvents();
+    EXPECT_FALSE(session().hint());
+    EXPECT_TRUE(hasCell(game(), 0));
+    EXPECT_EQ(router.path().last().id, medium);
+    EXPECT_EQ(game().id, medium);
+    EXPECT_TRUE(session().isPaused());
+    key(QKeyCombination(Qt::Key_N));
+    EXPECT_EQ(session().mode(), game::InputMode::pencil);
+}
+
+} // namespace
+
+#include "menu_actions_test.moc"

@@ -279,6 +279,50 @@ INSTANTIATE_TEST_SUITE_P(HintActions, StepHint,
         StepCase { "h_closes", Control::hKey, std::nullopt }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// ---- A lone single
+
+// A single at the selected cell is first only pointed at: the first answer shows its digit
+// without placing it, the second places it; closing in between leaves the cell empty.
+TEST_F(HintActions, ALoneSingleIsPointedAtThenShownThenPlaced)
+{
+    playPractice();
+    showFocused();
+    pressCell(40);
+    type(Qt::Key_H);
+    ASSERT_NE(steps(), nullptr);
+    ASSERT_EQ(steps()->steps.size(), 1u);
+    EXPECT_EQ(steps()->stage, Hint::Stage::nudge);
+    EXPECT_EQ(banner()->primaryText(), QStringLiteral("Reveal"));
+    EXPECT_TRUE(banner()->progress()->isHidden());
+    EXPECT_FALSE(banner()->showsBackButton());
+    EXPECT_EQ(session->hint()->previewDigit(), std::nullopt);
+
+    const int digit = solution()[40];
+    type(Qt::Key_Return);
+    ASSERT_NE(steps(), nullptr);
+    EXPECT_EQ(steps()->stage, Hint::Stage::detail);
+    EXPECT_EQ(banner()->primaryText(), QStringLiteral("Place %1").arg(digit));
+    EXPECT_EQ(session->game().values[40], 0);
+    EXPECT_EQ(shown(40), QStringLiteral("Row 5, column 5, empty"));
+
+    type(Qt::Key_Return);
+    EXPECT_FALSE(session->hint());
+    EXPECT_EQ(session->game().values[40], digit);
+    EXPECT_EQ(stored().values[40], digit);
+    EXPECT_EQ(session->game().hintsUsed, 1);
+
+    // Asked again elsewhere and closed at the detail: nothing is placed.
+    pressCell(80);
+    type(Qt::Key_H);
+    type(Qt::Key_Return);
+    ASSERT_NE(steps(), nullptr);
+    ASSERT_EQ(steps()->stage, Hint::Stage::detail);
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(session->hint());
+    EXPECT_EQ(session->game().values[80], 0);
+    EXPECT_EQ(session->game().hintsUsed, 2);
+}
+
 // ---- Revealing a cell
 
 // With no short chain to explain, the hint reveals the selected empty cell: its button shows the

@@ -15,11 +15,12 @@
 #include "screens/today/themed_scroll_page.h"
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/navigation_stack.h"
+#include "ui/kit/pull_to_refresh.h"
 #include "ui/kit/sheet.h"
 
 #include <QDesktopServices>
-#include <QKeySequence>
-#include <QShortcut>
+#include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace me {
@@ -57,11 +58,6 @@ MeView::MeView(MeContext context, QWidget *parent)
 
     connect(m_sheet, &SelectionSheet::dismissed, this, [this] { dismiss(m_presented); });
 
-    auto *refreshKeys = new QShortcut(this);
-    refreshKeys->setKeys({ QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R) });
-    refreshKeys->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(refreshKeys, &QShortcut::activated, this, &MeView::startRefresh);
-
     core::ProfileStore &profile = m_context.store.profile();
     connect(&profile, &core::ProfileStore::lookChanged, this, &MeView::refreshHeader);
     connect(&profile, &core::ProfileStore::localAvatarDataChanged, this, &MeView::refreshHeader);
@@ -95,9 +91,21 @@ QWidget *MeView::buildColumn()
         [this](AccountRow::Target target) { activate(target); });
     m_children = { paddedAbove(m_header, 8), m_accomplishments, m_stickers, streak, bests,
         m_trophies, m_accountSection };
-    return today::themedColumnPage({ m_children[0], m_children[1], m_children[2], m_children[3],
-                                       m_children[4], m_children[5], m_children[6] },
-        28);
+    auto *indicatorRow = new QWidget;
+    QWidget *page
+        = today::themedColumnPage({ indicatorRow, m_children[0], m_children[1], m_children[2],
+                                      m_children[3], m_children[4], m_children[5], m_children[6] },
+            28);
+    m_scroll = page->findChild<QScrollArea *>();
+    m_pull = new ui::PullToRefresh(m_scroll, this, Qt::WidgetWithChildrenShortcut, 18);
+    connect(m_pull, &ui::PullToRefresh::triggered, this, &MeView::startRefresh);
+    // The indicator turns above the profile card, centred, and takes no room while it rests.
+    auto *row = new QHBoxLayout(indicatorRow);
+    row->setContentsMargins(0, 12, 0, 0);
+    row->addWidget(m_pull->indicator(), 0, Qt::AlignHCenter);
+    indicatorRow->setVisible(false);
+    connect(m_pull, &ui::PullToRefresh::refreshingChanged, indicatorRow, &QWidget::setVisible);
+    return page;
 }
 
 void MeView::refreshHeader()
@@ -303,17 +311,26 @@ QCoro::Task<> MeView::refresh()
         m_context.refreshDay();
     if (!account.isSignedIn())
         co_return;
-    m_refreshing = true;
+    m_pull->setRefreshing(true);
     co_await account.refresh();
     co_await store.syncOnline(account); // even when the refresh just ended the session
     if (self)
-        self->m_refreshing = false;
+        self->m_pull->setRefreshing(false);
+}
+
+bool MeView::isRefreshing() const
+{
+    return m_pull->isRefreshing();
+}
+
+ui::Spinner *MeView::refreshIndicator() const
+{
+    return m_pull->indicator();
 }
 
 void MeView::startRefresh()
 {
-    if (!m_refreshing)
-        refresh();
+    refresh();
 }
 
 } // namespace me

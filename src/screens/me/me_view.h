@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
+
 namespace game {
 class SudokuStore;
 }
@@ -22,7 +24,9 @@ class Account;
 namespace ui {
 class ConfirmationDialog;
 class NavigationStack;
+class PullToRefresh;
 class Sheet;
+class Spinner;
 } // namespace ui
 
 namespace me {
@@ -41,7 +45,7 @@ struct MeContext
     game::SudokuStore &store; // its profile store is the player's profile
     online::Account &account;
     AvatarImageCache &avatars;
-    // Re-reads today's day and publishes the widget snapshot; the first step of F5 and Ctrl+R.
+    // Re-reads today's day and publishes the widget snapshot; the first step of a refresh.
     std::function<void()> refreshDay {};
     // The product's web site, an https address.
     QUrl site = SitePages::defaultSite();
@@ -59,9 +63,10 @@ struct MeContext
 
 // The Me tab: one scrolling column of the player's profile card, accomplishments, stickers, daily
 // streak, personal bests, trophies and account rows, with its own navigation stack for the
-// sticker book. It presents the tab's sheets (one at a time) and the sign-out confirmation; F5
-// and Ctrl+R refresh it. It keeps only what it presents; the data lives in the store, the profile
-// store and the account, and every part follows them.
+// sticker book. It presents the tab's sheets (one at a time) and the sign-out confirmation; a
+// pull of the wheel past the top of the page, F5 and Ctrl+R refresh it. It keeps only what it
+// presents; the data lives in the store, the profile store and the account, and every part follows
+// them.
 class MeView : public QWidget
 {
     Q_OBJECT
@@ -100,7 +105,7 @@ public:
     // out it sends nothing). The photo version is left to the root view's refresh. Failures are
     // absorbed.
     QCoro::Task<> refresh();
-    bool isRefreshing() const { return m_refreshing; }
+    bool isRefreshing() const;
 
     // The parts, for tests.
     ProfileHeader *header() const { return m_header; }
@@ -110,6 +115,9 @@ public:
     AccountSection *account() const { return m_accountSection; }
     // The seven children of the column, top to bottom.
     QList<QWidget *> columnParts() const { return m_children; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+    // Turns above the profile card while a refresh runs.
+    ui::Spinner *refreshIndicator() const;
 
 private:
     enum class Presented { none, editor, signIn, blocked, accountAction, sticker };
@@ -137,7 +145,8 @@ private:
     std::optional<core::Sticker> m_selectedSticker;
     SelectionSheet *m_sheet;
     QPointer<ui::ConfirmationDialog> m_signOut;
-    bool m_refreshing = false;
+    QScrollArea *m_scroll = nullptr;
+    ui::PullToRefresh *m_pull = nullptr;
 };
 
 } // namespace me

@@ -7,6 +7,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/kit/symbol_view.h"
 #include "ui/kit/themed_label.h"
+#include "ui/kit/transitions.h"
 #include "ui/symbols.h"
 #include "ui/theme_scope.h"
 
@@ -103,12 +104,21 @@ LeaderboardBoard::LeaderboardBoard(
         = new ui::ThemedLabel(QString(), TextStyle::ui(12, QFont::Medium, &ui::Palette::inkSoft));
     m_caption->setContentsMargins(4, 0, 0, 0);
     m_empty = buildEmptyCard();
+    m_area = new QWidget;
+    m_area->setObjectName(QStringLiteral("boardArea"));
+    m_area->setAttribute(Qt::WA_TranslucentBackground);
+    auto *area = new QVBoxLayout(m_area);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(14);
+    for (QWidget *part : { m_loading, m_errorCard, static_cast<QWidget *>(m_list),
+             static_cast<QWidget *>(m_caption), m_empty })
+        area->addWidget(part);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    for (QWidget *part : { m_rankCard, m_join, m_loading, m_errorCard,
-             static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_caption), m_empty })
-        layout->addWidget(part);
+    layout->addWidget(m_rankCard);
+    layout->addWidget(m_join);
+    layout->addWidget(m_area);
     setContent({});
 }
 
@@ -211,6 +221,10 @@ QWidget *LeaderboardBoard::buildEmptyCard()
 
 void LeaderboardBoard::setContent(const BoardContent &content)
 {
+    const std::optional<QStringList> usernames = entryUsernames(content.board);
+    if (usernames != m_usernames && !ui::reduceMotionOf(this))
+        ui::crossFade(m_area, ui::Ease::easeOut(0.2)); // another list of players eases in
+    m_usernames = usernames;
     m_content = content;
     m_state = boardState(content.loading, content.error.has_value(), content.board);
     showOwnCard();

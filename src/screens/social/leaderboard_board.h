@@ -63,6 +63,7 @@ public:
     BoardState state() const { return m_state; }
 
     // The parts, for tests.
+    QWidget *boardArea() const { return m_area; }
     QWidget *rankCard() const { return m_rankCard; }
     QString rankLine() const;
     QWidget *cleanBadge() const { return m_clean; }
@@ -105,12 +106,14 @@ private:
     me::AvatarImageCache &m_cache;
     BoardContent m_content;
     BoardState m_state = BoardState::empty;
+    std::optional<QStringList> m_usernames; // of the entries shown; none without a board
     // What the rows were last made from.
     QList<online::LeaderboardEntry> m_rowsEntries;
     std::optional<online::LeaderboardEntry> m_rowsMe;
     std::optional<QString> m_rowsUsername;
     bool m_rowsMade = false;
 
+    QWidget *m_area; // the state of the board, under the rank card
     QWidget *m_rankCard;
     ui::ThemedLabel *m_rank = nullptr;
     QWidget *m_clean = nullptr;

@@ -16,7 +16,9 @@
 #include "ui/kit/sheet.h"
 #include "ui/kit/text_button.h"
 #include "ui/kit/themed_label.h"
+#include "ui/kit/transitions.h"
 #include "ui/symbols.h"
+#include "ui/theme_scope.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -127,13 +129,16 @@ QWidget *LeaderboardPanel::buildStepper()
     backToToday->fitText(QSizeF(8, 4));
     backToToday->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_backToToday = backToToday;
-    auto *middle = new QVBoxLayout;
+    m_titleBox = new QWidget;
+    m_titleBox->setAttribute(Qt::WA_TranslucentBackground);
+    auto *middle = new QVBoxLayout(m_titleBox);
+    middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(2);
     middle->addWidget(m_title, 0, Qt::AlignHCenter);
     middle->addWidget(m_backToToday, 0, Qt::AlignHCenter);
     row->addWidget(m_previous, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    row->addLayout(middle);
+    row->addWidget(m_titleBox);
     row->addStretch(1);
     row->addWidget(m_next, 0, Qt::AlignVCenter);
     connect(m_previous, &QAbstractButton::clicked, this, [this] { stepDay(-1); });
@@ -170,18 +175,28 @@ void LeaderboardPanel::setRefreshNonce(int nonce)
 
 void LeaderboardPanel::stepDay(int step)
 {
-    if (const std::optional<core::Day> target
-        = steppedDay(shownDay(), step, m_store.currentDay())) {
-        m_day = *target; // a fixed day from now on, even when it is today
-        m_picker->update();
-        followKey();
-    }
+    if (const std::optional<core::Day> target = steppedDay(shownDay(), step, m_store.currentDay()))
+        changeDay(*target); // a fixed day from now on, even when it is today
 }
 
 void LeaderboardPanel::backToToday()
 {
     core::Haptics::shared().play(core::Haptics::Event::tick);
-    m_day = m_store.currentDay();
+    changeDay(m_store.currentDay());
+}
+
+void LeaderboardPanel::changeDay(const core::Day &day)
+{
+    if (day != shownDay() && !ui::reduceMotionOf(this)) {
+        // What the day changes eases out: the title, "Back to today", the dimming of "Next
+        // day" and the picker's marks fade from the old day's to the new one's.
+        const ui::Curve curve = ui::Ease::easeOut(0.2);
+        ui::crossFade(m_titleBox, curve);
+        if (m_next->isEnabled() != (day < m_store.currentDay()))
+            ui::crossFade(m_next, curve);
+        ui::crossFade(m_picker, curve);
+    }
+    m_day = day;
     m_picker->update();
     followKey();
 }

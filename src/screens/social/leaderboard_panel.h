@@ -92,6 +92,7 @@ public:
     ui::PressButton *nextButton() const { return m_next; }
     ui::PressButton *backToTodayButton() const { return m_backToToday; }
     QString title() const;
+    QWidget *titleBox() const { return m_titleBox; }
     today::DifficultyPicker *difficultyPicker() const { return m_picker; }
     ui::SegmentedControl *scopePicker() const { return m_scope; }
     LeaderboardBoard *boardView() const { return m_boardView; }
@@ -108,6 +109,8 @@ protected:
 
 private:
     QWidget *buildStepper();
+    // Shows day from now on, fading what changes with it.
+    void changeDay(const core::Day &day);
     void followKey();
     // Loads the board of the current key unless it is the one loaded last.
     void loadKey();
@@ -133,6 +136,7 @@ private:
 
     ui::PressButton *m_previous = nullptr;
     ui::PressButton *m_next = nullptr;
+    QWidget *m_titleBox = nullptr; // the title over "Back to today"
     ui::ThemedLabel *m_title = nullptr;
     ui::PressButton *m_backToToday = nullptr;
     today::DifficultyPicker *m_picker = nullptr;

@@ -168,6 +168,16 @@ BoardState boardState(bool loading, bool hasError, const std::optional<online::L
     return BoardState::empty;
 }
 
+std::optional<QStringList> entryUsernames(const std::optional<online::Leaderboard> &board)
+{
+    if (!board)
+        return std::nullopt;
+    QStringList usernames;
+    for (const online::LeaderboardEntry &entry : board->entries)
+        usernames.append(entry.username);
+    return usernames;
+}
+
 QList<BoardRow> boardRows(
     const online::Leaderboard &board, const std::optional<QString> &signedInUsername)
 {

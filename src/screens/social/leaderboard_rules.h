@@ -8,6 +8,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <set>
@@ -92,6 +93,9 @@ std::optional<QColor> medalColor(qint64 rank);
 // Which of its four states the board area shows.
 enum class BoardState { loading, error, rows, empty };
 BoardState boardState(bool loading, bool hasError, const std::optional<online::Leaderboard> &board);
+// The usernames of board's entries in order; none without a board. The board area eases to its
+// new state whenever they change.
+std::optional<QStringList> entryUsernames(const std::optional<online::Leaderboard> &board);
 
 // One row of the list card, in order.
 struct BoardRow

@@ -89,6 +89,7 @@ SignInView::SignInView(online::Account &account, core::ProfileStore &profile,
     setAccessibleName(modeTitle(true));
     m_avatar->setLocalData(profile.localAvatarData());
     errorLine()->setObjectName(QStringLiteral("signInError"));
+    errorLine()->setAnimated(true);
     submitButton()->setObjectName(QStringLiteral("submit"));
     m_validation->setWordWrap(true);
 
@@ -240,7 +241,7 @@ void SignInView::refresh()
     m_bar->setTitle(modeTitle(creating));
     submitButton()->setTitle(modeTitle(creating));
     m_footnote->setText(footnoteText(creating));
-    m_check->setVisible(m_form.showsCheckmark());
+    m_check->setShown(m_form.showsCheckmark());
 
     const bool typed = !m_form.password.isEmpty();
     m_reveal->setVisible(typed);

@@ -10,6 +10,7 @@
 #include "ui/kit/symbol_view.h"
 #include "ui/kit/text_button.h"
 #include "ui/kit/themed_label.h"
+#include "ui/kit/transitions.h"
 #include "ui/theme_scope.h"
 
 #include <QEvent>
@@ -228,16 +229,24 @@ ErrorLine::ErrorLine(QWidget *parent)
     hide();
 }
 
-QString ErrorLine::text() const
-{
-    return m_label->text();
-}
-
 void ErrorLine::setText(const QString &text)
 {
-    m_label->setText(text);
+    if (text == m_text)
+        return;
+    const bool wasShown = !m_text.isEmpty();
+    m_text = text;
     setAccessibleName(text);
-    setVisible(!text.isEmpty());
+    std::optional<ui::Curve> curve;
+    if (m_animated && !ui::reduceMotionOf(this))
+        curve = ui::Ease::easeOut(0.2);
+    if (text.isEmpty()) {
+        ui::reveal(this, false, curve); // the old text fades out with the line
+        return;
+    }
+    if (wasShown && curve && isVisible())
+        ui::crossFade(this, *curve);
+    m_label->setText(text);
+    ui::reveal(this, true, curve);
 }
 
 ThemedLineEdit::ThemedLineEdit(

@@ -104,11 +104,17 @@ class ErrorLine : public QWidget
 public:
     explicit ErrorLine(QWidget *parent = nullptr);
 
-    QString text() const;
+    QString text() const { return m_text; }
     // Empty hides the line.
     void setText(const QString &text);
+    // From now on the line opens with a fade as its text comes and closes as it goes (easing
+    // out over 0.2 s, what lies below moving with it), and a new text fades in over the old.
+    // Not under reduce motion.
+    void setAnimated(bool animated) { m_animated = animated; }
 
 private:
+    QString m_text;
+    bool m_animated = false;
     ui::SymbolView *m_symbol;
     ui::ThemedLabel *m_label;
 };

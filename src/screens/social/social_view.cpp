@@ -12,9 +12,9 @@
 #include "online/account.h"
 #include "online/shown_text.h"
 #include "ui/controls.h"
+#include "ui/kit/pull_to_refresh.h"
 #include "ui/kit/segmented_control.h"
 #include "ui/kit/sheet.h"
-#include "ui/kit/spinner.h"
 #include "ui/kit/themed_label.h"
 #include "ui/sticker_view.h"
 #include "ui/theme_scope.h"
@@ -22,14 +22,9 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <cmath>
 
@@ -41,8 +36,6 @@ using ui::TextStyle;
 
 constexpr double stickerSize = 70;
 constexpr double stickerOverlap = 14;
-// How far the wheel must turn upwards at the top of the page to refresh: two notches.
-constexpr double pullDistance = 240;
 
 // The invitation's three stickers side by side, each overlapping the next.
 class StickerRow : public QWidget
@@ -77,25 +70,17 @@ SocialView::SocialView(online::Account &account, game::SudokuStore &store,
     , m_account(account)
     , m_store(store)
     , m_cache(cache)
-    , m_pullReset(new QTimer(this))
 {
     setAccessibleName(QStringLiteral("Friends"));
-    QWidget *page
-        = today::themedColumnPage({ buildHeader(), buildInvitation(), buildSignedIn() }, 22);
+    auto *header = new QWidget;
+    QWidget *page = today::themedColumnPage({ header, buildInvitation(), buildSignedIn() }, 22);
     m_scroll = page->findChild<QScrollArea *>();
-    m_scroll->viewport()->installEventFilter(this);
+    m_pull = new ui::PullToRefresh(m_scroll, this, Qt::WindowShortcut, 18);
+    connect(m_pull, &ui::PullToRefresh::triggered, this, &SocialView::startRefresh);
+    buildHeader(header);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(page);
-
-    m_pullReset->setSingleShot(true);
-    m_pullReset->setInterval(500);
-    connect(m_pullReset, &QTimer::timeout, this, [this] { m_pull = 0; });
-    for (const QKeySequence &keys :
-        { QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R) }) {
-        auto *shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, &SocialView::startRefresh);
-    }
 
     m_signIn = new ui::SheetPresenter(
         this,
@@ -109,22 +94,18 @@ SocialView::SocialView(online::Account &account, game::SudokuStore &store,
     followAccount();
 }
 
-QWidget *SocialView::buildHeader()
+void SocialView::buildHeader(QWidget *header)
 {
-    auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 12, 0, 0);
     auto *title = new ui::ThemedTitle(QStringLiteral("Friends"), 40);
-    m_spinner = new ui::Spinner(18);
-    m_spinner->hide();
     m_handle = new HandleChip;
     row->addWidget(title, 0, Qt::AlignBottom);
     row->addSpacing(12);
-    row->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    row->addWidget(m_pull->indicator(), 0, Qt::AlignVCenter);
     row->addStretch();
     // Lowered to sit about on the title's baseline.
     row->addWidget(m_handle, 0, Qt::AlignBottom);
-    return header;
 }
 
 QWidget *SocialView::buildInvitation()
@@ -244,17 +225,22 @@ void SocialView::rebuildPanel()
         m_panelSlot->addWidget(m_panel);
 }
 
+bool SocialView::isRefreshing() const
+{
+    return m_pull->isRefreshing();
+}
+
 QCoro::Task<> SocialView::refresh()
 {
-    if (m_refreshing)
+    if (isRefreshing())
         co_return;
     QPointer self(this);
     online::Account &account = m_account;
     game::SudokuStore &store = m_store;
-    setRefreshing(true);
+    m_pull->setRefreshing(true);
     store.refreshDay();
     if (!account.isSignedIn()) {
-        setRefreshing(false);
+        m_pull->setRefreshing(false);
         co_return;
     }
     co_await account.refresh();
@@ -262,39 +248,13 @@ QCoro::Task<> SocialView::refresh()
     if (!self)
         co_return;
     ++m_refreshNonce;
-    setRefreshing(false);
+    m_pull->setRefreshing(false);
     Q_EMIT refreshNonceChanged(m_refreshNonce);
 }
 
 void SocialView::startRefresh()
 {
     refresh();
-}
-
-void SocialView::setRefreshing(bool refreshing)
-{
-    m_refreshing = refreshing;
-    m_spinner->setVisible(refreshing);
-}
-
-bool SocialView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
-        const auto *wheel = static_cast<QWheelEvent *>(event);
-        const QScrollBar *bar = m_scroll->verticalScrollBar();
-        const int delta = wheel->angleDelta().y();
-        if (bar->value() == bar->minimum() && delta > 0) {
-            m_pull += delta;
-            m_pullReset->start();
-            if (m_pull >= pullDistance) {
-                m_pull = 0;
-                startRefresh();
-            }
-        } else {
-            m_pull = 0;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 HandleChip::HandleChip(QWidget *parent)

@@ -9,7 +9,6 @@
 #include <functional>
 
 class QScrollArea;
-class QTimer;
 class QVBoxLayout;
 
 namespace game {
@@ -22,9 +21,9 @@ namespace online {
 class Account;
 }
 namespace ui {
+class PullToRefresh;
 class SegmentedControl;
 class SheetPresenter;
-class Spinner;
 class ThemedTitle;
 } // namespace ui
 
@@ -58,7 +57,7 @@ public:
     Section section() const { return m_section; }
     void setSection(Section section);
     int refreshNonce() const { return m_refreshNonce; }
-    bool isRefreshing() const { return m_refreshing; }
+    bool isRefreshing() const;
     // The refresh of a pull; a request while one runs is dropped.
     QCoro::Task<> refresh();
     bool isSigningIn() const;
@@ -81,16 +80,14 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildHeader();
+    void buildHeader(QWidget *header);
     QWidget *buildInvitation();
     QWidget *buildSignedIn();
     void followAccount();
     void setFriendsTitle(const QString &title);
     void rebuildPanel();
-    void setRefreshing(bool refreshing);
     void startRefresh();
 
     online::Account &m_account;
@@ -99,14 +96,11 @@ private:
     PanelFactory m_makePanel;
     Section m_section = leaderboard;
     int m_refreshNonce = 0;
-    bool m_refreshing = false;
     bool m_wasSignedIn = false;
     bool m_measuredOnShow = false; // the first Show made everything below measure again
-    double m_pull = 0; // wheel travel past the top, in eighths of a degree
-    QTimer *m_pullReset;
+    ui::PullToRefresh *m_pull = nullptr;
 
     HandleChip *m_handle = nullptr;
-    ui::Spinner *m_spinner = nullptr;
     QWidget *m_invitation = nullptr;
     CapsuleButton *m_openSignIn = nullptr;
     QWidget *m_signedIn = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,33 @@ void SymbolView::bounce()
     });
 }
 
+void SymbolView::setShown(bool shown)
+{
+    if (shown == m_shown && (m_transition || isHidden() != shown))
+        return; // there already, or on its way
+    m_shown = shown;
+    if (m_transition)
+        m_transition->stop();
+    if (reduceMotionOf(this) || !parentWidget() || !parentWidget()->isVisible()) {
+        m_presence = 1;
+        setVisible(shown);
+        update();
+        return;
+    }
+    const double from = isHidden() ? 0 : m_presence;
+    const double to = shown ? 1 : 0;
+    m_presence = from;
+    show();
+    m_transition = animate(this, Ease::easeOut(0.2), [this, from, to](double progress) {
+        m_presence = from + (to - from) * std::clamp(progress, 0.0, 1.0);
+        update();
+        if (progress >= 1 && !m_shown) {
+            hide();
+            m_presence = 1;
+        }
+    });
+}
+
 QSize SymbolView::sizeHint() const
 {
     const int side = int(std::ceil(m_size * 1.25));
@@ -57,9 +85,12 @@ void SymbolView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setOpacity(m_presence);
+    // A shown symbol grows from a hundredth of its size.
+    const double scale = m_scale * (0.01 + 0.99 * m_presence);
     const QPointF centre = QRectF(rect()).center();
     painter.translate(centre);
-    painter.scale(m_scale, m_scale);
+    painter.scale(scale, scale);
     painter.translate(-centre);
     Symbols::paint(painter, QRectF(rect()), m_name, themeOf(this).palette.*m_role, m_size);
 }

@@ -2,7 +2,10 @@
 
 #include "ui/palette.h"
 
+#include <QPointer>
 #include <QWidget>
+
+class QVariantAnimation;
 
 namespace ui {
 
@@ -20,6 +23,14 @@ public:
     void setRole(QColor Palette::*role);
     // A short spring-back scale: grows, then settles.
     void bounce();
+    // Shows the symbol growing from nearly nothing about its centre while it fades in, or shrinks
+    // and fades it before it hides; at once under reduce motion or while its window is hidden.
+    // Turned around midway, it goes back from where it is.
+    void setShown(bool shown);
+    // Where the last setShown heads: the symbol stays visible until a hiding transition ends.
+    bool isShown() const { return m_shown; }
+    // How far shown it is drawn, 0 to 1: its scale (from nearly 0) and its opacity.
+    double presence() const { return m_presence; }
 
     QSize sizeHint() const override;
 
@@ -31,6 +42,9 @@ private:
     double m_size;
     QColor Palette::*m_role;
     double m_scale = 1;
+    bool m_shown = true;
+    double m_presence = 1;
+    QPointer<QVariantAnimation> m_transition;
 };
 
 } // namespace ui

@@ -1,12 +1,15 @@
 #include "ui/kit/transitions.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -55,6 +58,55 @@ QGraphicsOpacityEffect *opacityEffect(QWidget *widget)
     return effect;
 }
 
+// What reveal keeps of a widget between its calls: where the widget heads and how far open it
+// is drawn (0 closed, 1 open). It belongs to the widget.
+class Reveal : public QObject
+{
+public:
+    explicit Reveal(QWidget *widget)
+        : QObject(widget)
+        , shown(!widget->isHidden())
+        , open(shown ? 1 : 0)
+    {
+        setObjectName(name());
+    }
+
+    static QString name() { return QStringLiteral("ui.reveal"); }
+    static Reveal *of(const QWidget *widget)
+    {
+        return dynamic_cast<Reveal *>(
+            widget->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly));
+    }
+
+    bool shown;
+    double open;
+    int fullHeight = 0;
+    QPointer<QVariantAnimation> run;
+};
+
+// The height the widget takes at its width.
+int naturalHeight(const QWidget *widget)
+{
+    if (widget->hasHeightForWidth())
+        return widget->heightForWidth(widget->width());
+    return widget->sizeHint().height();
+}
+
+void drawOpen(QWidget *widget, const Reveal &state)
+{
+    opacityEffect(widget)->setOpacity(state.open);
+    widget->setMaximumHeight(int(std::lround(state.fullHeight * state.open)));
+}
+
+// At rest: no effect, no height cap, shown or hidden.
+void settle(QWidget *widget, Reveal &state)
+{
+    state.open = state.shown ? 1 : 0;
+    widget->setGraphicsEffect(nullptr);
+    widget->setMaximumHeight(QWIDGETSIZE_MAX);
+    widget->setVisible(state.shown);
+}
+
 } // namespace
 
 void crossFade(QWidget *widget, const Curve &curve)
@@ -98,6 +150,48 @@ void fadeOut(QWidget *widget, const Curve &curve)
             widget->setGraphicsEffect(nullptr);
         }
     });
+}
+
+void reveal(QWidget *widget, bool shown, const std::optional<Curve> &curve)
+{
+    Reveal *state = Reveal::of(widget);
+    if (!state)
+        state = new Reveal(widget);
+    if (shown == state->shown && (state->run || widget->isHidden() != shown))
+        return; // there already, or on its way
+    state->shown = shown;
+    if (state->run)
+        state->run->stop();
+    const QWidget *parent = widget->parentWidget();
+    if (!curve || !parent || !parent->isVisible()) {
+        settle(widget, *state);
+        return;
+    }
+    const double from = widget->isHidden() ? 0 : state->open;
+    const double to = shown ? 1 : 0;
+    if (widget->isHidden()) {
+        widget->setMaximumHeight(0);
+        widget->show();
+    }
+    if (parent->layout())
+        parent->layout()->activate(); // gives the widget the width it opens at
+    state->open = from;
+    state->fullHeight = naturalHeight(widget);
+    drawOpen(widget, *state);
+    state->run = animate(widget, *curve, [widget, state, from, to](double progress) {
+        if (progress >= 1) {
+            settle(widget, *state);
+            return;
+        }
+        state->open = from + (to - from) * std::clamp(progress, 0.0, 1.0);
+        drawOpen(widget, *state);
+    });
+}
+
+bool isRevealed(const QWidget *widget)
+{
+    const Reveal *state = Reveal::of(widget);
+    return state ? state->shown : !widget->isHidden();
 }
 
 void moveAndFadeIn(QWidget *widget, QPoint offset, const Curve &curve)

@@ -2,6 +2,8 @@
 
 #include "ui/kit/animation.h"
 
+#include <optional>
+
 class QWidget;
 
 namespace ui {
@@ -13,6 +15,14 @@ void crossFade(QWidget *widget, const Curve &curve);
 // Fades a widget in (opacity 0 → 1) or out (1 → 0, then hides it) along curve.
 void fadeIn(QWidget *widget, const Curve &curve);
 void fadeOut(QWidget *widget, const Curve &curve);
+
+// Opens a widget's room in its layout from nothing to its full height while it fades in, so what
+// lies below moves down along curve; closing runs the other way and hides the widget at the end.
+// Called again midway, it turns around from where it is; asked for what is already so, it does
+// nothing. Without curve it jumps there at once.
+void reveal(QWidget *widget, bool shown, const std::optional<Curve> &curve);
+// Whether the last reveal of widget opens it (a widget never revealed: whether it is shown).
+bool isRevealed(const QWidget *widget);
 
 // Moves a widget in from offset (relative to its place) while fading it in.
 void moveAndFadeIn(QWidget *widget, QPoint offset, const Curve &curve);

@@ -17,6 +17,7 @@
 #include "ui/kit/navigation_stack.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
+#include "ui/kit/spinner.h"
 #include "ui/theme_scope.h"
 
 #include <QAbstractButton>
@@ -282,6 +283,76 @@ TEST_F(MeActions, ARefreshKeyPressedWhileOneRunsSendsNoSecond)
     service.server().releaseHeld();
     ASSERT_EVENTUALLY(!view->isRefreshing());
     EXPECT_EQ(requestsSince(before).count(QStringLiteral("GET me")), 1);
+}
+
+// Turns of the wheel over the Me page, as notches (positive: upwards).
+void turnWheel(me::MeView *view, std::initializer_list<int> notches)
+{
+    QWidget *viewport = view->scrollArea()->viewport();
+    const QPointF at(viewport->width() / 2.0, 40);
+    for (const int notch : notches) {
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, notch * 120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+}
+
+// Two notches upwards at the top of the page pull it down: the indicator turns above the profile
+// card while the account refreshes and the store synchronises, and goes when they are done.
+TEST_F(MeActions, AWheelPastTheTopRefreshesWithItsIndicator)
+{
+    signIn();
+    show();
+    ASSERT_EQ(view->scrollArea()->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(view->refreshIndicator()->isVisible());
+    service.inject(fake::Fault::hold().on("GET", QStringLiteral("me")));
+    const qsizetype before = service.requests().size();
+    turnWheel(view, { 1, 1 });
+    ASSERT_EVENTUALLY(requestsSince(before).contains(QStringLiteral("GET me")));
+    EXPECT_TRUE(view->isRefreshing());
+    EXPECT_TRUE(view->refreshIndicator()->isVisible());
+    EXPECT_TRUE(view->refreshIndicator()->isSpinning());
+    EXPECT_LT(view->refreshIndicator()->mapTo(view, QPoint(0, 0)).y(),
+        view->header()->mapTo(view, QPoint(0, 0)).y());
+    turnWheel(view, { 1, 1 }); // a pull while one runs asks for nothing more
+    service.server().releaseHeld();
+    ASSERT_EVENTUALLY(!view->isRefreshing());
+    EXPECT_FALSE(view->refreshIndicator()->isVisible());
+    const QStringList sent = requestsSince(before);
+    EXPECT_EQ(sent.count(QStringLiteral("GET me")), 1);
+    EXPECT_TRUE(sent.contains(QStringLiteral("PUT me/stats"))) << sent.join(u", ").toStdString();
+}
+
+// Wheels that are no pull past the top: one notch, a turn downwards (which also ends the notch
+// before it), or a page scrolled down whose first notch up only brings it back to the top. None
+// sends anything.
+TEST_F(MeActions, AWheelThatIsNotPastTheTopSendsNothing)
+{
+    signIn();
+    show();
+    QScrollBar *bar = view->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 120); // the page scrolls at the smallest window
+    const struct
+    {
+        const char *name;
+        int scrolledTo;
+        std::initializer_list<int> notches;
+    } cases[] = {
+        { "one notch", 0, { 1 } },
+        { "downwards at the top", 0, { -1, -1 } },
+        { "from below the top", 40, { 1, 1 } },
+    };
+    const qsizetype before = service.requests().size();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->setValue(c.scrolledTo);
+        turnWheel(view, c.notches);
+        EXPECT_FALSE(view->isRefreshing());
+        EXPECT_FALSE(view->refreshIndicator()->isVisible());
+    }
+    bar->setValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(requestsSince(before), QStringList {});
 }
 
 // Each account row pressed: the sheet it asks for (with its action) or the page it opens.

@@ -1,13 +1,15 @@
 // The Me screen signed in and signed out, for a fresh profile and for months of play, in every
 // style, light and night: the window at its least size, a wide one, and the whole column; and the
-// sign-out question. Each is probed for the look's page, cards and inks.
+// sign-out question, and the page refreshing. Each is probed for the look's page, cards and inks.
 
 #include "me_view_fixture.h"
 #include "render_looks.h"
 
 #include "render_probes.h"
 
+#include "screens/me/profile_header.h"
 #include "ui/kit/confirmation_dialog.h"
+#include "ui/kit/spinner.h"
 #include "ui/kit/sheet.h"
 #include "ui/theme_scope.h"
 
@@ -68,7 +70,9 @@ protected:
         return context;
     }
 
-    void render(const QString &what, QSize size, bool confirm = false)
+    enum class Shown { page, signOut, refreshing };
+
+    void render(const QString &what, QSize size, Shown shown = Shown::page)
     {
         ui::ThemeScope scope(GetParam().look.theme());
         auto *view = new me::MeView(offeringContext());
@@ -76,10 +80,27 @@ protected:
         scope.resize(size);
         scope.show();
         settleLayouts();
+        const bool confirm = shown == Shown::signOut;
         if (confirm)
             view->setConfirmSignOut(true);
+        if (shown == Shown::refreshing) {
+            service.inject(fake::Fault::hold().on("GET", QStringLiteral("me")));
+            view->refresh();
+            ASSERT_TRUE(view->isRefreshing());
+        }
         const QImage image = tavo_test::grabSettled(scope);
         const ui::Theme &theme = scope.theme();
+        if (shown == Shown::refreshing) {
+            // The indicator turns centred above the profile card, in the page's soft ink.
+            const QRect indicator = tavo_test::placeIn(view->refreshIndicator(), &scope);
+            const QRect card = tavo_test::placeIn(view->header(), &scope);
+            EXPECT_TRUE(tavo_test::inked(
+                image, indicator, theme.palette.inkSoft, "the refresh indicator", 4));
+            EXPECT_LT(indicator.bottom(), card.top());
+            EXPECT_NEAR(indicator.center().x(), card.center().x(), 2);
+            service.server().releaseHeld();
+            ASSERT_EVENTUALLY(!view->isRefreshing());
+        }
         if (confirm) {
             auto *dialog = scope.findChild<ui::ConfirmationDialog *>();
             ASSERT_TRUE(dialog);
@@ -99,8 +120,11 @@ TEST_P(MeRender, DrawsThePage)
     render(QStringLiteral("880"), QSize(880, 620));
     render(QStringLiteral("1280"), QSize(1280, 800));
     render(QStringLiteral("column"), QSize(880, 3800));
-    if (GetParam().signedIn && !GetParam().rich)
-        render(QStringLiteral("sign-out"), QSize(880, 620), true);
+    if (GetParam().signedIn && !GetParam().rich) {
+        render(QStringLiteral("sign-out"), QSize(880, 620), Shown::signOut);
+        render(QStringLiteral("refreshing-880"), QSize(880, 620), Shown::refreshing);
+        render(QStringLiteral("refreshing-1920"), QSize(1920, 1080), Shown::refreshing);
+    }
 }
 
 std::vector<MeRenderCase> cases()

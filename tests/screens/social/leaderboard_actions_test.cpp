@@ -5,6 +5,8 @@
 #include "leaderboard_fixture.h"
 #include "social_actions.h"
 
+#include "render_probes.h"
+
 #include "screens/social/player_sheet.h"
 #include "screens/social/social_parts.h"
 #include "screens/today/difficulty_picker.h"
@@ -381,6 +383,7 @@ TEST_F(LeaderboardActions, TheDifficultyMarksAreTheShownDays)
     ASSERT_TRUE(settled(panel));
     today::DifficultyPicker *picker = panel->difficultyPicker();
     const auto segment = [picker](int index) {
+        EXPECT_EVENTUALLY(tavo_test::atRest(picker)); // the marks fade to another day's
         QApplication::processEvents();
         const QImage image = picker->grab().toImage();
         const qreal ratio = image.devicePixelRatio();

@@ -18,9 +18,10 @@ inline const auto &looks = testing_me::renderLooks;
 
 // The Friends tab as scope shows it, probed in the scope's look: a sheet over it when one is up,
 // else the page (its bare bottom-left corner, the title in ink, the cards in sight, at least
-// minLabels labels in their inks).
+// minLabels labels in their inks). Its short animations end first.
 inline QImage probeScreen(ui::ThemeScope &scope, QWidget *page, int minLabels)
 {
+    EXPECT_EVENTUALLY(tavo_test::atRest(&scope));
     const QImage image = tavo_test::grabSettled(scope);
     if (auto *sheet = scope.findChild<ui::Sheet *>()) {
         tavo_test::expectSheet(image, &scope, sheet, scope.theme(), minLabels);

@@ -57,7 +57,7 @@ TEST_F(SignInActions, PressingTheModeSwitchTurnsTheSheetAndClearsOnlyTheError)
     EXPECT_TRUE(view->isCreating());
     EXPECT_EQ(view->bar()->title(), QStringLiteral("Create account"));
     EXPECT_TRUE(view->footnote()->text().startsWith(QStringLiteral("Just a username")));
-    EXPECT_FALSE(view->errorLine()->isVisible());
+    EXPECT_EVENTUALLY(!view->errorLine()->isVisible());
     EXPECT_EQ(view->usernameField()->text(), QStringLiteral("ann"));
     EXPECT_EQ(view->passwordField()->text(), QStringLiteral("not-her-password"));
 }
@@ -260,7 +260,7 @@ TEST_F(SignInActions, TheFormIsCheckedAtEachKeyTyped)
         }
         EXPECT_EQ(view->validationLabel()->isVisible(), step.problem.has_value());
         EXPECT_EQ(view->validationLabel()->text(), step.problem.value_or(QString()));
-        EXPECT_EQ(view->checkmark()->isVisible(), step.checkmark);
+        EXPECT_EQ(view->checkmark()->isShown(), step.checkmark);
         EXPECT_EQ(view->revealButton()->isVisible(), step.reveal);
         EXPECT_EQ(view->submitButton()->isEnabled(), step.canSend);
     }

@@ -97,7 +97,7 @@ TEST_F(SignInViewTest, ValidatesAsTheNameAndPasswordAreTyped)
     EXPECT_EQ(view->bar()->title(), QStringLiteral("Sign in"));
     EXPECT_EQ(view->submitButton()->title(), QStringLiteral("Sign in"));
     EXPECT_FALSE(view->validationLabel()->isVisible());
-    EXPECT_FALSE(view->checkmark()->isVisible());
+    EXPECT_FALSE(view->checkmark()->isShown()); // and gone once its fade ends
     EXPECT_TRUE(view->submitButton()->isEnabled());
 }
 
@@ -222,7 +222,7 @@ TEST_F(SignInViewTest, ARefusedLoginShowsWhyAndKeepsTheTypedValues)
     EXPECT_EQ(dismissed.count(), 0);
 
     view->setCreating(true); // switching modes clears only the error
-    EXPECT_FALSE(view->errorLine()->isVisible());
+    EXPECT_EVENTUALLY(!view->errorLine()->isVisible());
     EXPECT_EQ(view->usernameField()->text(), QStringLiteral("ann"));
     EXPECT_EQ(view->passwordField()->text(), QStringLiteral("wrong-password"));
 }

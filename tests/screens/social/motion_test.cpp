@@ -1,0 +1,358 @@
+// The short animations of the social screens, frame by frame on a clock the test moves: the
+// sign-in sheet's error line and check mark, the leaderboard's day change and its board area.
+// Each ends where the screen at rest would be, turns around midway from where it is, stays
+// still under reduce motion, and leaves nothing running when its screen closes midway.
+
+#include "leaderboard_fixture.h"
+#include "social_actions.h"
+
+#include "screens/social/sign_in_view.h"
+#include "screens/social/social_parts.h"
+#include "screens/social/social_view.h"
+#include "screens/today/difficulty_picker.h"
+
+#include "animation_clock.h"
+
+#include "ui/kit/symbol_view.h"
+#include "ui/kit/transitions.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <cstdlib>
+
+namespace {
+
+using core::Day;
+using social::BoardState;
+using tavo_test::AnimationClock;
+using tavo_test::runningAnimations;
+
+// The opacity the line is drawn at: 1 without an effect.
+double opacityOf(const QWidget *widget)
+{
+    const auto *effect = qobject_cast<const QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+// The box of pixels drawn over the background in image (its top left pixel); empty when
+// nothing is.
+QRect inkBox(const QImage &image)
+{
+    const QColor ground = image.pixelColor(0, 0);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor seen = image.pixelColor(x, y);
+            if (std::abs(seen.red() - ground.red()) + std::abs(seen.green() - ground.green())
+                    + std::abs(seen.blue() - ground.blue())
+                > 12)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+// Every animation now running under root ends (and is gone) once the clock has moved past it.
+void expectAllEnd(AnimationClock &clock, const QObject *root, int ms = 250)
+{
+    const QList<QPointer<QVariantAnimation>> running = runningAnimations(root);
+    clock.advanceBy(ms);
+    for (const QPointer<QVariantAnimation> &animation : running)
+        EXPECT_TRUE(animation.isNull());
+    EXPECT_TRUE(runningAnimations(root).isEmpty());
+}
+
+class SignInMotion : public socialtest::SocialFixture
+{
+protected:
+    social::SignInView *makeView()
+    {
+        auto *view = new social::SignInView(account, store.profile(), store, cache);
+        show(view);
+        return view;
+    }
+    // A refused sign-in: the sheet shows why.
+    void failSignIn(social::SignInView *view)
+    {
+        service.addUser(QStringLiteral("ann"));
+        view->setCreating(false);
+        view->usernameField()->setText(QStringLiteral("ann"));
+        view->passwordField()->setText(QStringLiteral("wrong-password"));
+        socialtest::press(view->submitButton());
+        ASSERT_TRUE(socialtest::waitFor([&] { return !view->isBusy(); }));
+        ASSERT_TRUE(view->error().has_value());
+    }
+
+    AnimationClock clock;
+};
+
+TEST_F(SignInMotion, TheErrorLineEasesOpenWithAFadeAndClosesTheSameWay)
+{
+    auto *view = makeView();
+    failSignIn(view);
+    social::ErrorLine *line = view->errorLine();
+    ASSERT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), QString::fromUtf16(u"That username and password don\u2019t match."));
+    EXPECT_EQ(opacityOf(line), 0.0);
+    EXPECT_EQ(line->maximumHeight(), 0);
+    const int full = line->heightForWidth(line->width());
+    ASSERT_GT(full, 0);
+
+    // Halfway through its 0.2 s, an ease-out is well past half.
+    clock.advanceBy(100);
+    EXPECT_GT(opacityOf(line), 0.6);
+    EXPECT_LT(opacityOf(line), 1.0);
+    EXPECT_GT(line->maximumHeight(), full / 2);
+    EXPECT_LT(line->maximumHeight(), full);
+    expectAllEnd(clock, line);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->graphicsEffect(), nullptr);
+    EXPECT_EQ(line->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(line->height(), full);
+
+    // Another mode clears the error: the line fades and closes, then hides.
+    view->setCreating(true);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->text().isEmpty());
+    clock.advanceBy(100);
+    EXPECT_GT(opacityOf(line), 0.0);
+    EXPECT_LT(opacityOf(line), 0.4);
+    EXPECT_LT(line->maximumHeight(), full / 2);
+    expectAllEnd(clock, line);
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_EQ(line->graphicsEffect(), nullptr);
+    EXPECT_EQ(line->maximumHeight(), QWIDGETSIZE_MAX);
+}
+
+// The check mark of a good name grows from nearly nothing about its centre as it fades in; a
+// name spoilt midway sends it back from where it is, and mended again it comes back from there.
+TEST_F(SignInMotion, TheCheckMarkGrowsFromItsCentreAndTurnsAroundMidway)
+{
+    auto *view = makeView();
+    ui::SymbolView *check = view->checkmark();
+    ASSERT_FALSE(check->isVisible());
+    view->usernameField()->setText(QStringLiteral("ann"));
+    EXPECT_TRUE(check->isShown());
+    EXPECT_TRUE(check->isVisible());
+    EXPECT_EQ(check->presence(), 0.0);
+
+    clock.advanceBy(32);
+    ASSERT_GT(check->presence(), 0.0);
+    ASSERT_LT(check->presence(), 0.5);
+    const QImage early = check->grab().toImage();
+    expectAllEnd(clock, check);
+    EXPECT_EQ(check->presence(), 1.0);
+    const QImage rest = check->grab().toImage();
+    const QRect small = inkBox(early);
+    const QRect whole = inkBox(rest);
+    ASSERT_FALSE(whole.isEmpty());
+    ASSERT_FALSE(small.isEmpty());
+    EXPECT_LT(small.width(), whole.width() / 2);
+    EXPECT_NEAR(small.center().x(), whole.center().x(), 1.5);
+    EXPECT_NEAR(small.center().y(), whole.center().y(), 1.5);
+
+    view->usernameField()->setText(QStringLiteral("a"));
+    EXPECT_FALSE(check->isShown());
+    EXPECT_TRUE(check->isVisible()); // on its way out
+    clock.advanceBy(100);
+    const double midway = check->presence();
+    EXPECT_GT(midway, 0.0);
+    EXPECT_LT(midway, 0.4);
+
+    view->usernameField()->setText(QStringLiteral("ann"));
+    EXPECT_TRUE(check->isShown());
+    EXPECT_EQ(check->presence(), midway); // no jump
+    expectAllEnd(clock, check);
+    EXPECT_TRUE(check->isVisible());
+    EXPECT_EQ(check->presence(), 1.0);
+
+    view->usernameField()->clear();
+    expectAllEnd(clock, check);
+    EXPECT_FALSE(check->isVisible());
+}
+
+TEST_F(SignInMotion, ReduceMotionShowsAndHidesAtOnce)
+{
+    scope.setReduceMotion(true);
+    auto *view = makeView();
+    view->usernameField()->setText(QStringLiteral("ann"));
+    EXPECT_TRUE(view->checkmark()->isVisible());
+    EXPECT_EQ(view->checkmark()->presence(), 1.0);
+    failSignIn(view);
+    EXPECT_TRUE(view->errorLine()->isVisible());
+    EXPECT_EQ(view->errorLine()->graphicsEffect(), nullptr);
+    EXPECT_TRUE(runningAnimations(view->errorLine()).isEmpty());
+    view->setCreating(true);
+    view->usernameField()->setText(QStringLiteral("a"));
+    EXPECT_FALSE(view->errorLine()->isVisible());
+    EXPECT_FALSE(view->checkmark()->isVisible());
+    EXPECT_TRUE(runningAnimations(view->errorLine()).isEmpty());
+    EXPECT_TRUE(runningAnimations(view->checkmark()).isEmpty());
+}
+
+// The sheet closed while its line opens and its check mark grows: both animations go with it,
+// and time moving on touches nothing of it (the sanitizer would see it).
+TEST_F(SignInMotion, ClosingTheSheetMidwayLeavesNothingRunning)
+{
+    auto *friends = new social::SocialView(account, store, cache);
+    show(friends);
+    friends->setSigningIn(true);
+    QPointer<social::SignInView> view = scope.findChild<social::SignInView *>();
+    ASSERT_FALSE(view.isNull());
+    clock.advanceBy(500); // the sheet is up
+    failSignIn(view);
+    clock.advanceBy(250);
+    view->setCreating(true); // the line closes as the good name's check mark grows
+    clock.advanceBy(50);
+    QList<QPointer<QVariantAnimation>> running = runningAnimations(view->errorLine());
+    running += runningAnimations(view->checkmark());
+    ASSERT_EQ(running.size(), 2);
+
+    friends->setSigningIn(false);
+    clock.advanceBy(1000);
+    EXPECT_TRUE(view.isNull());
+    for (const QPointer<QVariantAnimation> &animation : running)
+        EXPECT_TRUE(animation.isNull());
+    EXPECT_TRUE(runningAnimations(&scope).isEmpty());
+}
+
+class LeaderboardMotion : public socialtest::LeaderboardFixture
+{
+protected:
+    // A panel on today's board of three, with yesterday's board of two behind it, at rest.
+    social::LeaderboardPanel *restingPanel()
+    {
+        signInAnn();
+        fillBoard(m_today, QStringLiteral("easy"), 3);
+        fillBoard(Day(2026, 3, 13), QStringLiteral("easy"), 2);
+        auto *panel = showPanel();
+        EXPECT_TRUE(settled(panel));
+        clock.advanceBy(300);
+        EXPECT_TRUE(fades(panel).isEmpty());
+        return panel;
+    }
+    // The 0.2 s animations running under part.
+    static int fifthOfASecond(const QWidget *part)
+    {
+        int count = 0;
+        for (const QPointer<QVariantAnimation> &animation : runningAnimations(part))
+            count += animation->duration() == 200;
+        return count;
+    }
+    // The animations of the parts that fade with the day or the board.
+    static QList<QPointer<QVariantAnimation>> fades(const social::LeaderboardPanel *panel)
+    {
+        QList<QPointer<QVariantAnimation>> running;
+        const QList<const QWidget *> parts { panel->titleBox(), panel->nextButton(),
+            panel->difficultyPicker(), panel->boardView()->boardArea() };
+        for (const QWidget *part : parts)
+            running += runningAnimations(part);
+        return running;
+    }
+    // Loads the board again for the tab's next refresh and waits for it to land.
+    void refreshBoard(social::LeaderboardPanel *panel)
+    {
+        QSignalSpy loaded(panel, &social::LeaderboardPanel::loaded);
+        panel->setRefreshNonce(++m_nonce);
+        ASSERT_TRUE(socialtest::waitFor([&] { return loaded.count() > 0; }));
+    }
+
+    int m_nonce = 0;
+
+    AnimationClock clock;
+};
+
+// A step of the day fades the title, "Back to today", the dimming of "Next day" and the
+// picker's marks from the old day to the new one; the new day's values are there at once.
+TEST_F(LeaderboardMotion, SteppingTheDayFadesOverToTheNewDay)
+{
+    social::LeaderboardPanel *panel = restingPanel();
+    panel->previousButton()->click();
+    EXPECT_NE(panel->title(), QStringLiteral("Today"));
+    EXPECT_TRUE(panel->backToTodayButton()->isVisible());
+    EXPECT_TRUE(panel->nextButton()->isEnabled());
+    EXPECT_EQ(fifthOfASecond(panel->titleBox()), 1);
+    EXPECT_EQ(fifthOfASecond(panel->nextButton()), 1);
+    EXPECT_EQ(fifthOfASecond(panel->difficultyPicker()), 1);
+    EXPECT_EQ(fifthOfASecond(panel->previousButton()), 0);
+    const QList<QPointer<QVariantAnimation>> running = fades(panel);
+    ASSERT_TRUE(settled(panel)); // the day's board came meanwhile, and eases in too
+    clock.advanceBy(250);
+    for (const QPointer<QVariantAnimation> &animation : running)
+        EXPECT_TRUE(animation.isNull());
+    EXPECT_TRUE(fades(panel).isEmpty());
+    // Nothing is left over the title: only its own parts.
+    EXPECT_EQ(
+        panel->titleBox()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(),
+        2);
+
+    panel->backToTodayButton()->click();
+    EXPECT_EQ(panel->title(), QStringLiteral("Today"));
+    EXPECT_EQ(fifthOfASecond(panel->titleBox()), 1);
+    ASSERT_TRUE(settled(panel));
+    clock.advanceBy(500); // with the press of the button's own spring
+    EXPECT_TRUE(fades(panel).isEmpty());
+    EXPECT_FALSE(panel->backToTodayButton()->isVisible());
+
+    // Back on today already: nothing changes, nothing fades.
+    ASSERT_TRUE(settled(panel));
+    clock.advanceBy(300);
+    panel->backToTodayButton()->click();
+    EXPECT_EQ(fifthOfASecond(panel->titleBox()), 0);
+    ASSERT_TRUE(settled(panel));
+}
+
+// The board area eases to its new state whenever the usernames of its rows change, and only
+// then: a refresh that brings the same players keeps it still.
+TEST_F(LeaderboardMotion, TheBoardAreaEasesWhenItsPlayersChange)
+{
+    social::LeaderboardPanel *panel = restingPanel();
+    const social::LeaderboardBoard *board = panel->boardView();
+    refreshBoard(panel);
+    EXPECT_EQ(board->state(), BoardState::rows);
+    EXPECT_EQ(fifthOfASecond(board->boardArea()), 0);
+
+    fillBoard(m_today, QStringLiteral("easy"), 4); // a fourth player joins
+    refreshBoard(panel);
+    ASSERT_EQ(board->rows().size(), 4);
+    EXPECT_EQ(fifthOfASecond(board->boardArea()), 1);
+    expectAllEnd(clock, board->boardArea());
+
+    // Another scope drops the rows for the loading view, then brings the friends' board.
+    panel->setFriendsOnly(true);
+    EXPECT_EQ(board->state(), BoardState::loading);
+    EXPECT_EQ(fifthOfASecond(board->boardArea()), 1);
+    ASSERT_TRUE(settled(panel));
+    expectAllEnd(clock, board->boardArea());
+    EXPECT_EQ(board->state(), BoardState::empty);
+    EXPECT_TRUE(board->emptyCard()->isVisible());
+}
+
+TEST_F(LeaderboardMotion, ReduceMotionChangesTheDayAndTheBoardAtOnce)
+{
+    scope.setReduceMotion(true);
+    social::LeaderboardPanel *panel = restingPanel();
+    panel->previousButton()->click();
+    EXPECT_TRUE(fades(panel).isEmpty());
+    ASSERT_TRUE(settled(panel));
+    EXPECT_EQ(panel->boardView()->rows().size(), 2);
+    EXPECT_TRUE(fades(panel).isEmpty());
+}
+
+// The panel taken down while the day and the board fade: nothing of it runs on.
+TEST_F(LeaderboardMotion, ClosingThePanelMidwayLeavesNothingRunning)
+{
+    social::LeaderboardPanel *panel = restingPanel();
+    panel->previousButton()->click();
+    clock.advanceBy(50);
+    const QList<QPointer<QVariantAnimation>> running = fades(panel);
+    ASSERT_GE(running.size(), 4); // the title, "Next day", the marks, the board going
+    scope.setContent(nullptr);
+    clock.advanceBy(300);
+    for (const QPointer<QVariantAnimation> &animation : running)
+        EXPECT_TRUE(animation.isNull());
+}
+
+} // namespace

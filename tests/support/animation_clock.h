@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QAbstractAnimation>
+#include <QAnimationDriver>
+#include <QCoreApplication>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace tavo_test {
+
+// Stands in for the clock of Qt's animations (the kit's springs, eases and fades) while it lives:
+// time stands still until advanceBy() moves it, so a test sees the frames it asks for however
+// busy the machine is. Timers (spinners, delays) keep their own clock.
+class AnimationClock : public QAnimationDriver
+{
+public:
+    AnimationClock() { install(); }
+    ~AnimationClock() override { uninstall(); }
+
+    // Moves time on by ms in frames of 16 ms, the event loop turning before each one (so that
+    // animations started meanwhile take their first frame).
+    void advanceBy(int ms)
+    {
+        while (ms > 0) {
+            QCoreApplication::processEvents();
+            const int frame = std::min(ms, 16);
+            m_time += frame;
+            ms -= frame;
+            advanceAnimation();
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Time since the animations last started running (Qt adds it to where they were then).
+    qint64 elapsed() const override { return m_time - m_startedAt; }
+
+protected:
+    void advance() override { } // only the test moves time
+    void start() override
+    {
+        m_startedAt = m_time;
+        QAnimationDriver::start();
+    }
+
+private:
+    qint64 m_time = 0;
+    qint64 m_startedAt = 0;
+};
+
+// The animations under root (its own and its parts') that have not stopped.
+inline QList<QPointer<QVariantAnimation>> runningAnimations(const QObject *root)
+{
+    QList<QPointer<QVariantAnimation>> running;
+    for (QVariantAnimation *animation : root->findChildren<QVariantAnimation *>())
+        if (animation->state() != QAbstractAnimation::Stopped)
+            running.append(animation);
+    return running;
+}
+
+} // namespace tavo_test

@@ -189,12 +189,23 @@ void StickerView::stopFilm()
     }
 }
 
-double StickerView::filmAngle() const
+FilmMotion StickerView::filmMotion() const
 {
     if (reduceMotionOf(this))
+        return FilmMotion::still;
+    return m_tilt.isAvailable() ? FilmMotion::tilt : FilmMotion::clock;
+}
+
+double StickerView::filmAngle() const
+{
+    switch (filmMotion()) {
+    case FilmMotion::still:
         return 35;
-    if (m_tilt.isAvailable())
+    case FilmMotion::tilt:
         return m_tilt.roll() * 120;
+    case FilmMotion::clock:
+        break;
+    }
     // One turn every 8 seconds, the same for every film at the same moment.
     const double t = double(QDateTime::currentMSecsSinceEpoch() % 8000) / 1000;
     return t * 0.125 * 360;

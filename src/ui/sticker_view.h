@@ -33,6 +33,10 @@ struct StickerLook
     static StickerLook of(const core::Sticker &sticker, bool locked);
 };
 
+// What turns a holographic film: the device's tilt, the clock (no motion sensor), or nothing
+// (reduced motion).
+enum class FilmMotion { tilt, clock, still };
+
 // A sticker as a die-cut badge in a square of size points: rim, gradient body, holographic film
 // (unlocked holo stickers only), sheen and symbol, with a drop shadow and its fixed tilt. The
 // film turns with the clock at up to 30 frames a second while the view is on screen, and stays
@@ -51,6 +55,8 @@ public:
     double rotation() const;
     // Whether the film is running (on screen, holo, unlocked, motion allowed).
     bool isAnimating() const;
+    // What turns its film, were it holographic, where the view is now.
+    FilmMotion filmMotion() const;
 
     // The sticker's square before rotation and shadow, at the film angle given (degrees) with its
     // centre at filmCentre (unit coordinates of the square).

@@ -62,13 +62,13 @@ QWidget *transparent()
 }
 
 // A button whose size follows the theme's fonts.
-class SizedButton : public ui::PressButton
+template <typename Button> class SizedButton : public Button
 {
 public:
     using Measure = std::function<QSize(const ui::Theme &)>;
 
     SizedButton(const ui::PressStyle &style, Measure measure)
-        : ui::PressButton(style)
+        : Button(style)
         , m_measure(std::move(measure))
     { }
 
@@ -79,50 +79,48 @@ protected:
     bool event(QEvent *event) override
     {
         if (changesMeasure(event))
-            updateGeometry();
-        return ui::PressButton::event(event);
+            this->updateGeometry();
+        return Button::event(event);
     }
 
 private:
     Measure m_measure;
 };
 
-// A round cell: its content padded 5 inside a ring, drawn in the accent while selected.
-ui::PressButton *ringCell(std::function<bool()> selected,
+// A round cell: its content padded 5 inside a ring, drawn in the accent while checked.
+ui::ChoiceButton *ringCell(
     std::function<void(QPainter &, const QRectF &, const ui::Theme &)> extra = {})
 {
-    auto *cell = new ui::PressButton(ui::PressStyle::press(0.92));
+    auto *cell = new ui::ChoiceButton(ui::PressStyle::press(0.92));
     const int side = cellContent + 2 * ringPad;
     cell->setFixedSize(side, side);
-    cell->setPainter(
-        [selected, extra](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            if (extra)
-                extra(painter, rect, theme);
-            if (selected()) {
-                painter.setPen(QPen(theme.palette.accent, 2.5));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawEllipse(rect.adjusted(1.25, 1.25, -1.25, -1.25));
-            }
-        });
+    cell->setPainter([cell, extra](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (extra)
+            extra(painter, rect, theme);
+        if (cell->isChecked()) {
+            painter.setPen(QPen(theme.palette.accent, 2.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(rect.adjusted(1.25, 1.25, -1.25, -1.25));
+        }
+    });
     return cell;
 }
 
 // A tile of the frame and banner grids: its picture over its name, on a surface outlined in the
-// accent while selected.
-ui::PressButton *choiceTile(const QString &name, std::function<bool()> selected, int padding,
-    int picture,
+// accent while checked.
+ui::ChoiceButton *choiceTile(const QString &name, int padding, int picture,
     std::function<void(QPainter &, const QRectF &, const ui::Theme &)> paintPicture = {})
 {
-    auto *tile
-        = new SizedButton(ui::PressStyle::press(0.95), [padding, picture](const ui::Theme &theme) {
-              const double line = QFontMetricsF(theme.uiFont(12, QFont::DemiBold)).height();
-              return QSize(80, int(std::ceil(padding * 2 + picture + 6 + line)));
-          });
+    auto *tile = new SizedButton<ui::ChoiceButton>(
+        ui::PressStyle::press(0.95), [padding, picture](const ui::Theme &theme) {
+            const double line = QFontMetricsF(theme.uiFont(12, QFont::DemiBold)).height();
+            return QSize(80, int(std::ceil(padding * 2 + picture + 6 + line)));
+        });
     tile->setAccessibleName(name);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     tile->setPainter([=](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-        const bool on = selected();
+        const bool on = tile->isChecked();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme.palette.surface);
@@ -151,7 +149,7 @@ ui::PressButton *capsuleButton(std::function<QString()> text, const char16_t *sy
     QColor ui::Palette::*ink, QColor ui::Palette::*fill, int across,
     std::optional<core::Haptics::Event> haptic)
 {
-    auto *button = new SizedButton(
+    auto *button = new SizedButton<ui::PressButton>(
         ui::PressStyle::press(0.96, haptic), [text, across](const ui::Theme &theme) {
             const QFontMetricsF metrics(theme.uiFont(14, QFont::DemiBold));
             return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + 22 + 2 * across)),
@@ -320,6 +318,12 @@ QWidget *ProfileEditor::buildForm()
     return form;
 }
 
+ui::ChoiceButton *ProfileEditor::choice(ui::ChoiceButton *cell, std::function<bool()> selected)
+{
+    m_updates.append([cell, selected = std::move(selected)] { cell->setChecked(selected()); });
+    return cell;
+}
+
 QWidget *ProfileEditor::section(const QString &heading, QWidget *body)
 {
     auto *frame = transparent();
@@ -364,7 +368,7 @@ QWidget *ProfileEditor::stickerSection()
     QGridLayout *grid = choiceGrid(body, 5, 12);
     int index = 0;
     for (const core::Sticker &sticker : m_profile.unlockedStickers()) {
-        auto *cell = ringCell([this, id = sticker.id] {
+        auto *cell = choice(ringCell(), [this, id = sticker.id] {
             return !m_model->hasPhoto() && m_model->look().avatarSticker == id;
         });
         cell->setObjectName(QStringLiteral("avatarSticker.") + sticker.id);
@@ -387,8 +391,8 @@ QWidget *ProfileEditor::frameSection()
     QGridLayout *grid = choiceGrid(body, 3, 10);
     int index = 0;
     for (const core::AvatarFrame frame : core::AvatarFrame::allCases()) {
-        auto *tile = choiceTile(
-            frame.name(), [this, frame] { return m_model->look().avatarFrame == frame; }, 10, 42);
+        auto *tile = choice(choiceTile(frame.name(), 10, 42),
+            [this, frame] { return m_model->look().avatarFrame == frame; });
         auto *avatar = new AvatarView({}, 42, m_account, m_avatars);
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
         avatar->setFixedSize(42, 42);
@@ -420,8 +424,7 @@ QWidget *ProfileEditor::bannerSection()
     QGridLayout *grid = choiceGrid(body, 3, 10);
     int index = 0;
     for (const core::ProfileBanner banner : core::ProfileBanner::allCases()) {
-        auto *tile = choiceTile(
-            banner.name(), [this, banner] { return m_model->look().banner == banner; }, 6, 36,
+        auto *tile = choiceTile(banner.name(), 6, 36,
             [this, banner](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
                 const QRectF strip(rect.left(), rect.top(), rect.width(), 36);
                 QPainterPath clip;
@@ -435,6 +438,7 @@ QWidget *ProfileEditor::bannerSection()
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRoundedRect(strip.adjusted(0.25, 0.25, -0.25, -0.25), 9, 9);
             });
+        choice(tile, [this, banner] { return m_model->look().banner == banner; });
         connect(tile, &QAbstractButton::clicked, m_model,
             [this, banner] { m_model->chooseBanner(banner); });
         grid->addWidget(tile, index / 3, index % 3);
@@ -450,12 +454,13 @@ QWidget *ProfileEditor::colorSection()
     QGridLayout *grid = choiceGrid(body, 4, 10);
     int index = 0;
     for (const core::Tint tint : core::Tint::profileColors()) {
-        auto *cell = ringCell([this, tint] { return m_model->look().avatarColor == tint; },
-            [tint](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
+        auto *cell = choice(
+            ringCell([tint](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(tintAccent(tint, theme.tone));
                 painter.drawEllipse(QRectF(rect.center().x() - 17, rect.center().y() - 17, 34, 34));
-            });
+            }),
+            [this, tint] { return m_model->look().avatarColor == tint; });
         cell->setFixedSize(44, 44);
         cell->setAccessibleName(tint.name());
         connect(
@@ -515,7 +520,7 @@ QWidget *ProfileEditor::showcaseSection()
     for (const core::Sticker &sticker : m_profile.unlockedStickers()) {
         const auto position
             = [this, id = sticker.id] { return m_model->look().showcase.indexOf(id); };
-        auto *cell = ringCell([position] { return position() >= 0; });
+        auto *cell = choice(ringCell(), [position] { return position() >= 0; });
         cell->setObjectName(QStringLiteral("showcase.") + sticker.id);
         auto *view = new ui::StickerView(sticker, cellContent, false, false, cell);
         view->setAttribute(Qt::WA_TransparentForMouseEvents);

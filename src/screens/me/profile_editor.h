@@ -11,6 +11,7 @@
 class QLineEdit;
 
 namespace ui {
+class ChoiceButton;
 class PressButton;
 class Spinner;
 class ThemedLabel;
@@ -68,6 +69,8 @@ private:
     QWidget *buildBar();
     QWidget *buildForm();
     QWidget *section(const QString &heading, QWidget *content);
+    // The cell, checked from now on exactly while selected() holds.
+    ui::ChoiceButton *choice(ui::ChoiceButton *cell, std::function<bool()> selected);
     QWidget *photoSection();
     QWidget *stickerSection();
     QWidget *frameSection();

@@ -169,10 +169,26 @@ ui::ThemedLabel *centred(const QString &text, const TextStyle &style)
     return label;
 }
 
+// What moves the foil here: the tilt where a motion sensor reports it, else the clock; nothing
+// under reduced motion, where the line is left out.
+QString foilLine(ui::FilmMotion motion)
+{
+    switch (motion) {
+    case ui::FilmMotion::tilt:
+        return QStringLiteral("Tilt your device to catch the foil");
+    case ui::FilmMotion::clock:
+        return QStringLiteral("The foil turns with time — watch it catch the light");
+    case ui::FilmMotion::still:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 StickerDetailState StickerDetailState::of(const core::Sticker &sticker,
-    const core::ProfileStore &profile, bool allowEquip, const QLocale &locale)
+    const core::ProfileStore &profile, bool allowEquip, ui::FilmMotion motion,
+    const QLocale &locale)
 {
     StickerDetailState state;
     state.owned = !allowEquip || profile.hasSticker(sticker.id);
@@ -183,7 +199,7 @@ StickerDetailState StickerDetailState::of(const core::Sticker &sticker,
         state.status = QStringLiteral("Unlocked ") + abbreviatedDate(unlocked, locale);
         state.statusInAccent = true;
     } else if (state.owned && sticker.rarity == core::Sticker::Rarity::holo) {
-        state.status = QStringLiteral("Tilt your phone to catch the foil");
+        state.status = foilLine(motion);
     }
     state.showsActions = state.owned && allowEquip;
     const core::ProfileLook &look = profile.look();
@@ -256,7 +272,7 @@ StickerDetailSheet::StickerDetailSheet(const core::Sticker &sticker, core::Profi
     , m_profile(profile)
     , m_account(account)
     , m_allowEquip(allowEquip)
-    , m_state(StickerDetailState::of(sticker, profile, allowEquip))
+    , m_state(StickerDetailState::of(sticker, profile, allowEquip, ui::FilmMotion::still))
 {
     setObjectName(QStringLiteral("stickerDetail"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -265,8 +281,8 @@ StickerDetailSheet::StickerDetailSheet(const core::Sticker &sticker, core::Profi
     column->setContentsMargins(0, 24, 0, 16);
     column->setSpacing(14);
 
-    auto *art = new ui::StickerView(sticker, 142, !initial.owned, true);
-    column->addWidget(art, 0, Qt::AlignHCenter);
+    m_art = new ui::StickerView(sticker, 142, !initial.owned, true);
+    column->addWidget(m_art, 0, Qt::AlignHCenter);
 
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
@@ -308,9 +324,15 @@ StickerDetailSheet::StickerDetailSheet(const core::Sticker &sticker, core::Profi
     refresh();
 }
 
+void StickerDetailSheet::showEvent(QShowEvent *event)
+{
+    refresh(); // the scope around the sheet, which may ask for reduced motion, is known now
+    QWidget::showEvent(event);
+}
+
 void StickerDetailSheet::refresh()
 {
-    m_state = StickerDetailState::of(m_sticker, m_profile, m_allowEquip);
+    m_state = StickerDetailState::of(m_sticker, m_profile, m_allowEquip, m_art->filmMotion());
     const StickerDetailState &now = m_state;
     m_title->setText(now.title);
     m_status->setText(now.status);

@@ -4,6 +4,7 @@
 #include "core/sticker.h"
 #include "ui/kit/sheet.h"
 #include "ui/palette.h"
+#include "ui/sticker_view.h"
 
 #include <QColor>
 #include <QLocale>
@@ -32,8 +33,8 @@ struct StickerDetailState
     bool owned = false; // by the local player; always with allowEquip false (another's showcase)
     QString title; // the name, or "Locked"
     QString badge; // "COMMON", "RARE" or "HOLO"
-    QString status; // the unlock date line, the tilt line, or empty
-    bool statusInAccent = false; // the date line; the tilt line is faint
+    QString status; // the unlock date line, the foil line, or empty
+    bool statusInAccent = false; // the date line; the foil line is faint
     bool showsActions = false; // owned and equipping allowed
     bool isCurrentAvatar = false; // the look's sticker while no photo is the avatar
     bool inShowcase = false;
@@ -41,8 +42,10 @@ struct StickerDetailState
 
     bool operator==(const StickerDetailState &) const = default;
 
+    // motion: what turns the film of the large sticker; the foil line of an owned holo sticker
+    // names it, and there is none when nothing does.
     static StickerDetailState of(const core::Sticker &sticker, const core::ProfileStore &profile,
-        bool allowEquip, const QLocale &locale = QLocale());
+        bool allowEquip, ui::FilmMotion motion, const QLocale &locale = QLocale());
 };
 
 // The badge colour of a rarity: inkSoft, accent, or the holo violet.
@@ -88,6 +91,9 @@ public:
 
     static ui::SheetOptions sheetOptions(const StickerDetailState &state);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     // Takes the state from the profile and shows it.
     void refresh();
@@ -97,6 +103,7 @@ private:
     online::Account &m_account;
     bool m_allowEquip;
     StickerDetailState m_state;
+    ui::StickerView *m_art;
     ui::ThemedLabel *m_title;
     QWidget *m_badge;
     ui::ThemedLabel *m_status;

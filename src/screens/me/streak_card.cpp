@@ -2,6 +2,7 @@
 
 #include "game/sudoku_store.h"
 #include "screens/me/themed_part.h"
+#include "screens/today/streak_badge.h"
 #include "ui/kit/themed_label.h"
 #include "ui/symbols.h"
 #include "ui/tabular_text.h"
@@ -73,7 +74,7 @@ protected:
         const QFont flameFont = ui::Symbols::font(flameSize);
         const QString flame = QString(QChar(*ui::Symbols::codepoint(u"flame.fill")));
         painter.setFont(flameFont);
-        painter.setPen(current >= 1 ? palette.accent : palette.inkFaint);
+        painter.setPen(palette.*today::StreakBadge::flameRole(current));
         painter.drawText(QPointF(0, baseline), flame);
         double x = QFontMetricsF(flameFont).horizontalAdvance(flame) + headerSpacing;
 

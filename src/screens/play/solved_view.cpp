@@ -4,6 +4,7 @@
 #include "screens/play/opacity.h"
 #include "screens/play/solved_parts.h"
 #include "screens/play/solved_text.h"
+#include "screens/today/streak_badge.h"
 
 #include "core/clock.h"
 #include "engine/grader.h"
@@ -320,7 +321,8 @@ QWidget *SolvedView::buildStreakRow()
     auto *row = new QHBoxLayout(m_streakRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_flame = new ui::SymbolView(QStringLiteral("flame.fill"), 20, &ui::Palette::accent);
+    m_flame = new ui::SymbolView(
+        QStringLiteral("flame.fill"), 20, today::StreakBadge::flameRole(m_shownStreak));
     m_streakNumber = new ui::ThemedLabel(QString::number(m_shownStreak),
         ui::TextStyle::clock(20, QFont::DemiBold, &ui::Palette::ink));
     row->addStretch();
@@ -626,6 +628,7 @@ void SolvedView::setShownStreak(int streak)
     if (!m_streakNumber)
         return;
     m_streakNumber->setText(QString::number(streak));
+    m_flame->setRole(today::StreakBadge::flameRole(streak));
     if (changed)
         m_flame->bounce();
 }

@@ -29,7 +29,7 @@ QString explanationText(AccountAction action)
 {
     if (isDelete(action))
         return QStringLiteral("This deletes your account, your daily times, friends and profile "
-                              "from the server. Your puzzles and stickers on this phone stay.");
+                              "from the server. Your puzzles and stickers on this device stay.");
     return QStringLiteral("Other devices signed in to this account will be signed out.");
 }
 

@@ -49,6 +49,11 @@ QString StreakBadge::symbolName(bool doneToday)
     return doneToday ? QStringLiteral("flame.fill") : QStringLiteral("flame");
 }
 
+QColor ui::Palette::*StreakBadge::flameRole(qint64 count)
+{
+    return count > 0 ? &ui::Palette::accent : &ui::Palette::inkFaint;
+}
+
 void StreakBadge::setState(qint64 count, bool doneToday)
 {
     if (doneToday != m_doneToday) {
@@ -112,7 +117,7 @@ void StreakBadge::paintEvent(QPaintEvent *)
 
     const QRectF content = QRectF(rect()).adjusted(paddingX, paddingY, -paddingX, -paddingY);
     const QRectF flame(content.left(), content.center().y() - flameSize / 2, flameSize, flameSize);
-    const QColor flameColor = m_count > 0 ? palette.accent : palette.inkFaint;
+    const QColor flameColor = palette.*flameRole(m_count);
     painter.save();
     const double scale = bounceScale(m_bounce);
     painter.translate(flame.center());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/palette.h"
+
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -21,6 +23,9 @@ public:
 
     // "flame.fill" or "flame".
     static QString symbolName(bool doneToday);
+    // The colour of a streak's flame, here and wherever a streak is shown: the accent while the
+    // streak runs, the faint ink at 0.
+    static QColor ui::Palette::*flameRole(qint64 count);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -122,24 +122,9 @@ ui::ThemedLabel *bodyText(const QString &text)
     return label;
 }
 
-// A choice among several: checked while chosen (the selected trait); a click leaves the check to
-// the model it sets.
-class ChoiceButton : public ui::PressButton
-{
-public:
-    explicit ChoiceButton(const ui::PressStyle &style)
-        : ui::PressButton(style)
-    {
-        setCheckable(true);
-    }
-
-protected:
-    void nextCheckState() override { }
-};
-
 ui::PressButton *makeStyleButton(core::BoardStyle style, const ui::TavoSettings &settings)
 {
-    auto *button = new ChoiceButton(ui::PressStyle::press(0.95));
+    auto *button = new ui::ChoiceButton(ui::PressStyle::press(0.95));
     button->setObjectName(QStringLiteral("style.") + style.rawValue());
     button->setAccessibleName(style.name());
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -163,11 +148,11 @@ ui::PressButton *makeStyleButton(core::BoardStyle style, const ui::TavoSettings 
 }
 
 // A tint's icon: 50 points, padded 3, ringed in accent when chosen; the others rest at 0.94.
-class TintButton : public ChoiceButton
+class TintButton : public ui::ChoiceButton
 {
 public:
     explicit TintButton(core::Tint tint)
-        : ChoiceButton(ui::PressStyle::press(0.9))
+        : ui::ChoiceButton(ui::PressStyle::press(0.9))
         , m_tint(tint)
     {
         setObjectName(QStringLiteral("tint.") + tint.rawValue());

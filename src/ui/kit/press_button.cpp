@@ -42,4 +42,10 @@ void PressButton::paintEvent(QPaintEvent *)
     m_painter(painter, QRectF(rect()), themeOf(this));
 }
 
+ChoiceButton::ChoiceButton(const PressStyle &style, QWidget *parent)
+    : PressButton(style, parent)
+{
+    setCheckable(true);
+}
+
 } // namespace ui

@@ -31,4 +31,15 @@ private:
     QSize m_preferred;
 };
 
+// One choice among several: checked while chosen, which assistive technologies read as its
+// state. A click leaves the check alone: the owner sets it from the model the choice changes.
+class ChoiceButton : public PressButton
+{
+public:
+    explicit ChoiceButton(const PressStyle &style = PressStyle::press(), QWidget *parent = nullptr);
+
+protected:
+    void nextCheckState() override { }
+};
+
 } // namespace ui

@@ -230,7 +230,8 @@ TEST_F(MeScreen, SignOutAsksThenOnlyLogsOutAndTouchesNoLocalFile)
         shown.append(label->text());
     EXPECT_TRUE(shown.contains(QStringLiteral("Sign out of ann?")))
         << shown.join(u'|').toStdString();
-    EXPECT_TRUE(shown.contains(me::MeView::signOutMessage()));
+    EXPECT_TRUE(shown.contains(
+        QStringLiteral("Your local puzzles, stats and stickers stay on this device.")));
     const qsizetype before = service.requests().size();
     view->signOutDialog()->confirm();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !account.isSignedIn(); }, 10000));

@@ -15,6 +15,8 @@
 #include "ui/kit/themed_label.h"
 #include "ui/theme_scope.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -115,6 +117,94 @@ TEST_F(ProfileEditorView, ShowcaseCellsNumberThePicksAndRefuseAFourth)
     cell("pencil")->click();
     EXPECT_EQ(cell("grid")->accessibleDescription(), QStringLiteral("1"));
     EXPECT_EQ(cell("spark")->accessibleDescription(), QStringLiteral("2"));
+}
+
+// Every interface below root, depth first.
+void collectAccessible(QAccessibleInterface *root, QList<QAccessibleInterface *> &into)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (QAccessibleInterface *child = root->child(i)) {
+            into.append(child);
+            collectAccessible(child, into);
+        }
+    }
+}
+
+// The choice cells as assistive technologies see them, by object name (sticker cells) or
+// accessible name (frames, banners, colours): the checked ones, and how many can be checked.
+struct AccessibleChoices
+{
+    QStringList checked;
+    int checkable = 0;
+    QMap<QString, QAccessibleInterface *> byLabel;
+};
+
+AccessibleChoices accessibleChoices(QWidget *editor)
+{
+    QList<QAccessibleInterface *> all;
+    collectAccessible(QAccessible::queryAccessibleInterface(editor), all);
+    AccessibleChoices choices;
+    for (QAccessibleInterface *item : std::as_const(all)) {
+        if (!item->state().checkable)
+            continue;
+        const QString name = item->object() ? item->object()->objectName() : QString();
+        const QString label = name.isEmpty() ? item->text(QAccessible::Name) : name;
+        ++choices.checkable;
+        choices.byLabel.insert(label, item);
+        if (item->state().checked)
+            choices.checked.append(label);
+    }
+    choices.checked.sort();
+    return choices;
+}
+
+// A screen reader hears which sticker, frame, banner and colour is chosen and which stickers are
+// in the showcase, and its press changes them as a click does.
+TEST_F(ProfileEditorView, ScreenReadersHearWhichCellsAreSelected)
+{
+    show();
+    AccessibleChoices choices = accessibleChoices(editor);
+    const int stickers = int(profile.unlockedStickers().size());
+    EXPECT_EQ(choices.checkable, 2 * stickers + 6 + 6 + int(core::Tint::profileColors().size()));
+    EXPECT_EQ(choices.checked,
+        (QStringList { QStringLiteral("Clean"), QStringLiteral("Tangerine"), QStringLiteral("Wash"),
+            QStringLiteral("avatarSticker.pencil") }));
+
+    for (const QString &label : { QStringLiteral("Gold"), QStringLiteral("Dots"),
+             QStringLiteral("Ocean"), QStringLiteral("avatarSticker.grid"),
+             QStringLiteral("showcase.spark"), QStringLiteral("showcase.pencil") }) {
+        QAccessibleInterface *cell = choices.byLabel.value(label);
+        ASSERT_NE(cell, nullptr) << label.toStdString();
+        cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    // The press is the button's animated click, which lands a moment later.
+    const QStringList picked { QStringLiteral("Dots"), QStringLiteral("Gold"),
+        QStringLiteral("Ocean"), QStringLiteral("avatarSticker.grid"),
+        QStringLiteral("showcase.pencil"), QStringLiteral("showcase.spark") };
+    EXPECT_EVENTUALLY(accessibleChoices(editor).checked == picked);
+    EXPECT_EQ(accessibleChoices(editor).checked, picked);
+
+    // Pressing a chosen cell again leaves it chosen; a showcase cell comes out.
+    choices = accessibleChoices(editor);
+    choices.byLabel.value(QStringLiteral("Ocean"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    choices.byLabel.value(QStringLiteral("showcase.spark"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    const QStringList unpinned { QStringLiteral("Dots"), QStringLiteral("Gold"),
+        QStringLiteral("Ocean"), QStringLiteral("avatarSticker.grid"),
+        QStringLiteral("showcase.pencil") };
+    EXPECT_EVENTUALLY(accessibleChoices(editor).checked == unpinned);
+    EXPECT_EQ(accessibleChoices(editor).checked, unpinned);
+
+    // With a photo as the avatar, no sticker is the chosen one.
+    chosen = photoFile(QSize(200, 200), Qt::red);
+    editor->photoButton()->click();
+    ASSERT_EVENTUALLY(editor->model().hasPhoto());
+    EXPECT_EQ(accessibleChoices(editor).checked,
+        (QStringList { QStringLiteral("Dots"), QStringLiteral("Gold"), QStringLiteral("Ocean"),
+            QStringLiteral("showcase.pencil") }));
 }
 
 TEST_F(ProfileEditorView, CancelDropsTheEditsAndSaveStoresThem)

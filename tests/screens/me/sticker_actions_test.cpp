@@ -363,6 +363,30 @@ TEST_F(StickerActions, TheOpenDetailFollowsALookChangedElsewhere)
     EXPECT_TRUE(detail->avatarButton()->isEnabled());
 }
 
+// Another player's holo sticker: no motion sensor here, so the line names the clock that turns
+// its foil, and there is no line where reduced motion keeps the foil still.
+TEST_F(StickerActions, AHoloStickersLineNamesWhatTurnsItsFoilHere)
+{
+    const core::Sticker holo = sticker("trophy-holo");
+    for (const bool still : { false, true }) {
+        SCOPED_TRACE(still ? "reduced motion" : "motion");
+        ui::ThemeScope scope;
+        scope.setReduceMotion(still);
+        auto *detail = new me::StickerDetailSheet(holo, profile, account, false);
+        scope.setContent(detail);
+        scope.resize(420, 320);
+        scope.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope));
+        if (still) {
+            EXPECT_FALSE(detail->statusLabel()->isVisibleTo(detail));
+        } else {
+            EXPECT_TRUE(detail->statusLabel()->isVisibleTo(detail));
+            EXPECT_EQ(detail->statusLabel()->text(),
+                QStringLiteral("The foil turns with time — watch it catch the light"));
+        }
+    }
+}
+
 TEST_F(StickerActions, ALockedStickersSheetTurnsOwnedWhenItIsWon)
 {
     showBook();

@@ -191,11 +191,12 @@ using StickerDetailTest = StickersTest;
 TEST_F(StickerDetailTest, StateFollowsOwnershipRarityDateAndEquipping)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const ui::FilmMotion clock = ui::FilmMotion::clock; // a desktop without a motion sensor
     const core::Sticker holo = sticker("trophy-holo");
     const core::Sticker starter = sticker("pencil");
 
     // Not owned: locked, badge, no status, no buttons.
-    me::StickerDetailState locked = me::StickerDetailState::of(holo, profile, true, english);
+    me::StickerDetailState locked = me::StickerDetailState::of(holo, profile, true, clock, english);
     EXPECT_FALSE(locked.owned);
     EXPECT_EQ(locked.title, QStringLiteral("Locked"));
     EXPECT_EQ(locked.badge, QStringLiteral("HOLO"));
@@ -203,25 +204,31 @@ TEST_F(StickerDetailTest, StateFollowsOwnershipRarityDateAndEquipping)
     EXPECT_FALSE(locked.showsActions);
     EXPECT_EQ(locked.height, 320);
 
-    // Another player's holo sticker, not owned here: drawn as owned with the tilt line.
-    const me::StickerDetailState theirs = me::StickerDetailState::of(holo, profile, false, english);
+    // Another player's holo sticker, not owned here: drawn as owned with the line that names
+    // what turns its foil on this machine, and none where nothing does.
+    const me::StickerDetailState theirs
+        = me::StickerDetailState::of(holo, profile, false, clock, english);
     EXPECT_TRUE(theirs.owned);
     EXPECT_EQ(theirs.title, holo.name);
-    EXPECT_EQ(theirs.status, QStringLiteral("Tilt your phone to catch the foil"));
+    EXPECT_EQ(theirs.status, QStringLiteral("The foil turns with time — watch it catch the light"));
     EXPECT_FALSE(theirs.statusInAccent);
     EXPECT_FALSE(theirs.showsActions);
     EXPECT_EQ(theirs.height, 320);
+    EXPECT_EQ(me::StickerDetailState::of(holo, profile, false, ui::FilmMotion::tilt).status,
+        QStringLiteral("Tilt your device to catch the foil"));
+    EXPECT_EQ(
+        me::StickerDetailState::of(holo, profile, false, ui::FilmMotion::still).status, QString());
 
     // A starter: no date line, both buttons, and it is the avatar of the default look.
     const me::StickerDetailState pencil
-        = me::StickerDetailState::of(starter, profile, true, english);
+        = me::StickerDetailState::of(starter, profile, true, clock, english);
     EXPECT_EQ(pencil.badge, QStringLiteral("COMMON"));
     EXPECT_EQ(pencil.status, QString());
     EXPECT_TRUE(pencil.showsActions);
     EXPECT_TRUE(pencil.isCurrentAvatar);
     EXPECT_EQ(pencil.height, 390);
 
-    // Owned holo with a real date: the date line wins over the tilt line, here and read-only.
+    // Owned holo with a real date: the date line wins over the foil line, here and read-only.
     QTemporaryDir grantedDir;
     core::ProfileSaved saved;
     saved.stickers.insert(holo.id, QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC));
@@ -229,19 +236,20 @@ TEST_F(StickerDetailTest, StateFollowsOwnershipRarityDateAndEquipping)
         QStringLiteral("tavo"), QStringLiteral("profile"), grantedDir.path())
         .save(saved);
     core::ProfileStore granted(grantedDir.path());
-    for (const bool allowEquip : { true, false }) {
-        const me::StickerDetailState owned
-            = me::StickerDetailState::of(holo, granted, allowEquip, english);
-        EXPECT_EQ(owned.status, QStringLiteral("Unlocked Mar 5, 2026"));
-        EXPECT_TRUE(owned.statusInAccent);
-    }
+    for (const bool allowEquip : { true, false })
+        for (const ui::FilmMotion motion : { ui::FilmMotion::tilt, ui::FilmMotion::clock }) {
+            const me::StickerDetailState owned
+                = me::StickerDetailState::of(holo, granted, allowEquip, motion, english);
+            EXPECT_EQ(owned.status, QStringLiteral("Unlocked Mar 5, 2026"));
+            EXPECT_TRUE(owned.statusInAccent);
+        }
 
     // While a photo is the avatar, no sticker is.
     profile.update([](core::ProfileLook &look) { look.avatarImageVersion = QStringLiteral("2"); });
-    EXPECT_FALSE(me::StickerDetailState::of(starter, profile, true).isCurrentAvatar);
+    EXPECT_FALSE(me::StickerDetailState::of(starter, profile, true, clock).isCurrentAvatar);
     profile.update([](core::ProfileLook &look) { look.avatarImageVersion.reset(); });
     profile.saveLocalAvatar(QByteArray("jpeg"));
-    EXPECT_FALSE(me::StickerDetailState::of(starter, profile, true).isCurrentAvatar);
+    EXPECT_FALSE(me::StickerDetailState::of(starter, profile, true, clock).isCurrentAvatar);
 }
 
 TEST_F(StickerDetailTest, AvatarActionSignedInDeletesTheServicePhotoThenSendsTheLook)

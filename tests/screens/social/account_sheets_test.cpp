@@ -9,6 +9,7 @@
 #include "ui/kit/themed_label.h"
 
 #include <QJsonObject>
+#include <QLabel>
 #include <QSignalSpy>
 
 namespace {
@@ -81,6 +82,31 @@ TEST_F(AccountActionTest, DeletingSignsOutAndClearsTheToken)
     EXPECT_EQ(tokens->read(), std::nullopt);
     EXPECT_FALSE(service.hasUser(QStringLiteral("ann")));
     EXPECT_EQ(dismissed.count(), 1);
+}
+
+// Each sheet explains itself in words true on the desktop: what stays, stays on this device.
+TEST_F(AccountActionTest, EachSheetsExplanationIsShownAndSpeaksOfThisDevice)
+{
+    const struct
+    {
+        AccountAction action;
+        QString text;
+    } cases[] = {
+        { AccountAction::deleteAccount,
+            QStringLiteral("This deletes your account, your daily times, friends and profile from "
+                           "the server. Your puzzles and stickers on this device stay.") },
+        { AccountAction::password,
+            QStringLiteral("Other devices signed in to this account will be signed out.") },
+    };
+    for (const auto &c : cases) {
+        auto *sheet = makeSheet(c.action);
+        QStringList shown;
+        for (const QLabel *label : sheet->findChildren<QLabel *>())
+            if (label->isVisibleTo(sheet))
+                shown.append(label->text());
+        EXPECT_TRUE(shown.contains(c.text)) << shown.join(u'|').toStdString();
+        EXPECT_FALSE(shown.join(u' ').contains(QStringLiteral("phone")));
+    }
 }
 
 TEST_F(AccountActionTest, AFailureShowsWhyKeepsTheFieldsAndClearsOnTheNextTry)

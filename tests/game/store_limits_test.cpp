@@ -219,6 +219,50 @@ INSTANTIATE_TEST_SUITE_P(Store, SolveRecordFileLimits,
             false }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A queued score read from the pending file: its time and counts at 0 are kept; below 0 the strict
+// file is set aside and the queue starts empty, so no made-up score can stand in for a real one.
+class QueuedScoreFileLimits : public StoreTest, public ::testing::WithParamInterface<FieldCase>
+{
+};
+
+TEST_P(QueuedScoreFileLimits, lastAllowedKeptFirstRefusedSetAside)
+{
+    online::ScoreSubmission score;
+    score.date = today.text();
+    score.difficulty = QStringLiteral("easy");
+    score.seconds = 300;
+    score.grid = QString::fromStdString(engine::Board::string(engine::Generator::baseGrid()));
+    score.solvedOn = score.date;
+    QJsonObject entry = core::toJson(score).toObject();
+    GetParam().set(entry);
+    QDir().mkpath(dir.filePath(QStringLiteral("online")));
+    QFile file(dir.filePath(QStringLiteral("online/pending-scores.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(core::encodeJson(QJsonArray { entry }));
+    file.close();
+
+    const auto store = makeStore();
+    EXPECT_EQ(store->pendingScores().items().size(), GetParam().kept ? 1 : 0);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("online")))
+                  .entryList({ QStringLiteral("pending-scores.unreadable-*") })
+                  .size(),
+        GetParam().kept ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, QueuedScoreFileLimits,
+    ::testing::Values(FieldCase { "seconds0",
+                          [](QJsonObject &o) { o.insert(QStringLiteral("seconds"), 0); }, true },
+        FieldCase { "secondsMinus1",
+            [](QJsonObject &o) { o.insert(QStringLiteral("seconds"), -1); }, false },
+        FieldCase {
+            "mistakes0", [](QJsonObject &o) { o.insert(QStringLiteral("mistakes"), 0); }, true },
+        FieldCase { "mistakesMinus1",
+            [](QJsonObject &o) { o.insert(QStringLiteral("mistakes"), -1); }, false },
+        FieldCase { "hints0", [](QJsonObject &o) { o.insert(QStringLiteral("hints"), 0); }, true },
+        FieldCase {
+            "hintsMinus1", [](QJsonObject &o) { o.insert(QStringLiteral("hints"), -1); }, false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct CounterCase
 {
     const char *name;

@@ -219,6 +219,27 @@ INSTANTIATE_TEST_SUITE_P(Store, SolveRecordFileLimits,
             false }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// An easy daily's score of the day date (yyyy-mm-dd) in 300 seconds, as the pending file holds it.
+QJsonObject queuedScore(const QString &date)
+{
+    online::ScoreSubmission score;
+    score.date = date;
+    score.difficulty = QStringLiteral("easy");
+    score.seconds = 300;
+    score.grid = QString::fromStdString(engine::Board::string(engine::Generator::baseGrid()));
+    score.solvedOn = date;
+    return core::toJson(score).toObject();
+}
+
+// The pending score file under root, holding entries.
+void writePending(const QTemporaryDir &root, const QJsonArray &entries)
+{
+    QDir().mkpath(root.filePath(QStringLiteral("online")));
+    QFile file(root.filePath(QStringLiteral("online/pending-scores.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(core::encodeJson(entries));
+}
+
 // A queued score read from the pending file: its time and counts at 0 are kept; below 0 the strict
 // file is set aside and the queue starts empty, so no made-up score can stand in for a real one.
 class QueuedScoreFileLimits : public StoreTest, public ::testing::WithParamInterface<FieldCase>
@@ -227,19 +248,9 @@ class QueuedScoreFileLimits : public StoreTest, public ::testing::WithParamInter
 
 TEST_P(QueuedScoreFileLimits, lastAllowedKeptFirstRefusedSetAside)
 {
-    online::ScoreSubmission score;
-    score.date = today.text();
-    score.difficulty = QStringLiteral("easy");
-    score.seconds = 300;
-    score.grid = QString::fromStdString(engine::Board::string(engine::Generator::baseGrid()));
-    score.solvedOn = score.date;
-    QJsonObject entry = core::toJson(score).toObject();
+    QJsonObject entry = queuedScore(today.text());
     GetParam().set(entry);
-    QDir().mkpath(dir.filePath(QStringLiteral("online")));
-    QFile file(dir.filePath(QStringLiteral("online/pending-scores.json")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(core::encodeJson(QJsonArray { entry }));
-    file.close();
+    writePending(dir, QJsonArray { entry });
 
     const auto store = makeStore();
     EXPECT_EQ(store->pendingScores().items().size(), GetParam().kept ? 1 : 0);
@@ -389,20 +400,9 @@ protected:
 // days old; older ones are dropped unsent.
 TEST_F(StoreOnlineLimits, queuedScoresFromTheFileAgeOutAfterTwoDays)
 {
-    const auto entry = [](const char *date) {
-        online::ScoreSubmission score;
-        score.date = QString::fromLatin1(date);
-        score.difficulty = QStringLiteral("easy");
-        score.seconds = 300;
-        score.grid = QString::fromStdString(engine::Board::string(engine::Generator::baseGrid()));
-        score.solvedOn = score.date;
-        return core::toJson(score);
-    };
-    QDir().mkpath(dir.filePath(QStringLiteral("online")));
-    QFile file(dir.filePath(QStringLiteral("online/pending-scores.json")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(core::encodeJson(QJsonArray { entry("2026-01-12"), entry("2026-01-13") }));
-    file.close();
+    writePending(dir,
+        QJsonArray {
+            queuedScore(QStringLiteral("2026-01-12")), queuedScore(QStringLiteral("2026-01-13")) });
 
     const auto store = signedInStore();
     ASSERT_EQ(store->pendingScores().items().size(), 2);

@@ -79,7 +79,7 @@ game::PuzzleKind JsonCodec<game::PuzzleKind>::decode(const QJsonValue &json)
     const QJsonObject inner = requireObject(object, u"practice");
     return game::PuzzleKind::practice(insideKey(u"practice", [&] {
         const int number = requireInt(inner, u"_0");
-        if (number < 1)
+        if (number < 1 || number >= game::maxPracticeNumber)
             throw DecodeError(QStringLiteral("practice number %1 out of range").arg(number),
                 QStringLiteral("_0"));
         return number;

@@ -41,6 +41,11 @@ private:
 
 size_t qHash(const PuzzleKind &kind, size_t seed = 0);
 
+// Practice numbers run from 1 to maxPracticeNumber - 1 per difficulty. A practice counter (the
+// number the next new puzzle takes) stands at maxPracticeNumber once the last one is handed out,
+// and no new practice puzzle of that difficulty is made from then on.
+inline constexpr int maxPracticeNumber = 1'000'000'000;
+
 // The identity strings of a puzzle.
 namespace PuzzleSeed {
 
@@ -57,7 +62,7 @@ QString seed(const PuzzleKind &kind, engine::Difficulty difficulty);
 namespace core {
 
 // {"daily":{"_0":"2026-01-15"}} or {"practice":{"_0":3}}. Exactly one of the two keys must be
-// there (others are ignored); the practice number must be 1 or more.
+// there (others are ignored); the practice number must be 1 to maxPracticeNumber - 1.
 template <> struct JsonCodec<game::PuzzleKind>
 {
     static QJsonValue encode(const game::PuzzleKind &kind);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/puzzle_kind.h"
+
 #include "core/json_codec.h"
 
 #include <QDateTime>
@@ -16,10 +18,6 @@ struct SudokuMeta
 
     bool operator==(const SudokuMeta &) const = default;
 };
-
-// Highest practice number a counter may reach; reading refuses anything above it, so the
-// counters can always move on by one.
-inline constexpr int maxPracticeNumber = 1'000'000'000;
 
 } // namespace game
 

@@ -228,7 +228,11 @@ QCoro::Task<SavedGame> SudokuStore::practice(engine::Difficulty difficulty, bool
     // The counter moves on before the puzzle exists, so overlapping requests take different
     // numbers.
     const int number = practiceNumber(difficulty);
-    m_meta.nextPractice[difficultyKey(difficulty)] = std::min(number, maxPracticeNumber - 1) + 1;
+    // Every number of the difficulty is taken: none is handed out twice.
+    if (number >= maxPracticeNumber)
+        throw PuzzleUnavailable(difficultyKey(difficulty) + QLatin1Char('|')
+            + PuzzleSeed::seed(PuzzleKind::practice(number), difficulty));
+    m_meta.nextPractice[difficultyKey(difficulty)] = number + 1;
     Q_EMIT nextPracticeChanged();
     writeMeta();
 

@@ -144,7 +144,8 @@ public:
     // The saved daily, else a new one, saved before it is returned. Throws PuzzleUnavailable.
     QCoro::Task<SavedGame> daily(core::Day day, engine::Difficulty difficulty);
     // The practice game under way, else (or, when fresh, unless the one under way is untouched)
-    // a new one with the next number. Throws PuzzleUnavailable; the counter has moved on then.
+    // a new one with the next number. Throws PuzzleUnavailable when the supply fails (the counter
+    // has moved on then) or every practice number of the difficulty is taken.
     QCoro::Task<SavedGame> practice(engine::Difficulty difficulty, bool fresh);
     // Has the supply generate the day's three dailies; returns at once.
     void prefetch(core::Day day);

@@ -24,13 +24,27 @@ QJsonValue JsonCodec<ScoreSubmission>::encode(const ScoreSubmission &score)
         { QStringLiteral("grid"), score.grid }, { QStringLiteral("solvedOn"), score.solvedOn } };
 }
 
+namespace {
+
+// A queued score's time or count: a whole number of 0 or more. A score read back with less would
+// count as better than any real one of its day and take its place in the queue.
+qint64 countValue(const QJsonObject &object, const QString &key)
+{
+    const qint64 value = requireInt64(object, key);
+    if (value < 0)
+        throw DecodeError(QStringLiteral("%1 is negative").arg(value), key);
+    return value;
+}
+
+} // namespace
+
 ScoreSubmission JsonCodec<ScoreSubmission>::decode(const QJsonValue &json)
 {
     const QJsonObject object = objectValue(json);
     return { requireString(object, u"date"), requireString(object, u"difficulty"),
-        requireInt64(object, u"seconds"), requireInt64(object, u"mistakes"),
-        requireInt64(object, u"hints"), requireString(object, u"grid"),
-        requireString(object, u"solvedOn") };
+        countValue(object, QStringLiteral("seconds")),
+        countValue(object, QStringLiteral("mistakes")), countValue(object, QStringLiteral("hints")),
+        requireString(object, u"grid"), requireString(object, u"solvedOn") };
 }
 
 QJsonValue JsonCodec<ScoreResult>::encode(const ScoreResult &result)

@@ -37,6 +37,7 @@ struct ScoreResult
 
 } // namespace online
 
+// Every key required; "seconds", "mistakes" and "hints" whole numbers of 0 or more.
 template <> struct core::JsonCodec<online::ScoreSubmission>
 {
     static QJsonValue encode(const online::ScoreSubmission &score);

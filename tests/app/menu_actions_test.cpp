@@ -589,6 +589,35 @@ TEST_F(MenuActions, ShortcutsOfEntriesThatAreOffDoNothing)
     EXPECT_EQ(session().mode(), game::InputMode::pencil);
 }
 
+// Once the player goes back from the puzzle its entries turn off, their shortcuts reach nothing,
+// and Settings opens the root view's sheet again.
+TEST_F(MenuActions, GoingBackFromThePuzzleTurnsItsEntriesOff)
+{
+    open(practice);
+    place(0);
+    const QString id = game().id;
+    key(QKeySequence(QKeySequence::Back)[0]);
+    ASSERT_EVENTUALLY(!playView() || !playView()->isVisible());
+    QMenu *menu = openMenuOf(C::pause);
+    ASSERT_TRUE(menu);
+    for (MenuCommand command : allCommands) {
+        if (menu->actions().contains(action(command))) {
+            EXPECT_FALSE(action(command)->isEnabled()) << action(command)->text().toStdString();
+        }
+    }
+    menu->close();
+    ASSERT_EVENTUALLY(!QApplication::activePopupWidget());
+
+    for (QKeyCombination shortcut : { Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_N })
+        key(shortcut);
+    QApplication::processEvents();
+    EXPECT_TRUE(router.path().isEmpty());
+    EXPECT_EQ(store->practiceNumber(Difficulty::easy), 2);
+    EXPECT_TRUE(hasCell(store->games().value(id), 0));
+    key(Qt::CTRL | Qt::Key_Comma);
+    EXPECT_TRUE(rootView()->isShowingSettings());
+}
+
 } // namespace
 
 #include "menu_actions_test.moc"

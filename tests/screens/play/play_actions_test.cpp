@@ -680,6 +680,10 @@ TEST_P(Restarting, ClearsTheBoardOnlyWhenConfirmed)
     ASSERT_TRUE(view->isConfirmingRestart());
     ui::ConfirmationDialog *dialog = view->restartConfirmation();
     ASSERT_NE(dialog, nullptr);
+    // The game beneath takes no digits while the question is up.
+    type(digitKey(5));
+    EXPECT_EQ(session->game().values, before.values);
+    EXPECT_EQ(session->game().notes, before.notes);
     addControlElsewhere();
     switch (c.answer) {
     case Answer::cancelButton:
@@ -794,6 +798,12 @@ TEST_F(PlayActions, SettingsOpensTheSheetAndEscapeGivesTheKeysBack)
     auto *sheet = scope->findChild<ui::Sheet *>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
+    // The game beneath takes no keys while the sheet is up.
+    session->select(40);
+    type(digitKey(solution()[40]));
+    type(Qt::Key_Space);
+    EXPECT_EQ(session->game().values[40], 0);
+    EXPECT_FALSE(session->isPaused());
     addControlElsewhere();
     type(Qt::Key_Escape);
     ASSERT_EVENTUALLY(!view->isShowingSettings());

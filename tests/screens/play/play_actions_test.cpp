@@ -12,6 +12,7 @@
 #include <QCoroTimer>
 #include <QLabel>
 #include <QTimer>
+#include <QWindow>
 
 #include <QSignalSpy>
 #include <chrono>
@@ -81,6 +82,33 @@ INSTANTIATE_TEST_SUITE_P(PlayActions, BoardPress,
         CellPress { "stacked_bottom_left_near_corner", stacked, 72, { -0.45, 0.45 } },
         CellPress { "stacked_given", stacked, 4, {} }),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A drag across the board selects each cell it enters; leaving the board past its right edge
+// selects nothing there, and the digit typed next goes to the last cell the drag selected.
+TEST_F(PlayActions, ADragSelectsEachCellItEntersAndStopsAtTheEdge)
+{
+    playWithout({ 6, 7, 8, 40 });
+    showFocused();
+    QWindow *window = scope->windowHandle();
+    const QWidget *board = view->board();
+    const double cell = board->width() / 9.0;
+    const auto at = [&](double column, double row) {
+        return board->mapTo(scope.get(), QPointF(column * cell, row * cell).toPoint());
+    };
+    QTest::mousePress(window, Qt::LeftButton, {}, at(6.5, 0.5));
+    EXPECT_EQ(session->selected(), 6);
+    QTest::mouseMove(window, at(7.5, 0.5));
+    EXPECT_EQ(session->selected(), 7);
+    QTest::mouseMove(window, at(8.5, 0.5));
+    EXPECT_EQ(session->selected(), 8);
+    QTest::mouseMove(window, at(9.3, 0.5)); // past the board, over the gap beside it
+    EXPECT_EQ(session->selected(), 8);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(9.3, 0.5));
+    EXPECT_EQ(view->board()->dragCell(), std::nullopt);
+    type(digitKey(solution()[8]));
+    EXPECT_EQ(session->game().values[8], solution()[8]);
+    EXPECT_EQ(session->game().values[7], 0);
+}
 
 // ---- The selection by the arrow keys
 
@@ -680,6 +708,10 @@ TEST_P(Restarting, ClearsTheBoardOnlyWhenConfirmed)
     ASSERT_TRUE(view->isConfirmingRestart());
     ui::ConfirmationDialog *dialog = view->restartConfirmation();
     ASSERT_NE(dialog, nullptr);
+    // The game beneath takes no digits while the question is up.
+    type(digitKey(5));
+    EXPECT_EQ(session->game().values, before.values);
+    EXPECT_EQ(session->game().notes, before.notes);
     addControlElsewhere();
     switch (c.answer) {
     case Answer::cancelButton:
@@ -794,6 +826,12 @@ TEST_F(PlayActions, SettingsOpensTheSheetAndEscapeGivesTheKeysBack)
     auto *sheet = scope->findChild<ui::Sheet *>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
+    // The game beneath takes no keys while the sheet is up.
+    session->select(40);
+    type(digitKey(solution()[40]));
+    type(Qt::Key_Space);
+    EXPECT_EQ(session->game().values[40], 0);
+    EXPECT_FALSE(session->isPaused());
     addControlElsewhere();
     type(Qt::Key_Escape);
     ASSERT_EVENTUALLY(!view->isShowingSettings());

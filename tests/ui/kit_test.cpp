@@ -165,6 +165,10 @@ TEST(Sheet, DetentHeights)
     EXPECT_EQ(ui::Sheet::panelHeight(options, 200), 160);
     options.detent = ui::SheetOptions::Detent::medium;
     EXPECT_EQ(ui::Sheet::panelHeight(options, 800), 400);
+    // Never less than the content needs, nor more than the window gives.
+    EXPECT_EQ(ui::Sheet::panelHeight(options, 800, 399), 400);
+    EXPECT_EQ(ui::Sheet::panelHeight(options, 800, 520), 520);
+    EXPECT_EQ(ui::Sheet::panelHeight(options, 620, 900), 580);
     options.detent = ui::SheetOptions::Detent::large;
     EXPECT_EQ(ui::Sheet::panelHeight(options, 800), 760);
 }

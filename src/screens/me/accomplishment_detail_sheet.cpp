@@ -185,9 +185,11 @@ AccomplishmentDetailSheet::AccomplishmentDetailSheet(
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(18);
     column->addSpacing(8);
-    column->addWidget(new HeroMedal(accomplishment.symbol), 0, Qt::AlignHCenter);
+    m_hero = new HeroMedal(accomplishment.symbol);
+    column->addWidget(m_hero, 0, Qt::AlignHCenter);
 
     auto *names = new QVBoxLayout;
+    m_names = names;
     names->setSpacing(4);
     names->addWidget(label(accomplishment.name, TextStyle::ui(22, QFont::Bold), Qt::AlignHCenter));
     m_subtitle = label(
@@ -232,10 +234,21 @@ void AccomplishmentDetailSheet::rebuildTiers()
     }
 }
 
+// At its smaller height the sheet shows at least the medal, the name block and the first tier.
+QSize AccomplishmentDetailSheet::minimumSizeHint() const
+{
+    const int top = 20 + 8 + 18; // the column's margin, the medal's padding, one spacing
+    int height = top + m_hero->sizeHint().height() + 18 + m_names->sizeHint().height();
+    if (!m_rows.isEmpty())
+        height += 18 + m_rows.first()->sizeHint().height();
+    return { QWidget::minimumSizeHint().width(), height };
+}
+
 ui::SheetOptions AccomplishmentDetailSheet::sheetOptions()
 {
     ui::SheetOptions options;
-    options.detent = ui::SheetOptions::Detent::large;
+    options.detent = ui::SheetOptions::Detent::medium;
+    options.offersLarge = true;
     options.showsDone = true;
     return options;
 }

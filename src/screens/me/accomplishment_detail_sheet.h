@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QLayout;
 class QVBoxLayout;
 
 namespace game {
@@ -38,6 +39,9 @@ public:
     // The tier rows, tier 1 first.
     QList<QWidget *> tierRows() const { return m_rows; }
 
+    // What the sheet needs at its smaller height: the medal, the names and the first tier.
+    QSize minimumSizeHint() const override;
+
     static ui::SheetOptions sheetOptions();
 
 private:
@@ -45,6 +49,8 @@ private:
 
     game::Accomplishment m_accomplishment;
     std::optional<int> m_value;
+    QWidget *m_hero;
+    QLayout *m_names;
     ui::ThemedLabel *m_subtitle;
     QVBoxLayout *m_tiers;
     QList<QWidget *> m_rows;

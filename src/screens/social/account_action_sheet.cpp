@@ -93,12 +93,12 @@ AccountActionSheet::AccountActionSheet(
     refresh();
 }
 
-ui::SheetOptions AccountActionSheet::sheetOptions(AccountAction action)
+ui::SheetOptions AccountActionSheet::sheetOptions(AccountAction)
 {
-    // About half a window, but never less than the fields and the button need.
+    // About half a window, but never less than the fields and the button need (the sheet
+    // measures its content at its width, so both actions share one setting).
     ui::SheetOptions options;
-    options.detent = ui::SheetOptions::Detent::fixed;
-    options.fixedHeight = isDelete(action) ? 330 : 400;
+    options.detent = ui::SheetOptions::Detent::medium;
     options.showsDone = false; // the sheet's own bar has "Cancel"
     options.maximumWidth = 520;
     return options;

@@ -58,7 +58,7 @@ BlockedAccountsSheet::BlockedAccountsSheet(online::Account &account, QWidget *pa
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(m_bar);
-    outer->addWidget(today::themedScrollPage(content), 1);
+    outer->addWidget(today::themedScrollPage(content, true), 1);
 
     connect(m_bar, &SheetBar::buttonClicked, this, &BlockedAccountsSheet::dismiss);
     connect(&account, &online::Account::blockedChanged, this, &BlockedAccountsSheet::rebuild);
@@ -69,6 +69,7 @@ ui::SheetOptions BlockedAccountsSheet::sheetOptions()
 {
     ui::SheetOptions options;
     options.detent = ui::SheetOptions::Detent::medium;
+    options.offersLarge = true;
     options.showsDone = false; // the sheet's own bar has "Done"
     options.maximumWidth = 520;
     return options;

@@ -140,7 +140,7 @@ PlayerSheet::PlayerSheet(const QString &username, online::Account &account,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(m_bar);
-    outer->addWidget(today::themedScrollPage(column), 1);
+    outer->addWidget(today::themedScrollPage(column, true), 1);
     setUsername(username);
 }
 

@@ -1,6 +1,7 @@
 #include "screens/today/themed_scroll_page.h"
 
 #include "ui/controls.h"
+#include "ui/kit/scroll_indicator.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -8,7 +9,7 @@
 
 namespace today {
 
-QWidget *themedScrollPage(QWidget *content)
+QWidget *themedScrollPage(QWidget *content, bool showsIndicator)
 {
     auto *background = new ui::ThemedBackground;
     auto *layout = new QVBoxLayout(background);
@@ -24,6 +25,8 @@ QWidget *themedScrollPage(QWidget *content)
     content->setAttribute(Qt::WA_TranslucentBackground);
     scroll->setWidget(content);
     content->setAutoFillBackground(false); // the scroll area turns it on; the page draws behind
+    if (showsIndicator)
+        new ui::ScrollIndicator(scroll);
     return background;
 }
 

@@ -10,8 +10,10 @@ class QWidget;
 namespace today {
 
 // A page of the theme's background with content scrolling over it (wheel, keys, touch), with no
-// scroll bars drawn: the platform's bars ignore the theme. Takes ownership of content.
-QWidget *themedScrollPage(QWidget *content);
+// scroll bars drawn: the platform's bars ignore the theme. With showsIndicator, a themed indicator
+// (ui::ScrollIndicator) shows along the right edge while the content is taller than the page.
+// Takes ownership of content.
+QWidget *themedScrollPage(QWidget *content, bool showsIndicator = false);
 // A themed scroll page of one column of parts, spacing points apart, at the top: at most 640
 // points wide with its 20-point sides, centred, with 32 points free below. Takes ownership.
 QWidget *themedColumnPage(std::initializer_list<QWidget *> parts, int spacing);

@@ -69,11 +69,20 @@ void Overlay::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+QColor Overlay::scrimColor(const Theme &theme)
+{
+    // Dark pages: black, as the theme's ink would lighten them. Light pages: a mid grey, which
+    // darkens the page as much as a black veil of 90 would but also lifts dark ink towards it, so
+    // text around a sheet (a row cut by its edge) reads as set back, not as part of the sheet.
+    if (theme.isDark())
+        return QColor(0, 0, 0, 140);
+    return QColor(116, 116, 116, 168);
+}
+
 void Overlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    // The scrim darkens in every tone; the theme's ink would lighten dark pages.
-    painter.fillRect(rect(), QColor(0, 0, 0, themeOf(this).isDark() ? 140 : 90));
+    painter.fillRect(rect(), scrimColor(themeOf(this)));
 }
 
 OverlayWatch &OverlayWatch::shared()

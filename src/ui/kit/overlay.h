@@ -4,6 +4,8 @@
 
 namespace ui {
 
+struct Theme;
+
 // A layer over a whole window: a scrim over everything, holding a panel. Esc closes it. It
 // follows the window's size and deletes itself once closed.
 class Overlay : public QWidget
@@ -12,6 +14,9 @@ class Overlay : public QWidget
 public:
     // host: any widget of the window to cover.
     explicit Overlay(QWidget *host);
+
+    // The veil laid over the window around the panel, in theme's tone.
+    static QColor scrimColor(const Theme &theme);
 
     // Ends the overlay: emits closed() once, then deletes it later.
     void close();

@@ -1,16 +1,22 @@
 #include "ui/kit/sheet.h"
 
 #include "ui/controls.h"
+#include "ui/kit/animation.h"
+#include "ui/kit/sheet_grip.h"
 #include "ui/kit/text_button.h"
 #include "ui/theme_scope.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPolygon>
 #include <QRegion>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -100,6 +106,10 @@ PressButton *doneButton()
     return done;
 }
 
+// How far a drag must pull from the height it began at, as a share of the way to the other
+// height, for the sheet to settle there on release.
+constexpr double switchShare = 0.25;
+
 } // namespace
 
 Sheet::Sheet(QWidget *host, QWidget *content, const SheetOptions &options)
@@ -107,10 +117,13 @@ Sheet::Sheet(QWidget *host, QWidget *content, const SheetOptions &options)
     , m_panel(new SheetPanel(this, options.cornerRadius))
     , m_content(content)
     , m_options(options)
+    , m_detent(options.detent)
 {
     auto *layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    if (options.detent == Detent::medium && options.offersLarge)
+        addGrip();
     if (options.showsDone) {
         auto *bar = new QHBoxLayout;
         bar->setContentsMargins(12, 8, 12, 0);
@@ -123,6 +136,37 @@ Sheet::Sheet(QWidget *host, QWidget *content, const SheetOptions &options)
     content->setParent(m_panel);
     layout->addWidget(content, 1);
     static_cast<SheetPanel *>(m_panel)->clip(content);
+    // Medium follows what the content needs, which changes as it takes the theme's fonts.
+    m_panel->installEventFilter(this);
+    connect(this, &Overlay::closed, this, &Sheet::stopSettling);
+}
+
+void Sheet::addGrip()
+{
+    m_grip = new SheetGrip;
+    m_grip->setAccessibleDescription(QStringLiteral("Medium"));
+    m_panel->layout()->addWidget(m_grip);
+    connect(m_grip, &SheetGrip::dragStarted, this, &Sheet::beginDrag);
+    connect(m_grip, &SheetGrip::dragMoved, this, &Sheet::drag);
+    connect(m_grip, &SheetGrip::dragEnded, this, &Sheet::endDrag);
+    connect(m_grip, &SheetGrip::toggleRequested, this,
+        [this] { setDetent(m_detent == Detent::large ? Detent::medium : Detent::large); });
+    connect(m_grip, &SheetGrip::expandRequested, this,
+        [this](bool larger) { setDetent(larger ? Detent::large : Detent::medium); });
+    const std::pair<QKeySequence, Detent> keys[] = {
+        { QKeySequence(Qt::CTRL | Qt::Key_Up), Detent::large },
+        { QKeySequence(Qt::CTRL | Qt::Key_Down), Detent::medium },
+    };
+    for (const auto &[sequence, detent] : keys) {
+        auto *shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, to = detent] { setDetent(to); });
+    }
+}
+
+QWidget *Sheet::grip() const
+{
+    return m_grip;
 }
 
 Sheet *Sheet::present(QWidget *host, QWidget *content, const SheetOptions &options)
@@ -132,14 +176,14 @@ Sheet *Sheet::present(QWidget *host, QWidget *content, const SheetOptions &optio
     return sheet;
 }
 
-double Sheet::panelHeight(const SheetOptions &options, double windowHeight)
+double Sheet::panelHeight(const SheetOptions &options, double windowHeight, double contentFloor)
 {
     const double available = std::max(0.0, windowHeight - 40);
     switch (options.detent) {
     case SheetOptions::Detent::fixed:
         return std::min(options.fixedHeight, available);
     case SheetOptions::Detent::medium:
-        return std::min(windowHeight * 0.5, available);
+        return std::min(std::max(windowHeight * 0.5, contentFloor), available);
     case SheetOptions::Detent::large:
         break;
     }
@@ -151,11 +195,105 @@ QRect Sheet::panelGeometry() const
     return m_panel->geometry();
 }
 
+double Sheet::contentFloor(int panelWidth) const
+{
+    const QLayout *layout = m_panel->layout();
+    if (layout->hasHeightForWidth())
+        return layout->totalMinimumHeightForWidth(panelWidth);
+    return layout->totalMinimumSize().height();
+}
+
+double Sheet::heightAt(Detent detent) const
+{
+    SheetOptions options = m_options;
+    options.detent = detent;
+    const double w = std::min(m_options.maximumWidth, std::max(0.0, width() - 40.0));
+    const double floor = detent == Detent::medium ? contentFloor(int(w)) : 0;
+    return panelHeight(options, height(), floor);
+}
+
 void Sheet::layoutPanel()
 {
     const double w = std::min(m_options.maximumWidth, std::max(0.0, width() - 40.0));
-    const double h = panelHeight(m_options, height());
+    double h = heightAt(m_options.detent);
+    if (m_grip)
+        h += (heightAt(Detent::large) - h) * m_position;
     m_panel->setGeometry(QRectF((width() - w) / 2, (height() - h) / 2, w, h).toRect());
+}
+
+bool Sheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest && !isClosing())
+        layoutPanel();
+    return Overlay::eventFilter(watched, event);
+}
+
+void Sheet::setDetent(Detent detent)
+{
+    if (!m_grip || detent == Detent::fixed)
+        return;
+    const bool changed = detent != m_detent;
+    m_detent = detent;
+    stopSettling();
+    const double from = m_position;
+    const double to = detent == Detent::large ? 1 : 0;
+    if (from != to) {
+        if (reduceMotionOf(this) || !isVisible() || isClosing())
+            setPosition(to);
+        else
+            m_settling = animate(this, Ease::easeOut(0.25),
+                [this, from, to](double progress) { setPosition(from + (to - from) * progress); });
+    }
+    if (changed) {
+        m_grip->setAccessibleDescription(
+            detent == Detent::large ? QStringLiteral("Large") : QStringLiteral("Medium"));
+        Q_EMIT detentChanged(detent);
+    }
+}
+
+void Sheet::setPosition(double position)
+{
+    m_position = std::clamp(position, 0.0, 1.0);
+    layoutPanel();
+}
+
+void Sheet::stopSettling()
+{
+    if (m_settling)
+        m_settling->stop(); // deletes it; the panel stays where it is
+}
+
+void Sheet::beginDrag(double globalY)
+{
+    stopSettling();
+    m_dragging = true;
+    m_dragStartY = globalY;
+    m_dragStartHeight = m_panel->height();
+    m_dragFrom = m_detent;
+}
+
+// The panel stays centred, so its top edge follows the pointer when its height changes by
+// twice the pointer's travel.
+void Sheet::drag(double globalY)
+{
+    if (!m_dragging)
+        return;
+    const double medium = heightAt(Detent::medium);
+    const double span = heightAt(Detent::large) - medium;
+    if (span <= 0)
+        return;
+    const double wanted = m_dragStartHeight - 2 * (globalY - m_dragStartY);
+    setPosition((wanted - medium) / span);
+}
+
+void Sheet::endDrag()
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    const bool large
+        = m_dragFrom == Detent::large ? m_position > 1 - switchShare : m_position >= switchShare;
+    setDetent(large ? Detent::large : Detent::medium);
 }
 
 void Sheet::paintEvent(QPaintEvent *event)

@@ -243,6 +243,8 @@ TEST_F(SolvedActions, TheBackdropTakesPressesMeantForTheBoard)
             continue;
         QWidget *target = scope->childAt(at);
         ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(target == card || card->isAncestorOf(target))
+            << target->metaObject()->className();
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(scope.get(), at));
         EXPECT_EQ(session->selected(), selected) << "cell " << cell;
         EXPECT_EQ(dismissed, 0);

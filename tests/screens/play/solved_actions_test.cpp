@@ -180,7 +180,10 @@ TEST_P(SolvedKeys, ReturnAndEscapeAnswerTheButtonsOfTheCard)
             finishDaily(Difficulty::medium, { Difficulty::easy, Difficulty::hard }));
     }
     screens::play::SolvedView *card = view->solvedView();
-    EXPECT_EQ(card->nextButton() != nullptr, c.practice);
+    ASSERT_EQ(card->nextButton() != nullptr, c.practice);
+    if (c.practice) {
+        EXPECT_EQ(card->nextButton()->accessibleName(), QStringLiteral("New puzzle"));
+    }
     const QString finished = route();
     QSignalSpy replaced(&router, &shell::SudokuRouter::pathChanged);
     ASSERT_NO_FATAL_FAILURE(pressKey(c.key));

@@ -180,7 +180,10 @@ TEST_P(SolvedKeys, ReturnAndEscapeAnswerTheButtonsOfTheCard)
             finishDaily(Difficulty::medium, { Difficulty::easy, Difficulty::hard }));
     }
     screens::play::SolvedView *card = view->solvedView();
-    EXPECT_EQ(card->nextButton() != nullptr, c.practice);
+    ASSERT_EQ(card->nextButton() != nullptr, c.practice);
+    if (c.practice) {
+        EXPECT_EQ(card->nextButton()->accessibleName(), QStringLiteral("New puzzle"));
+    }
     const QString finished = route();
     QSignalSpy replaced(&router, &shell::SudokuRouter::pathChanged);
     ASSERT_NO_FATAL_FAILURE(pressKey(c.key));
@@ -243,6 +246,8 @@ TEST_F(SolvedActions, TheBackdropTakesPressesMeantForTheBoard)
             continue;
         QWidget *target = scope->childAt(at);
         ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(target == card || card->isAncestorOf(target))
+            << target->metaObject()->className();
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(scope.get(), at));
         EXPECT_EQ(session->selected(), selected) << "cell " << cell;
         EXPECT_EQ(dismissed, 0);

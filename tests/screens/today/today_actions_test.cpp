@@ -38,8 +38,10 @@ protected:
     TodayActions()
     {
         links.setPendingDaily(std::nullopt);
-        // Each save is a minute later than the one before, so "most recent" is well defined.
-        store.setClock([this] { return morning.addSecs(60 * ++saves); });
+        // Each save is a minute later than the one before, so "most recent" is well defined. The
+        // count lives as long as the store's clock: the store may save after this test is gone.
+        store.setClock(
+            [saves = std::make_shared<int>(0)] { return morning.addSecs(60 * ++*saves); });
     }
 
     today::TodayView &show()
@@ -79,7 +81,6 @@ protected:
             .givens;
     }
 
-    int saves = 0;
     shell::DeepLinkRouter links;
     ui::ThemeScope scope { ui::Theme(
         core::BoardStyle::clean, ui::Tone::light, core::Tint::tangerine) };

@@ -234,14 +234,14 @@ void AccomplishmentDetailSheet::rebuildTiers()
     }
 }
 
-// At its smaller height the sheet shows at least the medal, the name block and the first tier.
+// At its smaller height the sheet shows at least the medal, the name block and the first tier,
+// with the column's margins above and below.
 QSize AccomplishmentDetailSheet::minimumSizeHint() const
 {
-    const int top = 20 + 8 + 18; // the column's margin, the medal's padding, one spacing
-    int height = top + m_hero->sizeHint().height() + 18 + m_names->sizeHint().height();
+    int height = 20 + 8 + m_hero->minimumHeight() + 18 + m_names->sizeHint().height();
     if (!m_rows.isEmpty())
         height += 18 + m_rows.first()->sizeHint().height();
-    return { QWidget::minimumSizeHint().width(), height };
+    return { QWidget::minimumSizeHint().width(), height + 20 };
 }
 
 ui::SheetOptions AccomplishmentDetailSheet::sheetOptions()

@@ -13,6 +13,8 @@
 #include "ui/theme_scope.h"
 
 #include <QApplication>
+#include "requests_ended.h"
+
 #include <QTest>
 
 namespace testing_me {
@@ -25,6 +27,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(QTest::qWaitFor([] { return me::lookSyncsRunning() == 0; }, 10000));
+        EXPECT_TRUE(tavo_test::requestsEnded(account));
     }
 
     me::MeContext context()

@@ -8,6 +8,8 @@
 #include "screens/me/sticker_detail_sheet.h"
 #include "ui/theme_scope.h"
 
+#include "requests_ended.h"
+
 #include <QTest>
 
 namespace testing_me {
@@ -19,6 +21,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(QTest::qWaitFor([] { return me::lookSyncsRunning() == 0; }, 10000));
+        EXPECT_TRUE(tavo_test::requestsEnded(account));
     }
 
     // Waits until the service has seen count requests in all and every look sync has ended.

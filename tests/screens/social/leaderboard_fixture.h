@@ -19,8 +19,12 @@ namespace socialtest {
 class LeaderboardFixture : public SocialFixture
 {
 protected:
-    // The panel goes before the store it reads.
-    void TearDown() override { scope.setContent(nullptr); }
+    // The panel goes before the store it reads; what it asked for still ends.
+    void TearDown() override
+    {
+        scope.setContent(nullptr);
+        SocialFixture::TearDown();
+    }
     // A store over the records given; today follows m_today.
     game::SudokuStore &boardStore(const QList<game::SolveRecord> &records = {})
     {

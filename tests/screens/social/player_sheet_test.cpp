@@ -32,7 +32,11 @@ protected:
         service.addUser(QStringLiteral("bob"));
         service.server().clearRequests();
     }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::system());
+        SocialFixture::TearDown();
+    }
 
     PlayerSheet *openSheet(const QString &username, bool waitForLoad = true)
     {

@@ -3,6 +3,7 @@
 #include "await.h"
 #include "fake_service.h"
 #include "fake_service_rules.h"
+#include "requests_ended.h"
 
 #include "screens/me/avatar_image_cache.h"
 
@@ -59,6 +60,8 @@ inline QStringList requestLog(const fake::FakeService &service)
 class SocialFixture : public testing::Test
 {
 protected:
+    // Every request a screen sent has ended before the account goes.
+    void TearDown() override { EXPECT_TRUE(tavo_test::requestsEnded(account)); }
     // "ann" exists on the service (password "password1") and the account is signed in as her.
     void signInAnn()
     {

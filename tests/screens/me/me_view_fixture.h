@@ -12,9 +12,9 @@
 #include "ui/tavo_settings.h"
 #include "ui/theme_scope.h"
 
-#include <QApplication>
 #include "requests_ended.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace testing_me {

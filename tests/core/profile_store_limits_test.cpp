@@ -1,5 +1,6 @@
 #include "core/profile_store.h"
 
+#include "letters.h"
 #include "printers.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 using namespace core;
 
 namespace {
+
+using tavo_test::letters;
 
 // How a look reaches the store: the player's change, the profile file read at a start (the
 // look stays as read until the next change, which may change nothing else), or a whole look
@@ -49,14 +52,6 @@ struct LookCase
 void PrintTo(const LookCase &row, std::ostream *out)
 {
     *out << row.name;
-}
-
-QString letters(int count)
-{
-    QString text;
-    for (int i = 0; i < count; ++i)
-        text.append(QChar(u'a' + i % 26));
-    return text;
 }
 
 const QString pencil = QStringLiteral("pencil");

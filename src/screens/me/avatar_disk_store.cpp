@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace me {
 
 AvatarDiskStore::AvatarDiskStore(const QString &folder, qint64 maxBytes)
@@ -39,11 +41,21 @@ void AvatarDiskStore::write(const QUrl &url, const QByteArray &body)
 {
     const QString path = pathOf(url);
     struct stat info = {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode))
-        remove(url); // a file cannot be renamed over a folder
+    qint64 replaced = 0; // the bytes of the answer this one takes the place of
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            remove(url); // a file cannot be renamed over a folder
+        else if (S_ISREG(info.st_mode))
+            replaced = info.st_size;
+    }
     QDir().mkpath(m_folder);
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(body) == body.size() && file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
+        return;
+    if (m_keptBytes)
+        *m_keptBytes = std::max<qint64>(0, *m_keptBytes + body.size() - replaced);
+    // The folder is listed once to learn what it holds, then again only past the bound.
+    if (!m_keptBytes || *m_keptBytes > m_maxBytes)
         trim();
 }
 
@@ -57,8 +69,8 @@ void AvatarDiskStore::remove(const QUrl &url)
     // A link goes, never what it leads to.
     if (S_ISDIR(info.st_mode))
         QDir(path).removeRecursively();
-    else
-        ::unlink(name.constData());
+    else if (::unlink(name.constData()) == 0 && S_ISREG(info.st_mode) && m_keptBytes)
+        *m_keptBytes = std::max<qint64>(0, *m_keptBytes - info.st_size);
 }
 
 void AvatarDiskStore::trim()
@@ -67,11 +79,13 @@ void AvatarDiskStore::trim()
     const QFileInfoList kept
         = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Time);
     qint64 total = 0;
+    qint64 staying = 0;
     for (const QFileInfo &file : kept) {
         total += file.size();
-        if (total > m_maxBytes)
-            QFile::remove(file.filePath());
+        if (total <= m_maxBytes || !QFile::remove(file.filePath()))
+            staying += file.size();
     }
+    m_keptBytes = staying;
 }
 
 } // namespace me

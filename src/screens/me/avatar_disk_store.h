@@ -32,6 +32,8 @@ private:
 
     QString m_folder;
     qint64 m_maxBytes;
+    // The bytes of the plain files kept, once the folder has been listed.
+    std::optional<qint64> m_keptBytes;
 };
 
 } // namespace me

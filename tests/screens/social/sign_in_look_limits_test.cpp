@@ -1,3 +1,4 @@
+#include "letters.h"
 #include "social_fixture.h"
 
 #include "screens/social/sign_in_flow.h"
@@ -5,6 +6,8 @@
 #include <QJsonArray>
 
 namespace {
+
+using tavo_test::letters;
 
 struct ServiceLookCase
 {
@@ -18,14 +21,6 @@ struct ServiceLookCase
 void PrintTo(const ServiceLookCase &row, std::ostream *out)
 {
     *out << row.name;
-}
-
-QString letters(int count)
-{
-    QString text;
-    for (int i = 0; i < count; ++i)
-        text.append(QChar(u'a' + i % 26));
-    return text;
 }
 
 class SignInLookLimits : public socialtest::SocialFixture,

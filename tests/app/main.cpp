@@ -1,3 +1,4 @@
+#include "headless.h"
 #include "screen_grab.h"
 
 #include <QApplication>
@@ -12,9 +13,7 @@ int main(int argc, char **argv)
     // "--grab-screen <file>": run by the X server test to photograph its display.
     if (argc == 3 && std::strcmp(argv[1], "--grab-screen") == 0)
         return testing_app::grabScreen(argc, argv);
-    // Headless runs (CI, the test script) have no display: draw offscreen there.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tavo_test::useOffscreenPlatform();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

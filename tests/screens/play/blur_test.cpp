@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -31,6 +32,11 @@ struct RadiusCase
     const char *name;
     int radius;
 };
+
+void PrintTo(const RadiusCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class BlurReach : public testing::TestWithParam<RadiusCase>
 {

@@ -17,7 +17,8 @@ struct CellAtCase
 };
 
 class CellAtTest : public testing::TestWithParam<CellAtCase>
-{ };
+{
+};
 
 TEST_P(CellAtTest, MapsPointToCell)
 {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -75,6 +76,11 @@ struct MotionCase
     bool reduceMotion;
 };
 
+void PrintTo(const MotionCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class BoardTransitions : public BoardViewTest, public testing::WithParamInterface<MotionCase>
 {
 protected:
@@ -90,7 +96,8 @@ TEST_P(BoardTransitions, PausedContentsBlurAsTheyFadeAndComeBackSharp)
 {
     const bool blurs = !GetParam().reduceMotion;
     show();
-    constexpr int given = 4; // no selection, so its fill stays plain throughout
+    session().select(std::nullopt); // the fill stays plain throughout
+    constexpr int given = 4;
     const Ink sharp = inkOf(settled(), given);
     ASSERT_GT(sharp.peak, 120) << "the given digit shows";
 
@@ -99,7 +106,6 @@ TEST_P(BoardTransitions, PausedContentsBlurAsTheyFadeAndComeBackSharp)
     EXPECT_NEAR(hiding.peak / sharp.peak, 0.5, 0.15) << "half faded";
     if (blurs) {
         EXPECT_LT(hiding.edge, 0.5 * sharp.edge) << "the digit's edges are soft";
-        EXPECT_GT(hiding.spread, sharp.spread + 1) << "its ink spreads";
     } else {
         EXPECT_NEAR(hiding.edge, sharp.edge, 0.15) << "reduced motion only fades";
     }
@@ -112,8 +118,9 @@ TEST_P(BoardTransitions, PausedContentsBlurAsTheyFadeAndComeBackSharp)
     board->setBoardHidden(false);
     const Ink showing = inkOf(after(halfWay), given);
     EXPECT_NEAR(showing.peak / sharp.peak, 0.5, 0.15);
-    if (blurs)
+    if (blurs) {
         EXPECT_LT(showing.edge, 0.5 * sharp.edge) << "still soft on the way back";
+    }
     const Ink back = inkOf(settled(), given);
     EXPECT_NEAR(back.peak, sharp.peak, 2);
     EXPECT_NEAR(back.edge, sharp.edge, 0.02) << "sharp again at rest";

@@ -17,8 +17,7 @@ struct CellAtCase
 };
 
 class CellAtTest : public testing::TestWithParam<CellAtCase>
-{
-};
+{ };
 
 TEST_P(CellAtTest, MapsPointToCell)
 {

@@ -19,12 +19,12 @@ class BoardStateTest : public testing::Test
 protected:
     BoardStateTest()
         : game(game::PuzzleKind::practice(1),
-            basePuzzleWithout({ 36, 37, 38, 39, 40, 41, 42, 43, 44, 4 }),
-            QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC))
+              basePuzzleWithout({ 36, 37, 38, 39, 40, 41, 42, 43, 44, 4 }),
+              QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC))
     { }
 
-    BoardState state(
-        HighlightRules rules, const std::optional<game::Hint> &hint = {}, bool hidden = false) const
+    BoardState state(HighlightRules rules, const std::optional<game::Hint> &hint = {},
+        bool hidden = false) const
     {
         return boardState(game, hint, false, rules, hidden, theme.palette);
     }
@@ -185,8 +185,7 @@ struct LabelCase
 };
 
 class CellLabel : public testing::TestWithParam<LabelCase>
-{
-};
+{ };
 
 TEST_P(CellLabel, ReadsRowColumnAndContent)
 {
@@ -211,8 +210,7 @@ CellInputs notesCell(engine::Mask notes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, CellLabel,
-    testing::Values(
-        LabelCase { "Given", 0, digitCell(5, true, false), "Row 1, column 1, 5, given" },
+    testing::Values(LabelCase { "Given", 0, digitCell(5, true, false), "Row 1, column 1, 5, given" },
         LabelCase { "Wrong", 24, digitCell(4, false, true), "Row 3, column 7, 4, wrong" },
         LabelCase { "Notes", 80, notesCell(0b1001001), "Row 9, column 9, notes 1 4 7" },
         LabelCase { "Empty", 40, CellInputs {}, "Row 5, column 5, empty" }),

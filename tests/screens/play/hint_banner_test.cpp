@@ -88,14 +88,14 @@ TEST_F(HintBannerTest, StepsShowProgressBackButtonAndFollowTheNotes)
 {
     startWithout({ 36, 37, 38 });
     const int digit = session().game().solution[36] % 9 + 1; // not the solution: safe to remove
-    const Hint hint { Hint::Steps {
-        { eliminationStep(36, digit), eliminationStep(36, digit), eliminationStep(37, digit) }, 1,
-        Hint::Stage::nudge } };
+    const Hint hint { Hint::Steps { { eliminationStep(36, digit), eliminationStep(36, digit),
+                                        eliminationStep(37, digit) },
+        1, Hint::Stage::nudge } };
     show(hint);
     EXPECT_EQ(banner->title(), QStringLiteral("Pointing"));
     EXPECT_EQ(banner->sentence(), QStringLiteral("Look at box 5."));
-    EXPECT_EQ(banner->summary(),
-        QStringLiteral("Removes ") + QString::number(digit) + QStringLiteral(" from 1 cell"));
+    EXPECT_EQ(banner->summary(), QStringLiteral("Removes ") + QString::number(digit)
+            + QStringLiteral(" from 1 cell"));
     EXPECT_TRUE(banner->showsBackButton());
     EXPECT_EQ(banner->progress()->dots(), 3);
     EXPECT_EQ(banner->progress()->counter(), QStringLiteral("2/3"));

@@ -18,8 +18,7 @@ engine::Step placementStep(engine::Technique technique, int cell, int digit)
         {}, {}, {}, { digit }, {}, engine::Step::Placement { cell, digit });
 }
 
-engine::Step eliminationStep(
-    std::vector<engine::Step::Elimination> eliminations = { { 5, 4 }, { 6, 7 } })
+engine::Step eliminationStep(std::vector<engine::Step::Elimination> eliminations = { { 5, 4 }, { 6, 7 } })
 {
     return engine::Step(engine::Technique::xWing, "Find the rectangle.", "An X-Wing on 4.", {}, {},
         { 1, 2 }, {}, { 4 }, std::move(eliminations), std::nullopt);
@@ -42,8 +41,7 @@ struct TextCase
 };
 
 class HintTextTest : public testing::TestWithParam<TextCase>
-{
-};
+{ };
 
 TEST_P(HintTextTest, TitleSentenceLabelAndSummary)
 {
@@ -58,8 +56,9 @@ const auto hidden = engine::Technique::hiddenSingle;
 const auto naked = engine::Technique::nakedSingle;
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HintTextTest,
-    testing::Values(TextCase { "MistakeNoCells", Hint { Hint::Mistake { {} } }, false,
-                        "Something’s off", "One or more digits don’t belong.", "Clear 0", "" },
+    testing::Values(
+        TextCase { "MistakeNoCells", Hint { Hint::Mistake { {} } }, false, "Something’s off",
+            "One or more digits don’t belong.", "Clear 0", "" },
         TextCase { "MistakeOneCell", Hint { Hint::Mistake { { 12 } } }, false, "Something’s off",
             "The digit in row 2, column 4 doesn’t belong.", "Clear it", "" },
         TextCase { "MistakeThreeCells", Hint { Hint::Mistake { { 12, 40, 77 } } }, false,
@@ -67,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HintTextTest,
             "" },
         TextCase { "RevealNudge", Hint { Hint::Reveal { 80, 9, Stage::nudge } }, false, "A nudge",
             "Row 9, column 9 can be filled in.", "Reveal", "" },
-        TextCase { "RevealDetail", Hint { Hint::Reveal { 80, 9, Stage::detail } }, false, "A nudge",
-            "Row 9, column 9 is 9.", "Place 9", "" },
+        TextCase { "RevealDetail", Hint { Hint::Reveal { 80, 9, Stage::detail } }, false,
+            "A nudge", "Row 9, column 9 is 9.", "Place 9", "" },
         TextCase { "HiddenSingleNudge", stepsHint({ placementStep(hidden, 3, 4) }, 0, Stage::nudge),
             false, "Hidden single", "Look at box 1.", "Show cell", "" },
         TextCase { "NakedSingleNudge", stepsHint({ placementStep(naked, 3, 4) }, 0, Stage::nudge),

@@ -56,7 +56,10 @@ TEST(Keyframes, FillPulsePeaksAtItsStrength)
 class CellAnimationsTest : public testing::Test
 {
 protected:
-    CellAnimations::Triggers triggers() { return { entry, pulse, shake, ripple, digits }; }
+    CellAnimations::Triggers triggers()
+    {
+        return { entry, pulse, shake, ripple, digits };
+    }
     std::vector<int> entry = std::vector<int>(81, 0);
     std::vector<int> pulse = std::vector<int>(81, 0);
     std::vector<int> shake = std::vector<int>(81, 0);
@@ -106,8 +109,7 @@ struct NoOpCase
 };
 
 class CellAnimationsNoOp : public CellAnimationsTest, public testing::WithParamInterface<NoOpCase>
-{
-};
+{ };
 
 TEST_P(CellAnimationsNoOp, NothingMoves)
 {

@@ -21,14 +21,12 @@ struct KeyCase
 };
 
 class KeyTextTest : public testing::TestWithParam<KeyCase>
-{
-};
+{ };
 
 TEST_P(KeyTextTest, CountHintAndRaise)
 {
     const KeyCase &c = GetParam();
-    EXPECT_EQ(
-        keyCountText(c.placed, c.mode, c.pencil).value_or(QString()), QString::fromUtf8(c.count));
+    EXPECT_EQ(keyCountText(c.placed, c.mode, c.pencil).value_or(QString()), QString::fromUtf8(c.count));
     EXPECT_EQ(keyAccessibleHint(c.placed, c.mode, c.pencil), QString::fromUtf8(c.hint));
     EXPECT_EQ(isKeyDigitRaised(c.mode, c.pencil), c.raised);
 }

@@ -23,8 +23,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -510,8 +510,8 @@ INSTANTIATE_TEST_SUITE_P(Looks, SolvedViewRender,
         SizedLook { "pixel_night_min", core::BoardStyle::pixel, ui::Tone::night, { 880, 620 } },
         SizedLook { "book_light_min", core::BoardStyle::book, ui::Tone::light, { 880, 620 } },
         // The play area of the smallest window, under the navigation bar.
-        SizedLook {
-            "clean_dark_window_min", core::BoardStyle::clean, ui::Tone::dark, { 880, 576 } }),
+        SizedLook { "clean_dark_window_min", core::BoardStyle::clean, ui::Tone::dark,
+            { 880, 576 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -59,7 +59,8 @@ QImage castShadow(const QImage &mask, const ShadowLook &look)
     QPainter painter(&both);
     scene.render(&painter, QRectF(both.rect()), whole, Qt::IgnoreAspectRatio);
     painter.end();
-    QImage image = both.copy(0, int(apart.y()), source.width() + 2 * pad, source.height() + 2 * pad);
+    QImage image
+        = both.copy(0, int(apart.y()), source.width() + 2 * pad, source.height() + 2 * pad);
     image.setDevicePixelRatio(ratio);
     return image;
 }
@@ -68,6 +69,13 @@ QImage castShadow(const QImage &mask, const ShadowLook &look)
 
 QPixmap cachedShadow(const QString &key, const QSize &pixels, double ratio, const ShadowLook &look,
     const QPainterPath &shape)
+{
+    return cachedShadow(
+        key, pixels, ratio, look, [&shape](QPainter &mask) { mask.fillPath(shape, Qt::black); });
+}
+
+QPixmap cachedShadow(const QString &key, const QSize &pixels, double ratio, const ShadowLook &look,
+    const std::function<void(QPainter &)> &drawMask)
 {
     const QString fullKey
         = key + QStringLiteral("|%1|%2|%3").arg(look.blurRadius).arg(look.color.rgba()).arg(ratio);
@@ -79,11 +87,18 @@ QPixmap cachedShadow(const QString &key, const QSize &pixels, double ratio, cons
     mask.fill(Qt::transparent);
     QPainter painter(&mask);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(shape, Qt::black);
+    drawMask(painter);
     painter.end();
     shadow = QPixmap::fromImage(castShadow(mask, look));
     QPixmapCache::insert(fullKey, shadow);
     return shadow;
+}
+
+void paintCachedShadow(
+    QPainter &painter, const QPixmap &shadow, const ShadowLook &look, double ratio)
+{
+    const double pad = std::ceil(look.blurRadius * ratio) / ratio;
+    painter.drawPixmap(look.offset - QPointF(pad, pad), shadow);
 }
 
 void paintRoundedShadow(
@@ -98,7 +113,8 @@ void paintRoundedShadow(
     const QSize device = (size * ratio).toSize();
     const bool wide = device.width() > 2 * reach + 1;
     const bool tall = device.height() > 2 * reach + 1;
-    const QSize maskSize(wide ? 2 * reach + 1 : device.width(), tall ? 2 * reach + 1 : device.height());
+    const QSize maskSize(
+        wide ? 2 * reach + 1 : device.width(), tall ? 2 * reach + 1 : device.height());
     QPainterPath shape;
     shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(maskSize) / ratio), radius, radius);
     const QPixmap shadow = cachedShadow(QStringLiteral("tavo.shadow|%1|%2|%3")

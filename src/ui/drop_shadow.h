@@ -29,11 +29,18 @@ struct ShadowLook
 // whole device pixels, past the mask on every side.
 QPixmap cachedShadow(const QString &key, const QSize &pixels, double ratio, const ShadowLook &look,
     const QPainterPath &shape);
+// The same for whatever drawMask paints (in points, opaque where it casts a shadow), such as a
+// symbol's glyph.
+QPixmap cachedShadow(const QString &key, const QSize &pixels, double ratio, const ShadowLook &look,
+    const std::function<void(QPainter &)> &drawMask);
+// Draws a shadow from cachedShadow where it falls when the mask's origin is at the painter's.
+void paintCachedShadow(
+    QPainter &painter, const QPixmap &shadow, const ShadowLook &look, double ratio);
 
 // The shadow of a rounded rectangle of size points (radius points at the corners), kept for
 // reuse: pieces of one blurred shape are stretched to any size that leaves room for its corners.
-void paintRoundedShadow(QPainter &painter, const QSizeF &size, double radius,
-    const ShadowLook &look, double ratio);
+void paintRoundedShadow(
+    QPainter &painter, const QSizeF &size, double radius, const ShadowLook &look, double ratio);
 
 // Lays a shadow made ahead under a widget (the caster): a sibling stacked just beneath it that
 // follows its geometry, visibility and parent, and takes no input. Nothing is blurred or drawn

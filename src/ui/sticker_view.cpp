@@ -31,10 +31,17 @@ QColor withOpacity(QColor color, double opacity)
     return color;
 }
 
+// A black shadow of radius points, dropped drop points; Qt's blur radius is about twice a
+// shadow's radius.
+ShadowLook shadowLook(double radius, double drop, double opacity)
+{
+    return { 2 * radius, QPointF(0, drop), withOpacity(Qt::black, opacity) };
+}
+
 // The shadow of a sticker's die-cut outline as the view draws it (turned by rotation degrees
 // about the centre of a widget of size points), kept for every sticker of that shape and size.
-void paintStickerShadow(QPainter &painter, core::Sticker::Shape shape, double size,
-    double rotation, const QSizeF &widget, double ratio, const ShadowLook &look)
+void paintStickerShadow(QPainter &painter, core::Sticker::Shape shape, double size, double rotation,
+    const QSizeF &widget, double ratio, const ShadowLook &look)
 {
     QTransform turn;
     turn.translate(widget.width() / 2, widget.height() / 2);
@@ -48,8 +55,7 @@ void paintStickerShadow(QPainter &painter, core::Sticker::Shape shape, double si
                                             .arg(widget.height()),
         (widget * ratio).toSize(), ratio, look,
         turn.map(stickerShape(shape, QRectF(0, 0, size, size))));
-    const double pad = std::ceil(look.blurRadius * ratio) / ratio;
-    painter.drawPixmap(look.offset - QPointF(pad, pad), shadow);
+    paintCachedShadow(painter, shadow, look, ratio);
 }
 
 } // namespace
@@ -122,8 +128,7 @@ StickerView::StickerView(const core::Sticker &sticker, double size, bool locked,
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
     if (m_look.shadowOpacity > 0) {
-        const ShadowLook look { 0.12 * size, QPointF(0, 0.04 * size),
-            withOpacity(Qt::black, m_look.shadowOpacity) };
+        const ShadowLook look = shadowLook(0.06 * size, 0.04 * size, m_look.shadowOpacity);
         new ShadowUnder(*this, look,
             [this](QPainter &painter, const QSizeF &widget, double ratio, const ShadowLook &now) {
                 paintStickerShadow(
@@ -266,9 +271,16 @@ QImage StickerView::render(double scale, double angle, QPointF centre) const
     painter.fillPath(body, sheen);
 
     const double symbolSize = m_look.symbolScale * s;
-    if (m_look.shadowOpacity > 0)
-        Symbols::paint(painter, square.translated(0, 0.015 * s), m_look.symbol,
-            withOpacity(Qt::black, m_look.shadowOpacity), symbolSize);
+    if (m_look.shadowOpacity > 0) {
+        // Blurred once per symbol, size and scale: a holo film repaints 30 times a second.
+        const ShadowLook look = shadowLook(0.02 * s, 0.015 * s, m_look.shadowOpacity);
+        const QPixmap shadow
+            = cachedShadow(QStringLiteral("tavo.symbol-shadow|%1|%2").arg(m_look.symbol).arg(s),
+                image.size(), scale, look, [&](QPainter &mask) {
+                    Symbols::paint(mask, square, m_look.symbol, Qt::black, symbolSize);
+                });
+        paintCachedShadow(painter, shadow, look, scale);
+    }
     Symbols::paint(painter, square, m_look.symbol,
         m_locked ? withOpacity(gray, 0.55) : QColor(Qt::white), symbolSize);
     return image;

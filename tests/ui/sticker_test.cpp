@@ -2,9 +2,16 @@
 #include "ui/theme_scope.h"
 #include "ui/tilt_source.h"
 
+#include <QPalette>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +72,85 @@ TEST(Sticker, SingleColourBodyIsThatColour)
     // Below the sheen, away from the symbol.
     EXPECT_EQ(image.pixelColor(20, 75).rgb() & 0xFFFFFF, 0x3366CCu);
 }
+
+// How dark a shadow is, row by row going down from just past the edge of what casts it: 0 for
+// none, 1 for the shadow's full 0.18 of black.
+using ShadowProfile = std::vector<double>;
+
+// The whole badge's shadow below a round, untilted sticker of size points on a white page, down
+// the middle.
+ShadowProfile badgeShadow(double size)
+{
+    QWidget page;
+    page.setAutoFillBackground(true);
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    page.setPalette(palette);
+    auto *view = new ui::StickerView(sticker("pencil"), size, false, false, &page);
+    page.resize(int(size) + 80, int(size) + 120);
+    view->setGeometry(40, 40, int(size), int(size));
+    const QImage image = page.grab().toImage();
+    ShadowProfile profile;
+    for (int y = 40 + int(size); y < image.height(); ++y)
+        profile.push_back((255 - qGray(image.pixel(40 + int(size) / 2, y))) / (0.18 * 255));
+    return profile;
+}
+
+// The symbol's shadow on a one-colour body, below the bottom edge of the grid symbol, down the
+// middle of the sticker as rendered.
+ShadowProfile symbolShadow(double size)
+{
+    Sticker grid = sticker("grid");
+    grid.colors = { 0x3366CC };
+    const ui::StickerView view(grid, size, false, false);
+    const QImage image = view.render(1, 0, QPointF(0.5, 0.5));
+    const int x = int(size / 2);
+    int y = int(size * 0.9);
+    while (y > 0 && qBlue(image.pixel(x, y)) < 230)
+        --y; // up to the symbol's white
+    ShadowProfile profile;
+    for (++y; y < int(size * 0.9); ++y)
+        profile.push_back((0xCC - qBlue(image.pixel(x, y))) / (0.18 * 0xCC));
+    return profile;
+}
+
+struct ShadowCase
+{
+    const char *name;
+    std::function<ShadowProfile(double)> profile;
+    double size;
+    double radius; // of the size
+    double drop; // of the size
+};
+
+void PrintTo(const ShadowCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class StickerShadows : public testing::TestWithParam<ShadowCase>
+{
+};
+
+TEST_P(StickerShadows, AreBlurredAtTheirRadiusPastTheDroppedEdge)
+{
+    const ShadowCase &row = GetParam();
+    const ShadowProfile profile = row.profile(row.size);
+    const double radius = row.radius * row.size;
+    const double edge = row.drop * row.size; // where the dropped outline ends
+    const auto at = [&profile](double distance) { return profile.at(std::size_t(distance)); };
+    ASSERT_GT(profile.size(), std::size_t(edge + 2 * radius));
+    EXPECT_LT(at(edge - radius / 2), 0.95) << "soft inside the dropped edge";
+    EXPECT_GT(at(edge + radius / 2), 0.03) << "graded beyond it";
+    EXPECT_LT(at(edge + 2 * radius), 0.03) << "and gone past twice the radius";
+    for (std::size_t i = std::size_t(edge); i + 1 < profile.size(); ++i)
+        EXPECT_GE(profile[i] + 0.03, profile[i + 1]) << "fading steadily at " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticker, StickerShadows,
+    testing::Values(ShadowCase { "Badge", badgeShadow, 200, 0.06, 0.04 },
+        ShadowCase { "Symbol", symbolShadow, 300, 0.02, 0.015 }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 class FakeSensor : public ui::MotionSensor
 {

@@ -1,26 +1,77 @@
 #include "screens/play/blur.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace screens::play {
 
 namespace {
 
-// One pass of a running-sum box blur over count samples of a channel, step apart.
-void boxPass(uchar *data, int count, int step, int radius, std::vector<int> &scratch)
+// A running box average of a window of 2 × box + 1 samples. Dividing by the window is a multiply
+// and a shift: the board blurs whole layers while it fades, frame after frame.
+class BoxAverage
 {
-    scratch.resize(count);
-    for (int i = 0; i < count; ++i)
-        scratch[i] = data[i * step];
-    const int window = 2 * radius + 1;
-    int sum = 0;
-    for (int i = -radius; i <= radius; ++i)
-        sum += scratch[std::clamp(i, 0, count - 1)];
-    for (int i = 0; i < count; ++i) {
-        data[i * step] = uchar(sum / window);
-        sum += scratch[std::min(i + radius + 1, count - 1)];
-        sum -= scratch[std::max(i - radius, 0)];
+public:
+    explicit BoxAverage(int box)
+        : m_scale((std::uint64_t(1) << shift) / std::uint64_t(2 * box + 1))
+    { }
+
+    uchar operator()(std::uint32_t sum) const
+    {
+        return uchar((sum * m_scale + (std::uint64_t(1) << (shift - 1))) >> shift);
+    }
+
+private:
+    static constexpr int shift = 32;
+    std::uint64_t m_scale;
+};
+
+// One horizontal pass over a row of premultiplied ARGB pixels, four channels at once; samples
+// past either end repeat the end pixel.
+void boxRow(const uchar *in, uchar *out, int width, int box)
+{
+    const BoxAverage average(box);
+    const auto at = [in, width](int x) { return in + 4 * std::clamp(x, 0, width - 1); };
+    std::uint32_t sum[4] = {};
+    for (int i = -box; i <= box; ++i)
+        for (int c = 0; c < 4; ++c)
+            sum[c] += at(i)[c];
+    for (int x = 0; x < width; ++x) {
+        const uchar *added = at(x + box + 1);
+        const uchar *dropped = at(x - box);
+        for (int c = 0; c < 4; ++c) {
+            out[4 * x + c] = average(sum[c]);
+            sum[c] += added[c];
+            sum[c] -= dropped[c];
+        }
+    }
+}
+
+// One vertical pass, row by row with a running sum for every byte of a row, so that memory is
+// read in order.
+void boxColumns(const QImage &in, QImage &out, int box, std::vector<std::uint32_t> &sums)
+{
+    const BoxAverage average(box);
+    const int height = in.height();
+    const int bytes = 4 * in.width();
+    const auto row
+        = [&in, height](int y) { return in.constScanLine(std::clamp(y, 0, height - 1)); };
+    sums.assign(std::size_t(bytes), 0);
+    for (int i = -box; i <= box; ++i) {
+        const uchar *line = row(i);
+        for (int j = 0; j < bytes; ++j)
+            sums[j] += line[j];
+    }
+    for (int y = 0; y < height; ++y) {
+        uchar *target = out.scanLine(y);
+        const uchar *added = row(y + box + 1);
+        const uchar *dropped = row(y - box);
+        for (int j = 0; j < bytes; ++j) {
+            target[j] = average(sums[j]);
+            sums[j] += added[j];
+            sums[j] -= dropped[j];
+        }
     }
 }
 
@@ -31,20 +82,16 @@ QImage blurred(const QImage &image, int radius)
     if (radius <= 0 || image.isNull())
         return image;
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // Three box passes of a third of the radius each come close to a Gaussian.
-    const int box = std::max(1, radius / 3);
-    const int w = out.width();
-    const int h = out.height();
-    const qsizetype stride = out.bytesPerLine();
-    uchar *bits = out.bits();
-    std::vector<int> scratch;
+    QImage across(out.size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<std::uint32_t> sums;
+    // Three box passes whose half-widths add up to the radius come close to a Gaussian.
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y)
-            for (int channel = 0; channel < 4; ++channel)
-                boxPass(bits + y * stride + channel, w, 4, box, scratch);
-        for (int x = 0; x < w; ++x)
-            for (int channel = 0; channel < 4; ++channel)
-                boxPass(bits + x * 4 + channel, h, int(stride), box, scratch);
+        const int box = (radius + pass) / 3;
+        if (box == 0)
+            continue;
+        for (int y = 0; y < out.height(); ++y)
+            boxRow(out.constScanLine(y), across.scanLine(y), out.width(), box);
+        boxColumns(across, out, box, sums);
     }
     return out;
 }

@@ -1,9 +1,12 @@
 #include "screens/play/board_painter.h"
 
+#include "screens/play/blur.h"
+
 #include "ui/digit_face.h"
 #include "ui/pixel_font.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +16,15 @@
 #include <cmath>
 
 namespace screens::play {
+
+namespace {
+
+double deviceRatio(const QPainter &painter)
+{
+    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
+} // namespace
 
 QRectF HintRing::rect(double cell) const
 {
@@ -40,7 +52,8 @@ std::vector<HintRing> hintRings(const HintMarks &marks, const BoardState &state)
             minCol = std::min(minCol, cell % 9);
             maxCol = std::max(maxCol, cell % 9);
         }
-        rings.push_back({ Kind::house, QRect(minCol, minRow, maxCol - minCol + 1, maxRow - minRow + 1) });
+        rings.push_back(
+            { Kind::house, QRect(minCol, minRow, maxCol - minCol + 1, maxRow - minRow + 1) });
     }
     for (int cell : marks.mistakeCells)
         rings.push_back({ Kind::mistake, single(cell) });
@@ -114,13 +127,12 @@ BoardFaces::BoardFaces(core::BoardStyle style, double cell)
     , m_user(makeFace(ui::DigitFace::digit(style, std::max(1.0, cell * digitFactor(style)), false)))
     , m_note(makeFace(ui::DigitFace::note(style, std::max(1.0, cell * 0.24))))
     , m_pixel(std::max(1.0, std::floor(cell * 0.62 / ui::PixelFont::height)))
-{
-}
+{ }
 
-void BoardFaces::drawDigit(QPainter &painter, const Face &face, int digit, QPointF topLeft,
-    const QColor &color) const
+void BoardFaces::drawDigit(
+    QPainter &painter, const Face &face, int digit, QPointF topLeft, const QColor &color) const
 {
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double ratio = deviceRatio(painter);
     const quint64 which = &face == &m_given ? 0 : &face == &m_user ? 1 : 2;
     const quint64 key = quint64(color.rgba()) | which << 32 | quint64(digit) << 36
         | quint64(std::lround(ratio * 100) & 0xFFFF) << 40;
@@ -240,7 +252,7 @@ double snapped(double position, double width, double ratio)
 void drawGridLines(QPainter &painter, double side, const ui::Theme &theme)
 {
     // Rules are axis-aligned: filled as thin rectangles, which costs far less than stroking.
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double ratio = deviceRatio(painter);
     const double step = side / 9;
     for (bool heavy : { false, true }) {
         const double width = heavy ? theme.boxRuleWidth : theme.ruleWidth;
@@ -294,8 +306,8 @@ void drawNotes(QPainter &painter, const QRectF &rect, const CellInputs &cell,
     const double ascent = face.ascent;
     for (int n : engine::Board::digits(cell.notes)) {
         const NoteMark mark = noteMark(n, cell, palette);
-        const QRectF slot(rect.left() + (n - 1) % 3 * third, rect.top() + (n - 1) / 3 * third,
-            third, third);
+        const QRectF slot(
+            rect.left() + (n - 1) % 3 * third, rect.top() + (n - 1) / 3 * third, third, third);
         const double side = third * 0.82;
         const QRectF square(slot.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
         if (mark.circle) {
@@ -322,45 +334,87 @@ void drawNotes(QPainter &painter, const QRectF &rect, const CellInputs &cell,
     }
 }
 
-void drawContents(QPainter &painter, const BoardFrame &frame, double cell,
+// Runs draw with the painter scaled by scale about the centre of rect and moved offset points
+// to the right.
+template <typename Draw>
+void transformed(QPainter &painter, const QRectF &rect, double scale, double offset, Draw draw)
+{
+    if (scale == 1 && offset == 0) {
+        draw();
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(rect.center().x() + offset, rect.center().y());
+    painter.scale(scale, scale);
+    painter.translate(-rect.center());
+    draw();
+    painter.restore();
+}
+
+void drawCellContents(QPainter &painter, const BoardFrame &frame, double cell,
     const BoardFaces &faces, const ui::Palette &palette)
+{
+    for (int i = 0; i < 81; ++i) {
+        const CellInputs &inputs = frame.state->cells[i];
+        // A preview digit replaces the notes; it comes from the frame's previews.
+        if (inputs.digit == 0 && (inputs.hintPreviewDigit || !showsNotes(inputs)))
+            continue;
+        const CellLook &look = frame.cells[i];
+        const QRectF rect = cellRect(i, cell);
+        transformed(painter, rect, look.scale, look.offset, [&] {
+            if (inputs.digit != 0)
+                drawDigit(painter, rect, inputs.digit, inputs.isGiven, look.ink, faces);
+            else
+                drawNotes(painter, rect, inputs, faces, palette);
+        });
+    }
+    for (const BoardFrame::Preview &preview : frame.previews) {
+        if (preview.opacity <= 0)
+            continue;
+        const CellLook &look = frame.cells[preview.cell];
+        const QRectF rect = cellRect(preview.cell, cell);
+        // Faded by the painter: the glyphs are kept per ink, and this opacity changes by frame.
+        painter.save();
+        painter.setOpacity(painter.opacity() * preview.opacity);
+        transformed(painter, rect, look.scale * preview.scale, look.offset,
+            [&] { drawDigit(painter, rect, preview.digit, false, preview.ink, faces); });
+        painter.restore();
+    }
+}
+
+// The contents drawn sharp into a layer of the board's size, blurred by radius device pixels and
+// laid down. The layer is made again for every frame: the blur only runs while the contents fade.
+void drawBlurredContents(QPainter &painter, const BoardFrame &frame, double cell,
+    const BoardFaces &faces, const ui::Palette &palette, int radius)
+{
+    const double ratio = deviceRatio(painter);
+    QImage layer(QSizeF(frame.side * ratio, frame.side * ratio).toSize(),
+        QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    QPainter sharp(&layer);
+    sharp.setRenderHints(painter.renderHints());
+    drawCellContents(sharp, frame, cell, faces, palette);
+    sharp.end();
+    QImage soft = blurred(layer, radius);
+    soft.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(0, 0), soft);
+}
+
+void drawContents(QPainter &painter, const BoardFrame &frame, double cell, const BoardFaces &faces,
+    const ui::Palette &palette)
 {
     if (frame.contentOpacity <= 0)
         return;
     painter.save();
     painter.setOpacity(frame.contentOpacity);
-    for (int i = 0; i < 81; ++i) {
-        const CellInputs &inputs = frame.state->cells[i];
-        const CellLook &look = frame.cells[i];
-        const bool preview = inputs.digit == 0 && inputs.hintPreviewDigit;
-        if (inputs.digit == 0 && !preview && !showsNotes(inputs))
-            continue;
-        const QRectF rect = cellRect(i, cell);
-        double scale = look.scale;
-        double opacity = 1;
-        if (preview) {
-            scale *= 0.85 + 0.15 * frame.previewAppear;
-            opacity = 0.72 * frame.previewAppear;
-        }
-        const bool moved = scale != 1 || look.offset != 0;
-        if (moved || opacity != 1) {
-            painter.save();
-            painter.setOpacity(frame.contentOpacity * opacity);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.translate(rect.center().x() + look.offset, rect.center().y());
-            painter.scale(scale, scale);
-            painter.translate(-rect.center());
-        }
-        if (inputs.digit != 0)
-            drawDigit(painter, rect, inputs.digit, inputs.isGiven, look.ink, faces);
-        else if (preview)
-            drawDigit(painter, rect, *inputs.hintPreviewDigit, false, previewInk(inputs, palette),
-                faces);
-        else
-            drawNotes(painter, rect, inputs, faces, palette);
-        if (moved || opacity != 1)
-            painter.restore();
-    }
+    // In device pixels: a blur that rounds to none is drawn straight.
+    const int radius = int(std::lround(frame.contentBlur * deviceRatio(painter)));
+    if (radius > 0)
+        drawBlurredContents(painter, frame, cell, faces, palette, radius);
+    else
+        drawCellContents(painter, frame, cell, faces, palette);
     painter.restore();
 }
 
@@ -380,8 +434,8 @@ void paintBoard(
     drawGridLines(painter, frame.side, theme);
     drawHintLayer(painter, frame, cell, metrics, theme.palette);
     drawContents(painter, frame, cell, faces, theme.palette);
-    strokeInsideRect(painter, square, metrics.boardRadius, theme.palette.boxRule,
-        theme.boxRuleWidth);
+    strokeInsideRect(
+        painter, square, metrics.boardRadius, theme.palette.boxRule, theme.boxRuleWidth);
     painter.restore();
 }
 

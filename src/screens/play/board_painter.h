@@ -38,8 +38,7 @@ struct HintRing
     auto operator<=>(const HintRing &other) const
     {
         return std::tuple(int(kind), span.y(), span.x(), span.height(), span.width())
-            <=> std::tuple(
-                int(other.kind), other.span.y(), other.span.x(), other.span.height(),
+            <=> std::tuple(int(other.kind), other.span.y(), other.span.x(), other.span.height(),
                 other.span.width());
     }
     bool operator==(const HintRing &) const = default;
@@ -78,7 +77,18 @@ struct BoardFrame
     std::optional<QRectF> selection; // the block's square, points
     QColor selectionColor;
     double contentOpacity = 1;
-    double previewAppear = 1; // 0 … 1: the preview digit's entrance
+    double contentBlur = 0; // points: the radius the digits and notes are blurred with
+    // A hint's preview digit as drawn, in place of the cell's notes: the one on show and any on
+    // their way out.
+    struct Preview
+    {
+        int cell = 0;
+        int digit = 0;
+        QColor ink;
+        double opacity = 1;
+        double scale = 1; // about the cell's centre
+    };
+    std::vector<Preview> previews;
     struct Ring
     {
         HintRing ring;
@@ -111,8 +121,8 @@ public:
     double pixel() const { return m_pixel; }
     // Draws digit 1-9 of face in color with its text box's top-left corner at topLeft. Each
     // glyph is drawn once per colour and device pixel ratio and kept, so a repaint only copies.
-    void drawDigit(QPainter &painter, const Face &face, int digit, QPointF topLeft,
-        const QColor &color) const;
+    void drawDigit(
+        QPainter &painter, const Face &face, int digit, QPointF topLeft, const QColor &color) const;
 
 private:
     core::BoardStyle m_style;

@@ -1,6 +1,5 @@
 #include "screens/play/board_view.h"
 
-
 #include "game/game_session.h"
 #include "game/sudoku_preferences.h"
 #include "ui/theme_scope.h"
@@ -8,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -19,6 +19,11 @@ const ui::Curve colorEase = ui::Ease::easeOut(0.12);
 const ui::Curve selectionEase = ui::Ease::easeOut(0.15);
 const ui::Curve selectionSpring = ui::Spring { 0.22, 0.92 };
 const ui::Curve fade = ui::Ease::easeOut(0.2);
+// Points: how far the contents are blurred once hidden. The blur grows as they fade out.
+constexpr double hiddenBlur = 8;
+// A preview digit grows from this scale as it comes in and shrinks back to it as it leaves.
+constexpr double previewEntryScale = 0.85;
+constexpr double previewOpacity = 0.72;
 
 } // namespace
 
@@ -79,7 +84,8 @@ void BoardView::refresh(bool animated)
 {
     const double now = m_clock->now();
     const BoardState before = m_state;
-    m_state = boardState(m_session, HighlightRules::of(m_prefs), m_hidden, ui::themeOf(this).palette);
+    m_state
+        = boardState(m_session, HighlightRules::of(m_prefs), m_hidden, ui::themeOf(this).palette);
     for (int i = 0; i < 81; ++i)
         m_digits[i] = m_state.cells[i].digit;
     if (animated)
@@ -121,13 +127,37 @@ void BoardView::startMotions(const BoardState &before, bool animated, double now
     }
     const double opacity = m_hidden ? 0 : 1;
     animated ? m_contentOpacity.moveTo(opacity, fade, now) : m_contentOpacity.jump(opacity);
+    syncPreview(animated, now);
+}
 
-    const auto preview = m_state.hint ? m_state.hint->preview : std::nullopt;
-    if (preview != m_preview) {
-        m_preview = preview;
-        m_previewAppear.jump(animated ? 0 : 1);
-        m_previewAppear.moveTo(1, fade, now);
+void BoardView::syncPreview(bool animated, double now)
+{
+    // Read from the cells, which keep the preview while the board is hidden.
+    std::optional<engine::Step::Placement> shown;
+    for (int i = 0; i < 81 && !shown; ++i) {
+        const CellInputs &cell = m_state.cells[i];
+        if (cell.digit == 0 && cell.hintPreviewDigit)
+            shown = engine::Step::Placement { i, *cell.hintPreviewDigit };
     }
+    if (!animated)
+        m_leavingPreviews.clear();
+    std::erase_if(
+        m_leavingPreviews, [now](const PreviewFade &p) { return !p.appear.isMoving(now); });
+    if (m_preview && (!shown || m_preview->placement != *shown)) {
+        m_preview->appear.moveTo(0, fade, now);
+        if (animated)
+            m_leavingPreviews.push_back(*m_preview);
+        m_preview.reset();
+    }
+    if (shown && !m_preview) {
+        m_preview = PreviewFade { *shown, {}, Motion(animated ? 0 : 1) };
+        m_preview->appear.moveTo(1, fade, now);
+    }
+    if (!m_preview)
+        return;
+    if (!animated)
+        m_preview->appear.jump(1);
+    m_preview->ink = previewInk(m_state.cells[shown->cell], ui::themeOf(this).palette);
 }
 
 void BoardView::syncRings(bool animated, double now)
@@ -163,8 +193,12 @@ bool BoardView::isMoving(double now) const
 {
     if (m_animations.isRunning(now) || m_selectionColor.isMoving(now)
         || m_selectionColumn.isMoving(now) || m_selectionRow.isMoving(now)
-        || m_contentOpacity.isMoving(now) || m_previewAppear.isMoving(now))
+        || m_contentOpacity.isMoving(now) || (m_preview && m_preview->appear.isMoving(now)))
         return true;
+    for (const PreviewFade &preview : m_leavingPreviews) {
+        if (preview.appear.isMoving(now))
+            return true;
+    }
     for (int i = 0; i < 81; ++i) {
         if (m_fills[i].isMoving(now) || m_inks[i].isMoving(now))
             return true;
@@ -200,8 +234,21 @@ BoardFrame BoardView::frame(double now, double side)
             m_selectionRow.value(now) * cell + inset, cell - 2 * inset, cell - 2 * inset);
         frame.selectionColor = m_selectionColor.value(now);
     }
+    const bool reduceMotion = ui::reduceMotionOf(this);
     frame.contentOpacity = m_contentOpacity.value(now);
-    frame.previewAppear = m_previewAppear.value(now);
+    // Under reduced motion the contents and the preview only fade: no blur, no growing.
+    frame.contentBlur = reduceMotion ? 0 : hiddenBlur * (1 - frame.contentOpacity);
+    const auto addPreview = [&](const PreviewFade &preview) {
+        const double appear = std::clamp(preview.appear.value(now), 0.0, 1.0);
+        const double scale
+            = reduceMotion ? 1 : previewEntryScale + (1 - previewEntryScale) * appear;
+        frame.previews.push_back({ preview.placement.cell, preview.placement.digit, preview.ink,
+            previewOpacity * appear, scale });
+    };
+    for (const PreviewFade &preview : m_leavingPreviews)
+        addPreview(preview);
+    if (m_preview)
+        addPreview(*m_preview);
     for (const auto &[ring, fade] : m_rings)
         frame.rings.push_back({ ring, fade.opacity.value(now) });
     return frame;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace game {
 class GameSession;
@@ -76,10 +77,18 @@ private:
         Motion opacity;
         bool present = false;
     };
+    // A hint's preview digit on show (appear going to 1) or on its way out (to 0).
+    struct PreviewFade
+    {
+        engine::Step::Placement placement;
+        QColor ink;
+        Motion appear;
+    };
 
     void refresh(bool animated);
     void startMotions(const BoardState &before, bool animated, double now);
     void syncRings(bool animated, double now);
+    void syncPreview(bool animated, double now);
     void drag(QPointF point);
     void setHover(std::optional<int> cell);
     std::optional<int> cellUnder(QPointF point) const;
@@ -99,8 +108,8 @@ private:
     Motion m_selectionColumn;
     Motion m_selectionRow;
     Motion m_contentOpacity { 1 };
-    Motion m_previewAppear { 1 };
-    std::optional<engine::Step::Placement> m_preview;
+    std::optional<PreviewFade> m_preview;
+    std::vector<PreviewFade> m_leavingPreviews;
     std::map<HintRing, RingFade> m_rings;
     std::unique_ptr<BoardFaces> m_faces;
     bool m_hidden = false;

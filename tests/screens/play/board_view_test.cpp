@@ -1,6 +1,4 @@
-#include "screens/play/board_view.h"
-
-#include "play_fixture.h"
+#include "board_view_fixture.h"
 
 #include "game/hint.h"
 #include "ui/theme_scope.h"
@@ -15,51 +13,8 @@
 namespace {
 
 using namespace screens::play;
+using testing_play::BoardViewTest;
 using testing_play::near;
-
-constexpr double cell = 50; // the board is 450 points square
-
-// A board of the base solution with two rows open, in a light clean theme, on a clock the test
-// moves by hand.
-class BoardViewTest : public testing_play::PlayTest
-{
-protected:
-    BoardView &show()
-    {
-        startWithout({ 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53 });
-        board = new BoardView(session(), prefs);
-        board->frameClock().setTimeSource([this] { return time; });
-        scope.setContent(board);
-        scope.resize(450, 450);
-        scope.show();
-        return *board;
-    }
-    // Lets every running animation finish, then draws the board.
-    QImage settled()
-    {
-        time += 5;
-        return board->grab().toImage();
-    }
-    QColor at(const QImage &image, double x, double y) const
-    {
-        return image.pixelColor(int(x), int(y));
-    }
-    // A point inside the cell, clear of its digit: near the top-left corner, inside any block.
-    QPointF corner(int index) const { return { index % 9 * cell + 8, index / 9 * cell + 8 }; }
-    QPointF centre(int index) const { return { (index % 9 + 0.5) * cell, (index / 9 + 0.5) * cell }; }
-    void mouse(QEvent::Type type, QPointF point, Qt::MouseButtons buttons = Qt::LeftButton)
-    {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(
-            type, point, board->mapToGlobal(point), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(board, &event);
-    }
-
-    ui::ThemeScope scope { ui::Theme(core::BoardStyle::clean, ui::Tone::light, core::Tint::ocean) };
-    const ui::Palette &palette = scope.theme().palette;
-    BoardView *board = nullptr;
-    double time = 100;
-};
 
 TEST_F(BoardViewTest, TheSelectionBlockIsAccentAndTurnsToErrorForAWrongDigit)
 {

@@ -1,5 +1,7 @@
 #include "core/safe_image.h"
 
+#include "core/image_canvas.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QTransform>
@@ -266,13 +268,66 @@ std::optional<qint64> jpegCost(const QByteArray &bytes, QSize declared, QSize ta
     return layout->coefficientBytes + bitmap;
 }
 
+// What GIF and WebP decoders make, read from the headers rather than asked of the reader: a GIF's
+// reader reports only its first frame's extent when the screen is far larger, yet the decoder
+// fills the whole screen; an animated WebP's reader allocates its canvas to report its size.
+struct Canvas
+{
+    QSize size; // the size decoded
+    qint64 cost = 0; // the decoder's bitmaps and buffers, in bytes
+};
+
+std::optional<Canvas> canvasOf(const QByteArray &bytes, Format format)
+{
+    if (format == Format::gif) {
+        const std::optional<ImageCanvas::Gif> gif = ImageCanvas::gif(bytes);
+        if (!gif)
+            return std::nullopt;
+        // The screen at 4 bytes a pixel, and the copy of the part a restored frame covers.
+        const qint64 restored = gif->restoresFrame ? area(gif->frame.boundedTo(gif->canvas)) : 0;
+        return Canvas { gif->canvas, 4 * (area(gif->canvas) + restored) };
+    }
+    const std::optional<ImageCanvas::Webp> webp = ImageCanvas::webp(bytes);
+    if (!webp)
+        return std::nullopt;
+    // The frame's bitmap at 4 bytes a pixel, the decoder's whole-frame buffers, and for an
+    // animation the canvas the frame is drawn onto, which the reader copies as it hands it over
+    // (up to two copies besides the canvas are held at once), and the reader's copy of the file.
+    const qint64 frame
+        = std::max(area(webp->frame), webp->animated ? qint64(0) : area(webp->canvas));
+    const qint64 decoder = (webp->lossless ? 4 * frame : 0) + (webp->alphaPlane ? frame : 0);
+    const qint64 canvas = webp->animated ? 3 * 4 * area(webp->canvas) : 0;
+    return Canvas { webp->canvas, 4 * frame + decoder + canvas + bytes.size() };
+}
+
+bool hasCanvas(Format format)
+{
+    return format == Format::gif || format == Format::webp;
+}
+
+// The size the image decodes at; for GIF and WebP read from the headers, never from the reader.
+std::optional<QSize> declaredSize(const QByteArray &bytes, Format format, QImageReader &reader)
+{
+    QSize size;
+    if (hasCanvas(format)) {
+        if (const std::optional<Canvas> canvas = canvasOf(bytes, format))
+            size = canvas->size;
+    } else {
+        size = reader.size();
+    }
+    if (size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    return size;
+}
+
 std::optional<Plan> plan(
     const QByteArray &bytes, Format format, QImageReader &reader, int maxPixelSize)
 {
-    Plan plan;
-    plan.declared = reader.size();
-    if (plan.declared.width() <= 0 || plan.declared.height() <= 0 || maxPixelSize <= 0)
+    const std::optional<QSize> declared = declaredSize(bytes, format, reader);
+    if (!declared || maxPixelSize <= 0)
         return std::nullopt;
+    Plan plan;
+    plan.declared = *declared;
     plan.target = targetSize(plan.declared, maxPixelSize);
     if (format == Format::jpeg) {
         const std::optional<qint64> cost = jpegCost(bytes, plan.declared, plan.target);
@@ -284,6 +339,9 @@ std::optional<Plan> plan(
         // Rows are summed into the target as they are read.
         plan.decode = Decode::scaledByDecoder;
         plan.cost = qint64(plan.declared.width()) * 32;
+    } else if (hasCanvas(format)) {
+        // Both decode 32-bit bitmaps, scaled without a copy.
+        plan.cost = canvasOf(bytes, format)->cost;
     } else {
         // A decoder that does not say what it makes is counted as making 4 bytes a pixel and
         // needing a full-size copy.
@@ -388,12 +446,10 @@ std::optional<QSize> pixelSize(const QByteArray &bytes, Formats formats)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (!useDecoder(reader, bytes, formats))
+    const std::optional<Format> format = useDecoder(reader, bytes, formats);
+    if (!format)
         return std::nullopt;
-    const QSize size = reader.size();
-    if (size.width() <= 0 || size.height() <= 0)
-        return std::nullopt;
-    return size;
+    return declaredSize(bytes, *format, reader);
 }
 
 std::optional<qint64> decodingCost(const QByteArray &bytes, int maxPixelSize, Formats formats)

@@ -17,7 +17,9 @@ namespace core::SafeImage {
 // that comes with them. Each is a picture whose declared size is the size decoded and whose
 // reader reads nothing but the bytes given: a drawing that may name other files (SVG) or a
 // container whose entries may hide a larger picture (ICO, ICNS, TIFF, MNG) is never decoded.
-// A GIF or a WebP gives its first frame, at the declared size.
+// A GIF gives its first frame drawn on its whole screen and a WebP its first frame on its
+// canvas: their size and cost are read from their own headers (the screen or canvas, however
+// small the frame), never from a reader that would allocate to tell them.
 enum class Format { jpeg = 0x1, png = 0x2, webp = 0x4, gif = 0x8, bmp = 0x10 };
 Q_DECLARE_FLAGS(Formats, Format)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Formats)
@@ -28,8 +30,9 @@ inline constexpr Formats everyFormat
 // The format bytes open with; absent when they open as none of them.
 std::optional<Format> formatOf(const QByteArray &bytes);
 
-// The pixel size the image declares, read from its header only; absent for bytes that are no
-// readable image in one of formats or declare no positive size.
+// The pixel size the image declares, read from its header only (a GIF's screen, a WebP's canvas:
+// the size its decoder makes); absent for bytes that are no readable image in one of formats or
+// declare no positive size.
 std::optional<QSize> pixelSize(const QByteArray &bytes, Formats formats = everyFormat);
 
 // The most memory one decode may take before scaling, in bytes: the bitmap the decoder fills

@@ -7,6 +7,8 @@
 #include "core/safe_image.h"
 #include "core/widget_snapshot.h"
 
+#include "crafted_image.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
@@ -145,14 +147,21 @@ TEST(Fuzz, StoresSurviveMutatedFiles)
 TEST(Fuzz, ImageDecodingSurvivesMutatedImages)
 {
     Mutator mutator(99);
-    for (const char *format : { "jpeg", "png", "gif", "bmp", "webp" }) {
+    QList<QByteArray> seeds;
+    for (const char *format : { "jpeg", "png", "bmp", "webp" }) {
         QImage image(48, 32, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!QImageWriter(&buffer, format).write(image))
-            continue; // no writer for this format here
+        if (QImageWriter(&buffer, format).write(image)) // else no writer for it here
+            seeds.append(bytes);
+    }
+    // Formats whose headers are read by hand: a GIF (Qt writes none) and an animated WebP.
+    if (seeds.last().startsWith("RIFF"))
+        seeds.append(crafted::animatedWebp(seeds.last(), QSize(48, 32), 64, 40));
+    seeds.append(crafted::gif(48, 32, 40, 30, 4, 2));
+    for (const QByteArray &bytes : std::as_const(seeds)) {
         for (int i = 0; i < 60; ++i) {
             const QByteArray damaged = mutator.mutate(bytes);
             SafeImage::pixelSize(damaged);

@@ -1,5 +1,6 @@
 #include "core/safe_image.h"
 
+#include "allocation_peak.h"
 #include "crafted_image.h"
 #include "crafted_jpeg.h"
 
@@ -22,12 +23,13 @@ using crafted::withScans;
 
 namespace {
 
-QByteArray encoded(const QImage &image, const char *format)
+QByteArray encoded(const QImage &image, const char *format, int quality = -1)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
     EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
     return bytes;
 }
@@ -318,4 +320,73 @@ INSTANTIATE_TEST_SUITE_P(Formats, SafeImageFormats,
         FormatCase { "JpegBehindOtherBytes",
             []() -> QByteArray { return QByteArray("<svg>") + encoded(filled(64, 48), "jpeg"); },
             {} }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Pictures whose header shows less than their decoder makes (a GIF's screen around a small
+// frame, an animated WebP's canvas), and others whose header is all there is to go by. Each is
+// costed by the most its decode holds at once; one whose cost is over the budget is refused before
+// anything is allocated.
+struct CanvasCase
+{
+    const char *name;
+    std::function<QByteArray()> make;
+    std::optional<QSize> decoded; // absent: refused
+};
+
+class SafeImageCanvas : public testing::TestWithParam<CanvasCase>
+{
+};
+
+TEST_P(SafeImageCanvas, IsCostedByWhatItsDecoderHolds)
+{
+    const QByteArray bytes = GetParam().make();
+    std::optional<QImage> image;
+    const std::optional<qint64> peak
+        = support::allocationPeak([&] { image = SafeImage::image(bytes, 1024, 16384); });
+    if (!peak)
+        GTEST_SKIP() << "allocations are counted in the sanitizer build only";
+    // What is held besides the decode: the reader, the scaled result and the scaling's rows.
+    constexpr qint64 aside = qint64(6) << 20;
+    if (!GetParam().decoded) {
+        EXPECT_FALSE(image);
+        EXPECT_LT(*peak, aside);
+        return;
+    }
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), *GetParam().decoded);
+    const std::optional<qint64> cost = SafeImage::decodingCost(bytes, 1024);
+    ASSERT_TRUE(cost);
+    EXPECT_LE(*cost, SafeImage::decodingBudget);
+    EXPECT_LE(*peak, *cost + aside) << "costed " << *cost;
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, SafeImageCanvas,
+    testing::Values(
+        // 35 bytes whose screen is 9800 pixels square around a frame of one pixel.
+        CanvasCase { "GifScreenAroundAPixel", [] { return crafted::gif(9800, 9800, 1, 1); }, {} },
+        CanvasCase { "GifScreenAroundAPixelWithinTheBudget",
+            [] { return crafted::gif(4000, 3000, 1, 1); }, QSize(1024, 768) },
+        CanvasCase { "GifWithoutAScreenFrameFarOut",
+            [] { return crafted::gif(0, 0, 1, 1, 3999, 2999); }, QSize(1024, 768) },
+        CanvasCase { "WebpCanvasAroundAPixel",
+            [] {
+                return crafted::animatedWebp(
+                    encoded(filled(1, 1), "webp"), QSize(1, 1), 9800, 9800);
+            },
+            {} },
+        CanvasCase { "WebpCanvasAroundAFrameWithinTheBudget",
+            [] {
+                return crafted::animatedWebp(
+                    encoded(filled(64, 48), "webp"), QSize(64, 48), 4000, 3000);
+            },
+            QSize(1024, 768) },
+        CanvasCase { "WebpLossless",
+            [] { return encoded(filled(2000, 1500), "webp", 100); }, // 100 is lossless
+            QSize(1024, 768) },
+        CanvasCase { "BmpHeaderOverItsPixels", [] { return crafted::bmpHeader(4000, 3000); },
+            QSize(1024, 768) },
+        CanvasCase { "BmpHeaderOverTheBudget", [] { return crafted::bmpHeader(9800, 9800); }, {} },
+        CanvasCase { "PngHeader", [] { return blackPng(3000, 2000, 2, false); }, QSize(1024, 682) },
+        CanvasCase { "JpegHeaderOverItsScans",
+            [] { return withFrame(progressiveJpeg(64, 48), 4000, 3000); }, QSize(1024, 768) }),
     [](const auto &info) { return std::string(info.param.name); });

@@ -2,9 +2,11 @@
 
 // Small generators of crafted images for the image tests, made without ever holding their
 // pixels: PNGs of any declared size, an icon whose directory states another size than the
-// picture it holds, a GIF whose frame is larger than its screen, and drawings that name a file.
+// picture it holds, GIFs whose frame and screen differ, an animated WebP on a canvas of any
+// size, a BMP whose header declares more than it holds, and drawings that name a file.
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 namespace crafted {
@@ -125,13 +127,15 @@ inline QByteArray iconHolding(const QByteArray &picture, int side)
         + picture;
 }
 
-// A GIF whose screen is screenWidth x screenHeight, with one frame of frameWidth x frameHeight
-// pixels all of the first of its two colours (red, then blue).
-inline QByteArray gif(int screenWidth, int screenHeight, int frameWidth, int frameHeight)
+// A GIF whose screen is screenWidth x screenHeight (0: as far as the frame reaches), with one
+// frame of frameWidth x frameHeight pixels at (left, top), all of the first of its two colours
+// (red, then blue).
+inline QByteArray gif(
+    int screenWidth, int screenHeight, int frameWidth, int frameHeight, int left = 0, int top = 0)
 {
     QByteArray out = "GIF89a" + littleEndian(screenWidth, 2) + littleEndian(screenHeight, 2);
     out += QByteArray::fromHex("800000FF00000000FF"); // a table of two colours: red, blue
-    out += ',' + littleEndian(0, 2) + littleEndian(0, 2) + littleEndian(frameWidth, 2)
+    out += ',' + littleEndian(left, 2) + littleEndian(top, 2) + littleEndian(frameWidth, 2)
         + littleEndian(frameHeight, 2) + '\0';
     // Codes of 3 bits (minimum size 2): a clear code before every two pixels keeps them at 3 bits.
     QByteArray data;
@@ -161,6 +165,58 @@ inline QByteArray gif(int screenWidth, int screenHeight, int frameWidth, int fra
         out += char(block.size()) + block;
     }
     return out + '\0' + ';';
+}
+
+inline QByteArray riffChunk(const char *type, const QByteArray &data)
+{
+    QByteArray out = QByteArray(type) + littleEndian(quint32(data.size()), 4) + data;
+    if (data.size() % 2)
+        out += '\0';
+    return out;
+}
+
+// The bitstream chunk (VP8 or VP8L) of a still WebP as Qt writes it.
+inline QByteArray webpBitstream(const QByteArray &still)
+{
+    for (qsizetype at = 12; at + 8 <= still.size();) {
+        const QByteArray type = still.mid(at, 4);
+        const qsizetype length
+            = qsizetype(quint32(quint8(still[at + 4])) | quint32(quint8(still[at + 5])) << 8
+                | quint32(quint8(still[at + 6])) << 16 | quint32(quint8(still[at + 7])) << 24);
+        if (type == "VP8 " || type == "VP8L")
+            return still.mid(at, 8 + length + (length % 2));
+        at += 8 + length + (length % 2);
+    }
+    return {};
+}
+
+// An animated WebP whose canvas is canvasWidth x canvasHeight and whose one frame, at the
+// top-left corner, is the picture of still (a WebP as Qt writes it) of frame pixels.
+inline QByteArray animatedWebp(
+    const QByteArray &still, QSize frame, int canvasWidth, int canvasHeight)
+{
+    // Animated, with alpha (its reader then clears the whole canvas before the first frame).
+    const QByteArray header = QByteArray(1, char(0x12)) + QByteArray(3, '\0')
+        + littleEndian(quint32(canvasWidth - 1), 3) + littleEndian(quint32(canvasHeight - 1), 3);
+    const QByteArray anim = littleEndian(0, 4) + littleEndian(0, 2); // background, loop forever
+    const QByteArray placement = littleEndian(0, 3) + littleEndian(0, 3)
+        + littleEndian(quint32(frame.width() - 1), 3) + littleEndian(quint32(frame.height() - 1), 3)
+        + littleEndian(100, 3) + '\0';
+    const QByteArray body = "WEBP" + riffChunk("VP8X", header) + riffChunk("ANIM", anim)
+        + riffChunk("ANMF", placement + webpBitstream(still));
+    return "RIFF" + littleEndian(quint32(body.size()), 4) + body;
+}
+
+// A BMP of width x height pixels at 32 bits whose header is followed by one row of pixels only.
+inline QByteArray bmpHeader(int width, int height)
+{
+    const QByteArray row(4 * width, '\0');
+    const QByteArray info = littleEndian(40, 4) + littleEndian(quint32(width), 4)
+        + littleEndian(quint32(height), 4) + littleEndian(1, 2) + littleEndian(32, 2)
+        + littleEndian(0, 4) + littleEndian(0, 4) + littleEndian(2835, 4) + littleEndian(2835, 4)
+        + littleEndian(0, 4) + littleEndian(0, 4);
+    return "BM" + littleEndian(quint32(14 + info.size() + row.size()), 4) + littleEndian(0, 4)
+        + littleEndian(quint32(14 + info.size()), 4) + info + row;
 }
 
 // A drawing (SVG) of 64 x 64 whose one element is the picture in the file at path.

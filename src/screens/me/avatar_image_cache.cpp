@@ -7,6 +7,7 @@
 #include "screens/me/image_work.h"
 
 #include <QFutureWatcher>
+#include <QHashFunctions>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -68,9 +69,29 @@ AvatarImageCache &AvatarImageCache::shared()
 
 std::optional<QImage> AvatarImageCache::cached(const QUrl &url) const
 {
-    if (const QImage *image = m_memory.object(key(url)))
+    return held(key(url));
+}
+
+std::optional<QImage> AvatarImageCache::cachedLocal(const QByteArray &bytes) const
+{
+    return held(key(bytes));
+}
+
+std::optional<QImage> AvatarImageCache::held(const QString &key) const
+{
+    if (const QImage *image = m_memory.object(key))
         return *image;
     return std::nullopt;
+}
+
+QString AvatarImageCache::key(const QByteArray &bytes)
+{
+    // Apart from every address, which has a scheme. A quick hash, as every view showing a photo
+    // asks on the window's thread: a cryptographic one takes tens of milliseconds for a photo of
+    // a few megabytes. The bytes are this device's own photos, never chosen to collide.
+    return QStringLiteral("local:%1:%2")
+        .arg(bytes.size())
+        .arg(quint64(qHash(bytes, size_t(0x7461766F))), 16, 16, QLatin1Char('0'));
 }
 
 QCoro::Task<std::optional<QImage>> AvatarImageCache::image(QUrl url)
@@ -88,14 +109,36 @@ QCoro::Task<std::optional<QImage>> AvatarImageCache::image(QUrl url)
     co_return result;
 }
 
-std::shared_ptr<AvatarImageCache::Download> AvatarImageCache::start(const QUrl &url)
+QCoro::Task<std::optional<QImage>> AvatarImageCache::localImage(QByteArray bytes)
+{
+    const QString local = key(bytes);
+    if (std::optional<QImage> hit = held(local))
+        co_return hit;
+    std::shared_ptr<Download> download = m_inFlight.value(local);
+    if (!download) {
+        download = begin(local);
+        decode(
+            bytes, [this, local](std::optional<QImage> image) { finish(local, std::move(image)); });
+    }
+    Wait wait { std::move(download) };
+    std::optional<QImage> result = co_await wait;
+    co_return result;
+}
+
+std::shared_ptr<AvatarImageCache::Download> AvatarImageCache::begin(const QString &key)
 {
     auto download = std::make_shared<Download>();
-    m_inFlight.insert(key(url), download);
+    m_inFlight.insert(key, download);
+    return download;
+}
+
+std::shared_ptr<AvatarImageCache::Download> AvatarImageCache::start(const QUrl &url)
+{
+    std::shared_ptr<Download> download = begin(key(url));
     if (std::optional<QByteArray> kept = fromDisk(url)) {
         decode(*kept, [this, url](std::optional<QImage> image) {
             if (image) {
-                finish(url, std::move(image));
+                finish(key(url), std::move(image));
                 return;
             }
             m_disk->remove(url); // damaged, or refused since it was kept
@@ -124,14 +167,14 @@ void AvatarImageCache::request(const QUrl &url)
         const bool ok = watch->stop() == online::BoundedReply::Stop::none
             && reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
         if (!ok) {
-            finish(url, std::nullopt);
+            finish(key(url), std::nullopt);
             return;
         }
         const QByteArray body = watch->body();
         decode(body, [this, url, body](std::optional<QImage> image) {
             if (image)
                 store(url, body);
-            finish(url, std::move(image));
+            finish(key(url), std::move(image));
         });
     });
 }
@@ -165,18 +208,18 @@ void AvatarImageCache::store(const QUrl &url, const QByteArray &body)
         m_disk->write(url, body);
 }
 
-void AvatarImageCache::keep(const QUrl &url, const QImage &image)
+void AvatarImageCache::keep(const QString &key, const QImage &image)
 {
-    m_memory.insert(key(url), new QImage(image), costOf(image));
+    m_memory.insert(key, new QImage(image), costOf(image));
 }
 
-void AvatarImageCache::finish(const QUrl &url, std::optional<QImage> result)
+void AvatarImageCache::finish(const QString &key, std::optional<QImage> result)
 {
-    const std::shared_ptr<Download> download = m_inFlight.take(key(url));
+    const std::shared_ptr<Download> download = m_inFlight.take(key);
     if (!download)
         return;
     if (result)
-        keep(url, *result);
+        keep(key, *result);
     download->result = std::move(result);
     download->done = true;
     for (std::coroutine_handle<> waiter : std::exchange(download->waiters, {}))

@@ -53,9 +53,9 @@ struct AvatarCacheLimits
 // remembered, so the next request tries again. Only JPEG and PNG are decoded (avatarFormats).
 // Answers that decode are also kept on disk, so a photo seen in an earlier run needs no network;
 // a kept answer that no longer decodes, or anything but a plain file in its place, is dropped
-// from the disk and downloaded again. Photos are decoded away from the window's thread
-// (ImageWork::avatars()); a cache gone before a decode ends takes nothing from it. Main thread
-// only.
+// from the disk and downloaded again. Photos, the ones held on this device too, are decoded away
+// from the window's thread (ImageWork::avatars()); a cache gone before a decode ends takes nothing
+// from it. Main thread only.
 class AvatarImageCache : public QObject
 {
     Q_OBJECT
@@ -78,8 +78,15 @@ public:
     QCoro::Task<std::optional<QImage>> image(QUrl url);
     // The photo at url when it is already in memory; never downloads.
     std::optional<QImage> cached(const QUrl &url) const;
+    // A photo whose bytes this device holds (the player's own, or one being edited), decoded
+    // like a download within the limits and kept in memory under its contents, so every view
+    // of the same bytes shares one decode; absent when the bytes are no avatar photo. A failure
+    // is not remembered.
+    QCoro::Task<std::optional<QImage>> localImage(QByteArray bytes);
+    // The photo of bytes when it is already in memory; never decodes.
+    std::optional<QImage> cachedLocal(const QByteArray &bytes) const;
     // Keeps image in memory as the photo at url (a photo this device has just uploaded there).
-    void insert(const QUrl &url, const QImage &image) { keep(url, image); }
+    void insert(const QUrl &url, const QImage &image) { keep(key(url), image); }
     // Whether a download for url is running.
     bool isLoading(const QUrl &url) const { return m_inFlight.contains(key(url)); }
 
@@ -96,6 +103,9 @@ private:
     struct Wait;
 
     static QString key(const QUrl &url) { return url.toString(QUrl::FullyEncoded); }
+    static QString key(const QByteArray &bytes);
+    std::optional<QImage> held(const QString &key) const;
+    std::shared_ptr<Download> begin(const QString &key);
     std::shared_ptr<Download> start(const QUrl &url);
     // Downloads the photo at url and finishes its download.
     void request(const QUrl &url);
@@ -104,9 +114,9 @@ private:
     // Decodes body on the avatar pool; then gets the photo, or nothing, on this thread while the
     // cache exists.
     void decode(const QByteArray &body, std::function<void(std::optional<QImage>)> then);
-    void keep(const QUrl &url, const QImage &image);
+    void keep(const QString &key, const QImage &image);
     void store(const QUrl &url, const QByteArray &body);
-    void finish(const QUrl &url, std::optional<QImage> result);
+    void finish(const QString &key, std::optional<QImage> result);
 
     Limits m_limits;
     QNetworkAccessManager *m_network;

@@ -3,7 +3,6 @@
 #include "screens/me/avatar_image_cache.h"
 #include "screens/play/board_geometry.h"
 
-#include "core/safe_image.h"
 #include "core/sticker.h"
 #include "online/account.h"
 #include "ui/color.h"
@@ -103,11 +102,11 @@ void AvatarView::setLocalData(const std::optional<QByteArray> &data)
     if (data == m_localData)
         return;
     m_localData = data;
-    // The photo this device prepared, a JPEG: held to what an avatar may be, as it is read from
-    // the disk.
-    m_localImage = data ? core::SafeImage::image(*data, m_cache.limits().maxPixelSize,
-                       m_cache.limits().sourceLimit, {}, avatarFormats)
-                        : std::nullopt;
+    ++m_localGeneration;
+    if (data) // a photo the cache holds already arrives at once
+        receive(m_cache.localImage(*data), Source::local, m_localGeneration);
+    else
+        m_localImage.reset();
     refresh();
 }
 
@@ -143,7 +142,7 @@ void AvatarView::refresh()
         m_fetchURL = url;
         ++m_generation;
         if (url)
-            fetch(*url, m_generation);
+            receive(m_cache.image(*url), Source::remote, m_generation);
         else
             m_remoteImage.reset();
     }
@@ -151,16 +150,22 @@ void AvatarView::refresh()
     update();
 }
 
-QCoro::Task<> AvatarView::fetch(QUrl url, quint64 generation)
+QCoro::Task<> AvatarView::receive(
+    QCoro::Task<std::optional<QImage>> task, Source source, quint64 generation)
 {
     QPointer<AvatarView> self(this);
-    std::optional<QImage> image = co_await m_cache.image(url);
-    if (!self || generation != m_generation) // gone, or showing another address by now
+    std::optional<QImage> image = co_await std::move(task);
+    const bool local = source == Source::local;
+    // Gone, or showing other bytes or another address by now.
+    if (!self || generation != (local ? m_localGeneration : m_generation))
         co_return;
-    m_remoteImage = std::move(image);
+    (local ? m_localImage : m_remoteImage) = std::move(image);
     syncSticker();
     update();
-    Q_EMIT remoteImageArrived();
+    if (local)
+        Q_EMIT localImageArrived();
+    else
+        Q_EMIT remoteImageArrived();
 }
 
 void AvatarView::syncSticker()

@@ -42,7 +42,9 @@ public:
     const std::optional<QString> &username() const { return m_username; }
     void setUsername(const std::optional<QString> &username);
     // Photo bytes the caller holds (the player's own photo, or one being edited); while given,
-    // no uploaded photo is fetched.
+    // no uploaded photo is fetched. They are decoded away from the window's thread, through the
+    // cache: meanwhile the view shows what it showed, as while a download runs, and a decode of
+    // bytes replaced since is dropped.
     void setLocalData(const std::optional<QByteArray> &data);
 
     double avatarSize() const { return m_size; }
@@ -62,6 +64,8 @@ public:
 Q_SIGNALS:
     // A fetch for the current address ended (with or without a photo).
     void remoteImageArrived();
+    // The decode of the current local bytes ended (with or without a photo).
+    void localImageArrived();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -70,7 +74,12 @@ private:
     // After any input changed: restarts the fetch when the address changed, and shows or hides
     // the fallback's sticker.
     void refresh();
-    QCoro::Task<> fetch(QUrl url, quint64 generation);
+    // Which photo a decode or download is for.
+    enum class Source { local, remote };
+    // Shows the photo task gives when it arrives, unless the view is gone or a newer one of
+    // source was asked for since.
+    QCoro::Task<> receive(
+        QCoro::Task<std::optional<QImage>> task, Source source, quint64 generation);
     void syncSticker();
     void drawRings(QPainter &painter, const AvatarGeometry &geometry) const;
     void drawContent(QPainter &painter, const AvatarGeometry &geometry) const;
@@ -81,11 +90,14 @@ private:
     AvatarImageCache &m_cache;
     std::optional<QString> m_username;
     std::optional<QByteArray> m_localData;
-    std::optional<QImage> m_localImage; // m_localData decoded; absent when it is no image
+    // m_localData decoded; absent when it is no image. While a decode runs, the photo of the
+    // bytes before (as a download keeps the previous address's photo).
+    std::optional<QImage> m_localImage;
     std::optional<QImage> m_remoteImage;
     std::optional<QUrl> m_fetchURL; // the address the latest fetch was started for
     bool m_fetchStarted = false;
     quint64 m_generation = 0; // counts fetches; only the latest may deliver
+    quint64 m_localGeneration = 0; // counts local decodes; only the latest may deliver
     QPointer<ui::StickerView> m_sticker;
     QString m_stickerKey; // sticker id and size m_sticker was made for
 };

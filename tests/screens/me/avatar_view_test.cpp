@@ -1,12 +1,21 @@
 #include "screens/me/avatar_view.h"
 
 #include "avatar_fixture.h"
+#include "await.h"
 
 #include "online/remote_profile.h"
 #include "ui/color.h"
 #include "ui/theme_scope.h"
 
+#include "screens/me/image_work.h"
+
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -170,11 +179,13 @@ TEST_F(AvatarViewTest, LocalBytesWinAndFetchNothing)
     avatar->setLocalData(encodedImage(QSize(30, 20), Qt::green));
     avatar->setUsername(ann);
     EXPECT_EQ(avatar->avatarURL(), std::nullopt);
-    ASSERT_TRUE(avatar->displayedImage());
+    ASSERT_EVENTUALLY(avatar->displayedImage().has_value());
     EXPECT_EQ(avatar->displayedImage()->size(), QSize(30, 20));
 
     // Bytes that are no image fall back to the sticker, still without a download.
+    QSignalSpy decoded(avatar.get(), &me::AvatarView::localImageArrived);
     avatar->setLocalData(QByteArray("not a photo"));
+    ASSERT_EVENTUALLY(decoded.count() == 1);
     EXPECT_EQ(avatar->displayedImage(), std::nullopt);
     EXPECT_TRUE(avatar->stickerView());
     EXPECT_FALSE(cache->isLoading(photoURL(ann, QStringLiteral("3"))));
@@ -198,6 +209,73 @@ TEST_F(AvatarViewTest, ALateAnswerForAnOldAddressIsDropped)
     ASSERT_EVENTUALLY(cache->cached(annURL).has_value()); // the download ran on
     QCoreApplication::processEvents();
     EXPECT_EQ(avatar->displayedImage()->size(), QSize(40, 40));
+}
+
+// The player's own photo is decoded on the avatar pool, never on the window's thread: with the
+// pool's threads held, the view shows the sticker as for any photo still loading and the
+// window's events go on; once the pool is free the photo shows. Every view of the same bytes
+// shares that one decode.
+TEST_F(AvatarViewTest, LocalBytesAreDecodedAwayFromTheWindowsThread)
+{
+    const QByteArray photo = encodedImage(QSize(48, 32), Qt::green, "JPEG");
+    std::atomic<bool> held = true;
+    std::atomic<int> holding = 0;
+    QList<QFuture<int>> holds;
+    for (int i = 0; i < 2; ++i) // the avatar pool's two threads
+        holds.append(me::ImageWork::avatars().run<int>([&](std::stop_token stop) {
+            ++holding;
+            while (held && !stop.stop_requested())
+                std::this_thread::yield();
+            return 0;
+        }));
+    const auto release = qScopeGuard([&] {
+        held = false;
+        for (QFuture<int> &hold : holds)
+            hold.waitForFinished();
+    });
+    ASSERT_EVENTUALLY(holding == 2);
+
+    const auto avatar = view(look(std::nullopt));
+    const auto second = view(look(std::nullopt, AvatarFrame::ring));
+    avatar->setLocalData(photo);
+    second->setLocalData(photo);
+    EXPECT_EQ(avatar->displayedImage(), std::nullopt);
+    EXPECT_TRUE(avatar->stickerView());
+    bool ticked = false;
+    QTimer::singleShot(0, avatar.get(), [&ticked] { ticked = true; });
+    EXPECT_EVENTUALLY(ticked);
+    EXPECT_EQ(second->displayedImage(), std::nullopt);
+
+    held = false;
+    ASSERT_EVENTUALLY(avatar->displayedImage().has_value() && second->displayedImage().has_value());
+    EXPECT_EQ(avatar->displayedImage()->size(), QSize(48, 32));
+    EXPECT_EQ(avatar->stickerView(), nullptr);
+    EXPECT_EQ(avatar->displayedImage()->cacheKey(), second->displayedImage()->cacheKey());
+    // A third view of those bytes shows them at once.
+    const auto third = view(look(std::nullopt));
+    third->setLocalData(photo);
+    EXPECT_TRUE(third->displayedImage());
+}
+
+// A decode of bytes that were replaced before it ended is dropped: the newer photo, already in
+// memory, stays when the older one arrives.
+TEST_F(AvatarViewTest, ALateDecodeOfReplacedBytesIsDropped)
+{
+    const QByteArray older = encodedImage(QSize(40, 40), Qt::red, "JPEG");
+    const QByteArray newer = encodedImage(QSize(30, 20), Qt::green, "JPEG");
+    ASSERT_TRUE(fake::await(cache->localImage(newer)));
+
+    const auto avatar = view(look(std::nullopt));
+    QSignalSpy decoded(avatar.get(), &me::AvatarView::localImageArrived);
+    avatar->setLocalData(older);
+    avatar->setLocalData(newer);
+    ASSERT_TRUE(avatar->displayedImage());
+    EXPECT_EQ(avatar->displayedImage()->size(), QSize(30, 20));
+    EXPECT_EQ(decoded.count(), 1);
+    ASSERT_EVENTUALLY(cache->cachedLocal(older).has_value()); // the older decode ran on
+    QCoreApplication::processEvents();
+    EXPECT_EQ(avatar->displayedImage()->size(), QSize(30, 20));
+    EXPECT_EQ(decoded.count(), 1);
 }
 
 // The drawing: the ring at the edge in the avatar colour's light accent, the gradient inside,

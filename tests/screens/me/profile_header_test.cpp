@@ -308,7 +308,7 @@ TEST_F(ProfileHeaderTest, AvatarTakesTheUsernameAndLocalPhoto)
     content.localAvatarData = testing_me::encodedImage(QSize(10, 10));
     card->setContent(content);
     EXPECT_EQ(card->avatar()->avatarURL(), std::nullopt);
-    EXPECT_TRUE(card->avatar()->displayedImage());
+    EXPECT_EVENTUALLY(card->avatar()->displayedImage().has_value());
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using core::AvatarFrame;
@@ -119,6 +121,8 @@ TEST_F(ProfileRender, SixFramesAt96And24)
             ++column;
         }
         scope.setContent(page(grid));
+        ASSERT_EVENTUALLY(std::all_of(withPhotos.cbegin(), withPhotos.cend(),
+            [](const me::AvatarView *avatar) { return avatar->displayedImage().has_value(); }));
         const QImage image = probe(scope, QSize(880, 420),
             QStringLiteral("avatar-frames-") + QString::fromLatin1(look.name), 6);
         // The photo's sun shows in the middle of every avatar that has the photo; the others
@@ -210,6 +214,9 @@ TEST_F(ProfileRender, HeaderSignedInAndOut)
                 column->addWidget(header);
                 column->addStretch(1);
                 scope.setContent(page(column));
+                if (content.localAvatarData) {
+                    ASSERT_EVENTUALLY(header->avatar()->displayedImage().has_value());
+                }
                 const QImage image = probe(scope, size,
                     QStringLiteral("profile-header-") + (in ? u"in-" : u"out-")
                         + QString::fromLatin1(look.name) + QLatin1Char('-')

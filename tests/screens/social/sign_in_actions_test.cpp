@@ -178,7 +178,7 @@ TEST_F(SignInActions, TheAvatarFollowsTheLookAndPhotoChangedElsewhere)
     profile().update([](core::ProfileLook &look) { look.avatarSticker = QStringLiteral("grid"); });
     EXPECT_EQ(view->avatar()->look().avatarSticker, QStringLiteral("grid"));
     profile().saveLocalAvatar(socialtest::jpeg());
-    EXPECT_TRUE(view->avatar()->displayedImage().has_value());
+    EXPECT_EVENTUALLY(view->avatar()->displayedImage().has_value());
     profile().saveLocalAvatar(std::nullopt);
     EXPECT_EQ(view->avatar()->displayedImage(), std::nullopt);
 }

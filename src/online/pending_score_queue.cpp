@@ -2,16 +2,52 @@
 
 #include "online/account.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <tuple>
+#include <utility>
 
 namespace online {
 
+namespace {
+
+// Puts submission in queued's place when it is strictly better; whether it did.
+bool keepBetter(ScoreSubmission &queued, const ScoreSubmission &submission)
+{
+    if (!PendingScoreQueue::isBetter(submission, queued))
+        return false;
+    queued = submission;
+    return true;
+}
+
+// The entries as enqueue() would have left them: one per date and difficulty, the better one,
+// in the place of the first. A hash keeps a long damaged file to one pass.
+QList<ScoreSubmission> oneEntryPerKey(const QList<ScoreSubmission> &entries)
+{
+    QList<ScoreSubmission> kept;
+    QHash<std::pair<QString, QString>, qsizetype> places;
+    for (const ScoreSubmission &entry : entries) {
+        const auto key = std::make_pair(entry.date, entry.difficulty);
+        const auto place = places.constFind(key);
+        if (place == places.cend()) {
+            places.insert(key, kept.size());
+            kept.append(entry);
+        } else {
+            keepBetter(kept[*place], entry);
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
 PendingScoreQueue::PendingScoreQueue(const std::optional<QString> &root)
     : m_file(QStringLiteral("online"), QStringLiteral("pending-scores"), root)
-    , m_items(m_file.load().value_or(QList<ScoreSubmission>()))
-{ }
+    , m_items(oneEntryPerKey(m_file.load().value_or(QList<ScoreSubmission>())))
+{
+    // A file with repeats stays as it is until the next change writes the list.
+}
 
 const QSet<QString> &PendingScoreQueue::permanentRejections()
 {
@@ -36,10 +72,8 @@ void PendingScoreQueue::enqueue(const ScoreSubmission &submission)
     for (ScoreSubmission &queued : m_items) {
         if (queued.date != submission.date || queued.difficulty != submission.difficulty)
             continue;
-        if (!isBetter(submission, queued))
-            return;
-        queued = submission;
-        save();
+        if (keepBetter(queued, submission))
+            save();
         return;
     }
     m_items.append(submission);

@@ -28,8 +28,9 @@ class PendingScoreQueue
 {
 public:
     // Loads the file strictly: a missing, unreadable or undecodable file gives an empty queue (an
-    // undecodable one is moved aside). Writes nothing. root: the storage root, absent for the
-    // default one.
+    // undecodable one is moved aside). Repeats of a date and difficulty in the file are read as
+    // enqueue() would have kept them: the better one, in the place of the first. Writes nothing.
+    // root: the storage root, absent for the default one.
     explicit PendingScoreQueue(const std::optional<QString> &root = std::nullopt);
 
     // In queue order: new entries at the end, a replaced entry keeps its place.

@@ -26,6 +26,9 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -617,6 +620,122 @@ TEST_F(MenuActions, GoingBackFromThePuzzleTurnsItsEntriesOff)
     key(Qt::CTRL | Qt::Key_Comma);
     EXPECT_TRUE(rootView()->isShowingSettings());
 }
+
+// With every practice number of a difficulty taken, asking for a new puzzle tells the player so,
+// by each way in; one number short of that, the last number is dealt.
+enum class Way { shortcut, menuBar, moreMenu };
+
+struct LimitCase
+{
+    const char *name;
+    Way way;
+    int counter; // the easy practice counter in the meta file
+};
+
+void PrintTo(const LimitCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class PracticeLimit : public MenuActions, public testing::WithParamInterface<LimitCase>
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("sudoku")));
+        QFile meta(root.filePath(QStringLiteral("sudoku/meta.json")));
+        ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
+        meta.write(R"({"nextPractice":{"easy":)" + QByteArray::number(GetParam().counter)
+            + R"(},"trophies":{}})");
+        meta.close();
+        MenuActions::SetUp();
+    }
+
+    void askForANewPuzzle(Way way)
+    {
+        switch (way) {
+        case Way::shortcut:
+            key(Qt::CTRL | Qt::Key_N);
+            break;
+        case Way::menuBar:
+            choose(C::newPuzzle);
+            break;
+        case Way::moreMenu: {
+            QWidget *more = playView()->moreButton();
+            QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+            QMenu *menu = nullptr;
+            ASSERT_EVENTUALLY(menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            QAction *entry = nullptr;
+            for (QAction *action : menu->actions())
+                if (action->text() == QStringLiteral("New puzzle"))
+                    entry = action;
+            ASSERT_NE(entry, nullptr);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            ASSERT_EVENTUALLY(!QApplication::activePopupWidget());
+            // Without a window manager the closed popup may keep the activation.
+            ASSERT_EVENTUALLY(
+                (window->activateWindow(), QApplication::activeWindow() == window.get()));
+            break;
+        }
+        }
+    }
+
+    // The notice's sentence as the window shows it; empty while none shows.
+    QString shownNotice() const
+    {
+        for (auto *dialog : window->findChildren<ui::ConfirmationDialog *>()) {
+            if (!dialog->isVisible() || dialog->isClosing())
+                continue;
+            for (auto *label : dialog->findChildren<QLabel *>())
+                if (label->isVisible() && !label->visibleRegion().isEmpty())
+                    return label->text();
+        }
+        return QString();
+    }
+};
+
+const QString cannotBeMade = QStringLiteral("This puzzle couldn’t be made. Try another one.");
+
+TEST_P(PracticeLimit, TheLastNumberIsDealtAndThenThePlayerIsTold)
+{
+    const LimitCase &row = GetParam();
+    open(practice);
+    place(0);
+    const QMap<QString, game::SavedGame> before = store->games();
+    ASSERT_NO_FATAL_FAILURE(askForANewPuzzle(row.way));
+
+    if (row.counter < game::maxPracticeNumber) {
+        const QString last
+            = QStringLiteral("practice:easy:") + QString::number(game::maxPracticeNumber - 1);
+        EXPECT_EVENTUALLY(playView() && game().id == last && playView()->isVisible());
+        EXPECT_EQ(store->practiceNumber(Difficulty::easy), game::maxPracticeNumber);
+        EXPECT_TRUE(shownNotice().isEmpty());
+        return;
+    }
+    EXPECT_EVENTUALLY(shownNotice() == cannotBeMade);
+    EXPECT_EQ(game().id, QStringLiteral("practice:easy:1")) << "the puzzle stays on screen";
+    ASSERT_EQ(router.path().size(), 1);
+    EXPECT_EQ(store->practiceNumber(Difficulty::easy), game::maxPracticeNumber);
+    EXPECT_EQ(store->games().keys(), before.keys()) << "no game was dealt";
+    EXPECT_FALSE(action(C::newPuzzle)->isEnabled()) << "the notice covers the game";
+
+    // OK ends the notice, and asking again tells again.
+    QAbstractButton *ok = window->findChild<ui::ConfirmationDialog *>()->cancelButton();
+    EXPECT_EQ(ok->accessibleName(), QStringLiteral("OK"));
+    QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    ASSERT_EVENTUALLY(shownNotice().isEmpty());
+    key(Qt::CTRL | Qt::Key_N);
+    EXPECT_EVENTUALLY(shownNotice() == cannotBeMade);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, PracticeLimit,
+    testing::Values(LimitCase { "OneLeftByShortcut", Way::shortcut, game::maxPracticeNumber - 1 },
+        LimitCase { "OneLeftByMenuBar", Way::menuBar, game::maxPracticeNumber - 1 },
+        LimitCase { "OneLeftByMoreMenu", Way::moreMenu, game::maxPracticeNumber - 1 },
+        LimitCase { "NoneLeftByShortcut", Way::shortcut, game::maxPracticeNumber },
+        LimitCase { "NoneLeftByMenuBar", Way::menuBar, game::maxPracticeNumber },
+        LimitCase { "NoneLeftByMoreMenu", Way::moreMenu, game::maxPracticeNumber }),
+    [](const testing::TestParamInfo<LimitCase> &info) { return info.param.name; });
 
 } // namespace
 

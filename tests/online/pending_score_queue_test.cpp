@@ -25,6 +25,13 @@ ScoreSubmission score(const char *date, const char *difficulty = "easy", qint64 
         solvedGrid, QString::fromLatin1(date) };
 }
 
+ScoreSubmission withGrid(ScoreSubmission submission)
+{
+    submission.grid = QString(81, QLatin1Char('1'));
+    submission.solvedOn = QStringLiteral("2026-03-10");
+    return submission;
+}
+
 QStringList dates(const QList<ScoreSubmission> &items)
 {
     QStringList list;
@@ -50,6 +57,13 @@ protected:
         QFile::remove(fileName());
         operation();
         return QFile::exists(fileName());
+    }
+    // Writes the file as the program would, whatever the entries.
+    void writeFile(const QList<ScoreSubmission> &entries) const
+    {
+        core::JSONStore<QList<ScoreSubmission>>(
+            QStringLiteral("online"), QStringLiteral("pending-scores"), dir.path())
+            .save(entries);
     }
     qsizetype scorePosts() const
     {
@@ -86,6 +100,50 @@ TEST_F(QueueTest, AnUndecodableFileIsMovedAsideAndGivesAnEmptyQueue)
     EXPECT_EQ(QDir(path(QStringLiteral("online"))).entryList(QDir::Files).size(), 1);
 }
 
+// A damaged file (written by hand, or by an older copy of the program) with entries repeated:
+// the queue reads it by its own rule, the better entry of each date and difficulty in the place
+// of the first, and leaves the file as it is.
+TEST_F(QueueTest, RepeatsInTheFileAreReadAsOneEntryPerDateAndDifficulty)
+{
+    const ScoreSubmission better = score("2026-03-09", "easy", 0, 500, 9);
+    const ScoreSubmission tiedFirst = score("2026-03-10", "easy", 1, 100, 2);
+    const QList<ScoreSubmission> written { score("2026-03-09", "easy", 1, 100, 2), tiedFirst,
+        better, score("2026-03-09", "easy", 2, 10, 0), // worse, after the better one
+        withGrid(tiedFirst), // a full tie: the first stays whatever its grid
+        score("2026-03-09", "hard"), score("2026-03-09", "easy", 0, 500, 10) };
+    writeFile(written);
+    const QByteArray before = fileBytes();
+
+    const PendingScoreQueue loaded(dir.path());
+    EXPECT_EQ(loaded.items(), (QList<ScoreSubmission> { better, tiedFirst, written[5] }));
+    EXPECT_EQ(fileBytes(), before) << "reading writes nothing";
+}
+
+// A thousand copies of one score (one of them the best), and a few of a second key: a sync
+// costs one request per date and difficulty and sends the better score.
+TEST_F(QueueTest, ASyncOverAFileWithRepeatsSendsOneRequestPerDateAndDifficulty)
+{
+    signInAnn();
+    QList<ScoreSubmission> written;
+    for (int i = 0; i < 1'000; ++i)
+        written.append(score("2026-03-10", "easy", 0, i == 700 ? 90 : 300));
+    for (int i = 0; i < 3; ++i)
+        written.insert(100 * i, score("2026-03-09", "hard", 0, 400 - i));
+    writeFile(written);
+
+    PendingScoreQueue loaded(dir.path());
+    EXPECT_EQ(fake::await(loaded.flush(*account, today)), 2);
+    EXPECT_EQ(scorePosts(), 2);
+    QStringList sent;
+    for (const fake::FakeService::Score &kept : service.scores())
+        sent << kept.date + QLatin1Char('/') + QString::number(kept.seconds);
+    sent.sort();
+    EXPECT_EQ(
+        sent, (QStringList { QStringLiteral("2026-03-09/398"), QStringLiteral("2026-03-10/90") }));
+    EXPECT_TRUE(loaded.items().isEmpty());
+    EXPECT_TRUE(PendingScoreQueue(dir.path()).items().isEmpty());
+}
+
 struct EnqueueCase
 {
     const char *name;
@@ -115,13 +173,6 @@ TEST_P(Enqueue, KeepsTheBetterOfOneDateAndDifficulty)
     EXPECT_EQ(wroteDuring([&] { queue.enqueue(row.next); }), row.writes);
     EXPECT_EQ(dates(queue.items()), row.expected);
     EXPECT_EQ(queue.items().constFirst(), row.replaces ? row.next : first);
-}
-
-ScoreSubmission withGrid(ScoreSubmission submission)
-{
-    submission.grid = QString(81, QLatin1Char('1'));
-    submission.solvedOn = QStringLiteral("2026-03-10");
-    return submission;
 }
 
 const QStringList keptTwo { QStringLiteral("2026-03-09/easy"), QStringLiteral("2026-03-10/easy") };

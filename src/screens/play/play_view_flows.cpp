@@ -9,6 +9,7 @@
 
 #include "game/game_session.h"
 #include "game/play_keys.h"
+#include "game/puzzle_factory.h"
 #include "ui/kit/action_menu.h"
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/press_button.h"
@@ -384,9 +385,14 @@ QCoro::Task<> PlayView::openNext(bool daily, core::Day day, engine::Difficulty d
         if (!self)
             co_return;
         router.replaceLast(shell::PlayRoute { next.id });
+    } catch (const game::PuzzleUnavailable &) {
+        if (self) {
+            m_advancing = false; // no puzzle came: let the player try again
+            router.reportFailure(game::PuzzleUnavailable::friendlyMessage());
+        }
     } catch (...) {
         if (self)
-            m_advancing = false; // no puzzle came: let the player try again
+            m_advancing = false;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "screens/shell/sudoku_router.h"
 
+#include "game/puzzle_factory.h"
+
 #include <QPointer>
 
 namespace shell {
@@ -29,6 +31,11 @@ QCoro::Task<> SudokuRouter::run(Loader loader)
             co_return;
         setLoading(false);
         push(game.id);
+    } catch (const game::PuzzleUnavailable &) {
+        if (self) {
+            setLoading(false);
+            reportFailure(game::PuzzleUnavailable::friendlyMessage());
+        }
     } catch (...) {
         // Loaders are not meant to fail; one that does must not leave the screen loading.
         if (self)

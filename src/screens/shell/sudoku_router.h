@@ -43,8 +43,10 @@ public:
     bool isLoading() const { return m_loading; }
 
     // Runs load and pushes its game; dropped while another load runs. A loader that throws
-    // pushes nothing.
+    // pushes nothing; one that throws game::PuzzleUnavailable reports its sentence.
     void open(Loader load);
+    // Tells whatever shows this router's screens that a game asked for could not be made.
+    void reportFailure(const QString &message) { Q_EMIT failed(message); }
     // Shows the game with that id: cuts the path back to its first route with that id, or
     // appends one.
     void push(const QString &id);
@@ -57,6 +59,8 @@ public:
 Q_SIGNALS:
     void pathChanged();
     void isLoadingChanged(bool loading);
+    // A sentence for the player on a game that could not be made.
+    void failed(const QString &message);
 
 private:
     QCoro::Task<> run(Loader loader);

@@ -57,16 +57,30 @@ ConfirmationDialog::ConfirmationDialog(
         body->setWordWrap(true);
         layout->addWidget(body);
     }
-    m_destructive = dialogButton(destructiveLabel, true);
-    m_cancel = dialogButton(QStringLiteral("Cancel"), false);
-    connect(m_destructive, &QAbstractButton::clicked, this, &ConfirmationDialog::confirm);
-    connect(m_cancel, &QAbstractButton::clicked, this, &ConfirmationDialog::cancel);
     layout->addSpacing(4);
-    layout->addWidget(m_destructive);
+    if (!destructiveLabel.isEmpty()) {
+        m_destructive = dialogButton(destructiveLabel, true);
+        connect(m_destructive, &QAbstractButton::clicked, this, &ConfirmationDialog::confirm);
+        layout->addWidget(m_destructive);
+    }
+    m_cancel = dialogButton(m_destructive ? QStringLiteral("Cancel") : QStringLiteral("OK"), false);
+    connect(m_cancel, &QAbstractButton::clicked, this, &ConfirmationDialog::cancel);
     layout->addWidget(m_cancel);
 }
 
 ConfirmationDialog *ConfirmationDialog::ask(
+    QWidget *host, const QString &title, const QString &message, const QString &destructiveLabel)
+{
+    return present(host, title, message, destructiveLabel);
+}
+
+ConfirmationDialog *ConfirmationDialog::tell(
+    QWidget *host, const QString &title, const QString &message)
+{
+    return present(host, title, message, QString());
+}
+
+ConfirmationDialog *ConfirmationDialog::present(
     QWidget *host, const QString &title, const QString &message, const QString &destructiveLabel)
 {
     auto *dialog = new ConfirmationDialog(host, title, message, destructiveLabel);
@@ -79,7 +93,8 @@ ConfirmationDialog *ConfirmationDialog::ask(
 bool ConfirmationDialog::focusNextPrevChild(bool)
 {
     // Tab goes between the two answers and never to the page behind.
-    (m_cancel->hasFocus() ? m_destructive : m_cancel)->setFocus(Qt::TabFocusReason);
+    if (m_destructive)
+        (m_cancel->hasFocus() ? m_destructive : m_cancel)->setFocus(Qt::TabFocusReason);
     return true;
 }
 

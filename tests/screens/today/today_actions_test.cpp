@@ -16,11 +16,16 @@
 #include "screens/today/play_button.h"
 #include "screens/today/practice_row.h"
 #include "screens/today/today_view.h"
+#include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/themed_label.h"
 #include "ui/theme_scope.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
@@ -202,6 +207,78 @@ INSTANTIATE_TEST_SUITE_P(Today, TodayPractice,
         PracticeCase {
             "hardGoesOnWithTheLatest", Difficulty::hard, "practice:hard:2", { 40, 80 } }),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Today's practice row at the limit of practice numbers: with one number left the row deals it;
+// with none left it tells the player so and opens nothing.
+class TodayPracticeLimit : public TodayActions, public testing::WithParamInterface<int>
+{
+protected:
+    ~TodayPracticeLimit() override { scope.setContent(nullptr); }
+
+    // A store that reads the medium practice counter at counter from its meta file.
+    void startWithCounter(int counter)
+    {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sudoku")));
+        QFile meta(dir.filePath(QStringLiteral("sudoku/meta.json")));
+        ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
+        meta.write(
+            R"({"nextPractice":{"medium":)" + QByteArray::number(counter) + R"(},"trophies":{}})");
+        meta.close();
+        limited = std::make_unique<game::SudokuStore>(
+            dir.path(), [this] { return day; }, nullptr, &factory);
+        ASSERT_EQ(limited->practiceNumber(Difficulty::medium), counter);
+        screen = new today::TodayView(
+            { *limited, settings, prefs, quietPlay(*limited), &factory, &links });
+        scope.setContent(screen);
+        scope.resize(720, 1000);
+        scope.show();
+    }
+
+    // The notice's sentence as the window shows it; empty while none shows.
+    QString shownNotice() const
+    {
+        ui::ConfirmationDialog *notice = screen->stack()->notice();
+        if (!notice || !notice->isVisible())
+            return QString();
+        for (auto *label : notice->findChildren<QLabel *>())
+            if (label->isVisible() && !label->visibleRegion().isEmpty())
+                return label->text();
+        return QString();
+    }
+
+    std::unique_ptr<game::SudokuStore> limited;
+};
+
+TEST_P(TodayPracticeLimit, TheRowDealsTheLastNumberThenTellsThePlayer)
+{
+    const int counter = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startWithCounter(counter));
+    ASSERT_NO_FATAL_FAILURE(press(screen->practiceRow(Difficulty::medium)));
+
+    if (counter < game::maxPracticeNumber) {
+        EXPECT_EQ(opened().id, QStringLiteral("practice:medium:") + QString::number(counter));
+        EXPECT_TRUE(shownNotice().isEmpty());
+        return;
+    }
+    EXPECT_EVENTUALLY(
+        shownNotice() == QStringLiteral("This puzzle couldn’t be made. Try another one."));
+    EXPECT_FALSE(screen->router().isLoading());
+    EXPECT_TRUE(screen->router().path().isEmpty()) << "nothing opens";
+    EXPECT_TRUE(limited->games().isEmpty()) << "no game was dealt";
+    EXPECT_EQ(limited->practiceNumber(Difficulty::medium), game::maxPracticeNumber);
+    // The other difficulties still deal.
+    QAbstractButton *ok = screen->stack()->notice()->cancelButton();
+    QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    ASSERT_EVENTUALLY(shownNotice().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(press(screen->practiceRow(Difficulty::easy)));
+    EXPECT_EQ(opened().id, QStringLiteral("practice:easy:1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Today, TodayPracticeLimit,
+    testing::Values(game::maxPracticeNumber - 1, game::maxPracticeNumber),
+    [](const testing::TestParamInfo<int> &info) {
+        return std::string(info.param < game::maxPracticeNumber ? "oneLeft" : "noneLeft");
+    });
 
 // The continue card offers the game last played among several, and pressing it shows that game
 // as it was left, at once.

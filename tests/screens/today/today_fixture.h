@@ -118,11 +118,12 @@ protected:
 
     // Play routes over this store on the real play screen, which goes nowhere online and shows
     // the solved card without a pause.
-    shell::PlayHostContext quietPlay()
+    shell::PlayHostContext quietPlay() { return quietPlay(store); }
+    shell::PlayHostContext quietPlay(game::SudokuStore &over)
     {
-        shell::PlayHostContext play = shell::PlayHostContext::over(store, prefs);
-        play.makeView = [this](game::GameSession &session, shell::SudokuRouter &router) -> QWidget * {
-            auto *screen = new screens::play::PlayView(session, store, prefs, settings, router);
+        shell::PlayHostContext play = shell::PlayHostContext::over(over, prefs);
+        play.makeView = [this, &over](game::GameSession &session, shell::SudokuRouter &router) -> QWidget * {
+            auto *screen = new screens::play::PlayView(session, over, prefs, settings, router);
             screen->setSubmit([](SavedGame, game::SolveRecord)
                                   -> QCoro::Task<std::optional<online::ScoreResult>> { co_return std::nullopt; });
             screen->setWait([](double) -> QCoro::Task<> { co_return; });

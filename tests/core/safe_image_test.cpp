@@ -316,6 +316,19 @@ INSTANTIATE_TEST_SUITE_P(Formats, SafeImageFormats,
         FormatCase { "AppleIcon", [] { return encoded(filled(32, 32), "icns"); }, {} },
         FormatCase { "Tiff", [] { return encoded(filled(64, 48), "tiff"); }, {} },
         FormatCase { "Drawing", [] { return crafted::drawing(); }, {} },
+        // A RIFF container is a WebP only when its form says so, in a little-endian RIFF.
+        FormatCase { "RiffWave",
+            []() -> QByteArray {
+                return QByteArray("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0", 20)
+                    + QByteArray::fromHex("01000100401F0000803E000002001000");
+            },
+            {} },
+        FormatCase { "WebPMarkedAsAnotherRiffForm",
+            [] { return encoded(filled(64, 48), "webp").replace(8, 4, "AVI "); }, {} },
+        FormatCase { "WebPInABigEndianRiff",
+            [] { return encoded(filled(64, 48), "webp").replace(0, 4, "RIFX"); }, {} },
+        FormatCase {
+            "RiffCutBeforeItsForm", [] { return QByteArray("RIFF\x10\0\0\0WE", 10); }, {} },
         // A JPEG's opening behind a few other bytes is no JPEG.
         FormatCase { "JpegBehindOtherBytes",
             []() -> QByteArray { return QByteArray("<svg>") + encoded(filled(64, 48), "jpeg"); },

@@ -233,6 +233,38 @@ TEST_F(SessionTest, EliminationChainClearsNotesStepByStepThenPlaces)
     EXPECT_EQ(session.game().mistakes, 0);
 }
 
+// Back from the closing placement to the elimination before it: the placement's cell is no
+// longer the one to look at, so nothing stays selected and a digit typed now goes nowhere.
+TEST_F(SessionTest, GoingBackFromThePlacementToAnEliminationClearsTheSelection)
+{
+    const engine::Grid givens = *engine::Board::parse(chainGivens);
+    GameSession &session = start(gameOf(givens));
+    session.setAutoNotes(true);
+    session.select(std::nullopt);
+    session.requestHint();
+    session.advanceHint();
+    session.advanceHint();
+    ASSERT_TRUE(session.hint());
+    const auto *steps = std::get_if<Hint::Steps>(&session.hint()->kind);
+    ASSERT_TRUE(steps && steps->index == 2 && steps->steps[2].placement);
+    const Step::Placement placement = *steps->steps[2].placement;
+    ASSERT_EQ(session.selected(), placement.cell);
+
+    forget();
+    session.retreatHint();
+    steps = std::get_if<Hint::Steps>(&session.hint()->kind);
+    ASSERT_TRUE(steps);
+    EXPECT_EQ(steps->index, 1);
+    EXPECT_EQ(session.hint()->stage(), Hint::Stage::detail);
+    EXPECT_EQ(session.selected(), std::nullopt);
+    EXPECT_EQ(session.hint()->targetCell(), std::nullopt);
+    EXPECT_EQ(haptics, std::vector { HapticEvent::tick });
+
+    session.enter(placement.digit);
+    EXPECT_EQ(session.game().values[placement.cell], 0);
+    EXPECT_TRUE(session.hint());
+}
+
 TEST_F(SessionTest, EliminationsOutsideTheNotesOnShowRecordNothing)
 {
     const engine::Grid givens = *engine::Board::parse(chainGivens);

@@ -123,6 +123,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, QtKeys,
         QtKeyCase { "AltDigit", Qt::Key_3, Qt::AltModifier, 12, u"3", PlayAction::note(3) },
         QtKeyCase { "DigitRowOfAnotherLayout", Qt::Key_ParenLeft, Qt::NoModifier, 14, u"(",
             PlayAction::enter(5) },
+        // A French layout types symbols on the unshifted digit row: the row's first and last
+        // keys still say 1 and 9, and the key beyond them (0) says nothing.
+        QtKeyCase { "DigitRowFirstKeyOfAnotherLayout", Qt::Key_Ampersand, Qt::NoModifier, 10, u"&",
+            PlayAction::enter(1) },
+        QtKeyCase { "DigitRowLastKeyOfAnotherLayout", Qt::Key_Ccedilla, Qt::NoModifier, 18, u"ç",
+            PlayAction::enter(9) },
+        QtKeyCase { "DigitRowZeroKeyOfAnotherLayout", Qt::Key_Agrave, Qt::NoModifier, 19, u"à",
+            std::nullopt },
+        QtKeyCase { "ShiftedDigitOfAnotherLayoutNotes", Qt::Key_9, Qt::ShiftModifier, 18, u"9",
+            PlayAction::note(9) },
         QtKeyCase { "KeypadDigit", Qt::Key_7, Qt::KeypadModifier, 79, u"7", PlayAction::enter(7) },
         QtKeyCase {
             "SyntheticShiftDigit", Qt::Key_5, Qt::ShiftModifier, 0, u"%", PlayAction::note(5) },

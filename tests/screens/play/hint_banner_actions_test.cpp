@@ -279,6 +279,38 @@ INSTANTIATE_TEST_SUITE_P(HintActions, StepHint,
         StepCase { "h_closes", Control::hKey, std::nullopt }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Back from the closing placement with the banner's back button: the elimination before it is
+// shown again, the placement's cell is no longer selected on the board, and the digit typed next
+// lands nowhere.
+TEST_F(HintActions, BackFromThePlacementLeavesNoCellSelected)
+{
+    playGivens(*engine::Board::parse(chainGivens));
+    showFocused();
+    session->setAutoNotes(true);
+    session->select(std::nullopt);
+    type(Qt::Key_H);
+    type(Qt::Key_Return);
+    type(Qt::Key_Return);
+    ASSERT_NE(steps(), nullptr);
+    ASSERT_EQ(steps()->index, 2);
+    const engine::Step::Placement placement = *steps()->steps[2].placement;
+    ASSERT_EQ(session->selected(), placement.cell);
+    ASSERT_TRUE(view->board()->isAccessibleItemSelected(placement.cell));
+
+    press(banner()->backButton());
+    ASSERT_NE(steps(), nullptr);
+    EXPECT_EQ(steps()->index, 1);
+    EXPECT_EQ(banner()->progress()->counter(), QStringLiteral("2/3"));
+    EXPECT_EQ(session->selected(), std::nullopt);
+    EXPECT_FALSE(view->board()->isAccessibleItemSelected(placement.cell));
+    EXPECT_EQ(session->hint()->previewDigit(), std::nullopt);
+
+    type(digitKey(placement.digit));
+    EXPECT_EQ(session->game().values[placement.cell], 0);
+    EXPECT_EQ(stored().values[placement.cell], 0);
+    EXPECT_NE(steps(), nullptr);
+}
+
 // ---- A lone single
 
 // A single at the selected cell is first only pointed at: the first answer shows its digit

@@ -14,6 +14,7 @@ namespace me {
 // to 1, and follows a change along the curve given with it (at once without one).
 class SelectionCell : public ui::ChoiceButton
 {
+    Q_OBJECT
 public:
     explicit SelectionCell(const ui::PressStyle &style, QWidget *parent = nullptr);
 
@@ -30,6 +31,7 @@ private:
 // old one, along the curve given with the change (at once without one).
 class ShowcaseBadge : public QWidget
 {
+    Q_OBJECT
 public:
     static constexpr int side = 18;
 

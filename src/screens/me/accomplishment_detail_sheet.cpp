@@ -204,7 +204,7 @@ AccomplishmentDetailSheet::AccomplishmentDetailSheet(
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(today::themedScrollPage(content));
+    page->addWidget(today::themedScrollPage(content, true));
     rebuildTiers();
 }
 

@@ -8,14 +8,18 @@
 #include "screens/me/profile_banner_backdrop.h"
 #include "screens/me/profile_editor_anchor.h"
 #include "screens/me/profile_header.h"
+#include "screens/me/selection_ring.h"
 #include "screens/me/themed_part.h"
 #include "screens/today/themed_scroll_page.h"
+#include "ui/color.h"
 #include "ui/controls.h"
 #include "ui/kit/press_button.h"
+#include "ui/kit/scroll_indicator.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/symbol_view.h"
 #include "ui/kit/text_button.h"
 #include "ui/kit/themed_label.h"
+#include "ui/kit/transitions.h"
 #include "ui/sticker_view.h"
 #include "ui/symbols.h"
 #include "ui/theme_scope.h"
@@ -41,6 +45,11 @@ using ui::TextStyle;
 
 constexpr int cellContent = 50;
 constexpr int ringPad = 5;
+
+// What a choice of the form selects eases in on this spring; the preview card follows every
+// change of the look on its own, a little softer.
+constexpr ui::Spring choiceSpring { 0.25, 0.9 };
+constexpr ui::Spring previewSpring { 0.3, 0.86 };
 
 // A grid of equal columns for a section's choices.
 QGridLayout *choiceGrid(QWidget *host, int columns, int rowSpacing)
@@ -87,19 +96,22 @@ private:
     Measure m_measure;
 };
 
-// A round cell: its content padded 5 inside a ring, drawn in the accent while checked.
-ui::ChoiceButton *ringCell(
+// A round cell: its content padded 5 inside a ring in the accent, as opaque as the cell is
+// selected (clear when not, so every cell keeps its size).
+SelectionCell *ringCell(
     std::function<void(QPainter &, const QRectF &, const ui::Theme &)> extra = {})
 {
-    auto *cell = new ui::ChoiceButton(ui::PressStyle::press(0.92));
+    auto *cell = new SelectionCell(ui::PressStyle::press(0.92));
     const int side = cellContent + 2 * ringPad;
     cell->setFixedSize(side, side);
     cell->setPainter([cell, extra](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
         painter.setRenderHint(QPainter::Antialiasing);
         if (extra)
             extra(painter, rect, theme);
-        if (cell->isChecked()) {
-            painter.setPen(QPen(theme.palette.accent, 2.5));
+        if (cell->level() > 0) {
+            QColor ring = theme.palette.accent;
+            ring.setAlphaF(ring.alphaF() * cell->level());
+            painter.setPen(QPen(ring, 2.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(rect.adjusted(1.25, 1.25, -1.25, -1.25));
         }
@@ -107,12 +119,12 @@ ui::ChoiceButton *ringCell(
     return cell;
 }
 
-// A tile of the frame and banner grids: its picture over its name, on a surface outlined in the
-// accent while checked.
-ui::ChoiceButton *choiceTile(const QString &name, int padding, int picture,
+// A tile of the frame and banner grids: its picture over its name, on a surface outlined in
+// hairline, turning to a wider accent outline and a bolder name as it is selected.
+SelectionCell *choiceTile(const QString &name, int padding, int picture,
     std::function<void(QPainter &, const QRectF &, const ui::Theme &)> paintPicture = {})
 {
-    auto *tile = new SizedButton<ui::ChoiceButton>(
+    auto *tile = new SizedButton<SelectionCell>(
         ui::PressStyle::press(0.95), [padding, picture](const ui::Theme &theme) {
             const double line = QFontMetricsF(theme.uiFont(12, QFont::DemiBold)).height();
             return QSize(80, int(std::ceil(padding * 2 + picture + 6 + line)));
@@ -120,13 +132,14 @@ ui::ChoiceButton *choiceTile(const QString &name, int padding, int picture,
     tile->setAccessibleName(name);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     tile->setPainter([=](QPainter &painter, const QRectF &rect, const ui::Theme &theme) {
-        const bool on = tile->isChecked();
+        const double level = tile->level();
+        const bool on = level >= 0.5;
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme.palette.surface);
         painter.drawRoundedRect(rect, 14, 14);
-        const double stroke = on ? 2 : 0.5;
-        painter.setPen(QPen(on ? theme.palette.accent : theme.palette.hairline, stroke));
+        const double stroke = 0.5 + 1.5 * level;
+        painter.setPen(QPen(ui::mix(theme.palette.hairline, theme.palette.accent, level), stroke));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(
             rect.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2), 14, 14);
@@ -137,7 +150,7 @@ ui::ChoiceButton *choiceTile(const QString &name, int padding, int picture,
             paintPicture(painter,
                 QRectF(inner.left(), inner.top(), inner.width(), inner.height() - line - 6), theme);
         painter.setFont(font);
-        painter.setPen(on ? theme.palette.ink : theme.palette.inkSoft);
+        painter.setPen(ui::mix(theme.palette.inkSoft, theme.palette.ink, level));
         painter.drawText(QRectF(inner.left(), inner.bottom() - line, inner.width(), line),
             Qt::AlignCenter, name);
     });
@@ -314,14 +327,25 @@ QWidget *ProfileEditor::buildForm()
             section(QStringLiteral("Showcase · up to 3"), showcaseSection()) },
         page);
     // The preview grows with the showcase and the bio: the form below stays under the pointer.
-    new FormAnchor(form->findChild<QScrollArea *>(), m_preview);
+    auto *scroll = form->findChild<QScrollArea *>();
+    new FormAnchor(scroll, m_preview);
+    new ui::ScrollIndicator(scroll);
     return form;
 }
 
-ui::ChoiceButton *ProfileEditor::choice(ui::ChoiceButton *cell, std::function<bool()> selected)
+SelectionCell *ProfileEditor::choice(SelectionCell *cell, std::function<bool()> selected)
 {
-    m_updates.append([cell, selected = std::move(selected)] { cell->setChecked(selected()); });
+    m_updates.append([cell, selected = std::move(selected)](const std::optional<ui::Curve> &curve) {
+        cell->setSelected(selected(), curve);
+    });
     return cell;
+}
+
+void ProfileEditor::select(const std::function<void()> &change)
+{
+    m_choosing = true;
+    change();
+    m_choosing = false;
 }
 
 QWidget *ProfileEditor::section(const QString &heading, QWidget *body)
@@ -376,8 +400,8 @@ QWidget *ProfileEditor::stickerSection()
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
         view->setGeometry(ringPad, ringPad, cellContent, cellContent);
         cell->setAccessibleName(view->accessibleName());
-        connect(cell, &QAbstractButton::clicked, m_model,
-            [this, id = sticker.id] { m_model->chooseSticker(id); });
+        connect(cell, &QAbstractButton::clicked, this,
+            [this, id = sticker.id] { select([&] { m_model->chooseSticker(id); }); });
         grid->addWidget(cell, index / 5, index % 5, Qt::AlignCenter);
         m_followers.append(cell);
         ++index;
@@ -399,18 +423,20 @@ QWidget *ProfileEditor::frameSection()
         auto *place = new QVBoxLayout(tile);
         place->setContentsMargins(0, 10, 0, 0);
         place->addWidget(avatar, 0, Qt::AlignHCenter | Qt::AlignTop);
-        m_updates.append([this, avatar, frame] {
+        m_updates.append([this, tile, avatar, frame](const std::optional<ui::Curve> &curve) {
             core::ProfileLook look;
             look.avatarSticker = m_model->look().avatarSticker;
             look.avatarColor = m_model->look().avatarColor;
             look.avatarImageVersion = m_model->look().avatarImageVersion;
             look.avatarFrame = frame;
+            if (curve && look != avatar->look())
+                ui::crossFade(tile, *curve);
             avatar->setLook(look);
             avatar->setUsername(m_model->previewUsername());
             avatar->setLocalData(m_model->previewPhoto());
         });
-        connect(tile, &QAbstractButton::clicked, m_model,
-            [this, frame] { m_model->chooseFrame(frame); });
+        connect(tile, &QAbstractButton::clicked, this,
+            [this, frame] { select([&] { m_model->chooseFrame(frame); }); });
         grid->addWidget(tile, index / 3, index % 3);
         m_followers.append(tile);
         ++index;
@@ -431,18 +457,18 @@ QWidget *ProfileEditor::bannerSection()
                 clip.addRoundedRect(strip, 9, 9);
                 painter.save();
                 painter.setClipPath(clip);
-                ProfileBannerBackdrop::paint(
-                    painter, strip, banner, m_model->look().avatarColor, theme);
+                ProfileBannerBackdrop::paint(painter, strip, banner, m_bannerColor, theme);
                 painter.restore();
                 painter.setPen(QPen(theme.palette.hairline, 0.5));
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRoundedRect(strip.adjusted(0.25, 0.25, -0.25, -0.25), 9, 9);
             });
         choice(tile, [this, banner] { return m_model->look().banner == banner; });
-        connect(tile, &QAbstractButton::clicked, m_model,
-            [this, banner] { m_model->chooseBanner(banner); });
+        connect(tile, &QAbstractButton::clicked, this,
+            [this, banner] { select([&] { m_model->chooseBanner(banner); }); });
         grid->addWidget(tile, index / 3, index % 3);
         m_followers.append(tile);
+        m_bannerTiles.append(tile);
         ++index;
     }
     return body;
@@ -463,8 +489,8 @@ QWidget *ProfileEditor::colorSection()
             [this, tint] { return m_model->look().avatarColor == tint; });
         cell->setFixedSize(44, 44);
         cell->setAccessibleName(tint.name());
-        connect(
-            cell, &QAbstractButton::clicked, m_model, [this, tint] { m_model->chooseColor(tint); });
+        connect(cell, &QAbstractButton::clicked, this,
+            [this, tint] { select([&] { m_model->chooseColor(tint); }); });
         grid->addWidget(cell, index / 4, index % 4, Qt::AlignCenter);
         m_followers.append(cell);
         ++index;
@@ -526,48 +552,22 @@ QWidget *ProfileEditor::showcaseSection()
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
         view->setGeometry(ringPad, ringPad, cellContent, cellContent);
         // The place in the showcase, over the top trailing corner.
-        auto *badge = new QWidget(cell);
-        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-        badge->setGeometry(cell->width() - 18, 0, 18, 18);
-        badge->installEventFilter(this);
-        m_updates.append([badge, position, cell] {
-            const qsizetype at = position();
-            badge->setVisible(at >= 0);
-            badge->setProperty("place", int(at + 1));
-            badge->update();
-            cell->setAccessibleDescription(at >= 0 ? QString::number(at + 1) : QString());
+        auto *badge = new ShowcaseBadge(cell);
+        badge->move(cell->width() - ShowcaseBadge::side, 0);
+        m_updates.append([badge, position, cell](const std::optional<ui::Curve> &curve) {
+            const int place = int(position() + 1);
+            badge->setPlace(place, curve);
+            cell->setAccessibleDescription(place > 0 ? QString::number(place) : QString());
         });
         cell->setAccessibleName(view->accessibleName());
-        connect(cell, &QAbstractButton::clicked, m_model,
-            [this, id = sticker.id] { m_model->toggleShowcase(id); });
+        connect(cell, &QAbstractButton::clicked, this,
+            [this, id = sticker.id] { select([&] { m_model->toggleShowcase(id); }); });
         grid->addWidget(cell, index / 5, index % 5, Qt::AlignCenter);
         m_followers.append(cell);
         m_showcaseCells.append(cell);
         ++index;
     }
     return body;
-}
-
-bool ProfileEditor::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *badge = qobject_cast<QWidget *>(watched);
-    if (badge && event->type() == QEvent::Paint && badge->property("place").isValid()) {
-        const ui::Palette &palette = ui::themeOf(badge).palette;
-        QPainter painter(badge);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(palette.accent);
-        painter.drawEllipse(QRectF(badge->rect()));
-        QFont font = badge->font();
-        font.setPixelSize(11);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(palette.accentInk);
-        painter.drawText(
-            QRectF(badge->rect()), Qt::AlignCenter, badge->property("place").toString());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 QString ProfileEditor::photoButtonText() const
@@ -593,12 +593,27 @@ void ProfileEditor::choosePhoto()
 
 void ProfileEditor::refresh()
 {
+    const bool still = ui::reduceMotionOf(this);
+    // Only what a choice of the form selects moves; the title chips, the photo buttons and the
+    // bio land at once.
+    const std::optional<ui::Curve> curve
+        = m_choosing && !still ? std::optional<ui::Curve>(choiceSpring) : std::nullopt;
     ProfileHeader::Content content;
     content.look = m_model->previewLook();
     content.name = m_account.username().value_or(QStringLiteral("Guest"));
     content.username = m_model->previewUsername();
     content.localAvatarData = m_model->previewPhoto();
+    // The card blends from how it looked to the new look, whatever changed it.
+    if (!still && content.look != m_preview->content().look)
+        ui::crossFade(m_preview, previewSpring);
     m_preview->setContent(std::move(content));
+    if (m_bannerColor != m_model->look().avatarColor) {
+        if (curve) {
+            for (QWidget *tile : std::as_const(m_bannerTiles))
+                ui::crossFade(tile, *curve);
+        }
+        m_bannerColor = m_model->look().avatarColor;
+    }
 
     const std::optional<QString> &error = m_model->saveError();
     m_error->setText(error.value_or(QString()));
@@ -614,8 +629,8 @@ void ProfileEditor::refresh()
     m_counter->setText(QString::number(characterCount(m_model->bioText())) + QStringLiteral("/80"));
     if (m_titles)
         m_titles->setSelected(m_model->look().title.value_or(QStringLiteral("none")));
-    for (const std::function<void()> &update : std::as_const(m_updates))
-        update();
+    for (const auto &update : std::as_const(m_updates))
+        update(curve);
     for (QWidget *follower : std::as_const(m_followers))
         follower->update();
     const bool saving = m_model->isSaving();

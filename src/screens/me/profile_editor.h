@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/me/profile_editor_model.h"
+#include "ui/kit/animation.h"
 #include "ui/kit/sheet.h"
 
 #include <QList>
@@ -11,7 +12,6 @@
 class QLineEdit;
 
 namespace ui {
-class ChoiceButton;
 class PressButton;
 class Spinner;
 class ThemedLabel;
@@ -22,6 +22,7 @@ namespace me {
 
 class FlowChips;
 class ProfileHeader;
+class SelectionCell;
 
 // Asks the player for a photo file and calls done with its path (not at all when cancelled).
 using PhotoChooser
@@ -62,15 +63,15 @@ Q_SIGNALS:
     // Cancel, or a save that ended well.
     void finished();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QWidget *buildBar();
     QWidget *buildForm();
     QWidget *section(const QString &heading, QWidget *content);
-    // The cell, checked from now on exactly while selected() holds.
-    ui::ChoiceButton *choice(ui::ChoiceButton *cell, std::function<bool()> selected);
+    // The cell, selected from now on exactly while selected() holds.
+    SelectionCell *choice(SelectionCell *cell, std::function<bool()> selected);
+    // Makes a change of the working look as a choice of the form: what it selects, and what the
+    // grids show of the look, ease there along the choice spring (at once under reduce motion).
+    void select(const std::function<void()> &change);
     QWidget *photoSection();
     QWidget *stickerSection();
     QWidget *frameSection();
@@ -98,7 +99,11 @@ private:
     ui::ThemedLabel *m_counter = nullptr;
     FlowChips *m_titles = nullptr;
     QList<QWidget *> m_followers; // redrawn on every change
-    QList<std::function<void()>> m_updates; // parts that take the working look
+    // Parts that take the working look: along the curve given, or at once without one.
+    QList<std::function<void(const std::optional<ui::Curve> &)>> m_updates;
+    QList<QWidget *> m_bannerTiles;
+    core::Tint m_bannerColor = core::Tint::tangerine; // the colour the banner tiles show
+    bool m_choosing = false; // a change made by select() is under way
     QList<ui::PressButton *> m_showcaseCells;
 };
 

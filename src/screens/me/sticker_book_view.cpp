@@ -10,6 +10,7 @@
 #include "screens/me/unseen_dot.h"
 #include "screens/today/themed_scroll_page.h"
 #include "ui/controls.h"
+#include "ui/kit/scroll_indicator.h"
 #include "ui/kit/segmented_control.h"
 #include "ui/kit/themed_label.h"
 #include "ui/sticker_view.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -183,8 +185,10 @@ StickerBookView::StickerBookView(
     page.stretch = 1;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(today::themedColumnPage(
-        { title, collection, m_filterControl, m_gridHost, buildEmptyState() }, page));
+    QWidget *scrolling = today::themedColumnPage(
+        { title, collection, m_filterControl, m_gridHost, buildEmptyState() }, page);
+    new ui::ScrollIndicator(scrolling->findChild<QScrollArea *>());
+    layout->addWidget(scrolling);
 
     connect(&profile, &core::ProfileStore::stickersChanged, this, [this] {
         refreshCounts();

@@ -59,6 +59,8 @@ AccountActionSheet::AccountActionSheet(
     , m_current(passwordField(QStringLiteral("Current password"), TextStyle::ui(16)))
 {
     setAccessibleName(actionTitle(action));
+    if (isDelete(action))
+        actionButton()->setSpinnerColor(Qt::white); // on the error fill in every tone
     m_explanation->setWordWrap(true);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

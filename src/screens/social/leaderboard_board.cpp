@@ -1,5 +1,6 @@
 #include "screens/social/leaderboard_board.h"
 
+#include "screens/social/fade_through.h"
 #include "screens/social/leaderboard_row.h"
 #include "screens/social/social_parts.h"
 
@@ -7,7 +8,6 @@
 #include "ui/kit/spinner.h"
 #include "ui/kit/symbol_view.h"
 #include "ui/kit/themed_label.h"
-#include "ui/kit/transitions.h"
 #include "ui/symbols.h"
 #include "ui/theme_scope.h"
 
@@ -222,8 +222,10 @@ QWidget *LeaderboardBoard::buildEmptyCard()
 void LeaderboardBoard::setContent(const BoardContent &content)
 {
     const std::optional<QStringList> usernames = entryUsernames(content.board);
+    // Another list of players eases in once the old state has faded out: the loading view never
+    // shows through the rows that go or come.
     if (usernames != m_usernames && !ui::reduceMotionOf(this))
-        ui::crossFade(m_area, ui::Ease::easeOut(0.2)); // another list of players eases in
+        fadeThrough(m_area, ui::Ease::easeOut(0.2));
     m_usernames = usernames;
     m_content = content;
     m_state = boardState(content.loading, content.error.has_value(), content.board);

@@ -1,6 +1,7 @@
 #include "screens/social/leaderboard_panel.h"
 
 #include "screens/me/avatar_image_cache.h"
+#include "screens/social/fade_through.h"
 #include "screens/social/leaderboard_board.h"
 #include "screens/social/player_sheet_presenter.h"
 #include "screens/social/social_rules.h"
@@ -188,10 +189,11 @@ void LeaderboardPanel::backToToday()
 void LeaderboardPanel::changeDay(const core::Day &day)
 {
     if (day != shownDay() && !ui::reduceMotionOf(this)) {
-        // What the day changes eases out: the title, "Back to today", the dimming of "Next
-        // day" and the picker's marks fade from the old day's to the new one's.
+        // What the day changes eases out: the title and "Back to today" fade out and the new
+        // day's fade in (two titles never lie over each other), the dimming of "Next day" and
+        // the picker's marks fade from the old day's to the new one's.
         const ui::Curve curve = ui::Ease::easeOut(0.2);
-        ui::crossFade(m_titleBox, curve);
+        fadeThrough(m_titleBox, curve);
         if (m_next->isEnabled() != (day < m_store.currentDay()))
             ui::crossFade(m_next, curve);
         ui::crossFade(m_picker, curve);

@@ -2,8 +2,8 @@
 
 #include "core/haptics.h"
 #include "screens/me/themed_part.h"
+#include "screens/play/board_geometry.h"
 #include "screens/social/social_rules.h"
-#include "ui/controls.h"
 
 #include "ui/kit/sheet.h"
 #include "ui/kit/spinner.h"
@@ -28,6 +28,7 @@ namespace {
 
 constexpr int barHeight = 52;
 constexpr double capsulePadding = 20;
+constexpr double hairlineWidth = 0.5; // points
 
 QString buttonTitle(SheetBar::Button button)
 {
@@ -158,6 +159,12 @@ void CapsuleButton::setBusy(bool busy)
     update();
 }
 
+void CapsuleButton::setSpinnerColor(const QColor &color)
+{
+    m_spinnerColor = color;
+    update();
+}
+
 void CapsuleButton::setFontSize(double size)
 {
     m_fontSize = size;
@@ -201,9 +208,10 @@ void CapsuleButton::paintLabel(QPainter &painter, const QRectF &rect, const ui::
         const double pen = 2.5;
         const QRectF ring = QRectF(rect.center() - QPointF(side / 2, side / 2), QSizeF(side, side))
                                 .adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-        QColor track = ink;
+        const QColor arc = m_spinnerColor.value_or(ink);
+        QColor track = arc;
         track.setAlphaF(0.3);
-        ui::Spinner::paintRing(painter, ring, pen, track, ink, m_angle);
+        ui::Spinner::paintRing(painter, ring, pen, track, arc, m_angle);
         return; // the title keeps its room but is not drawn
     }
     painter.setFont(theme.uiFont(m_fontSize, QFont::DemiBold));
@@ -299,12 +307,11 @@ void FieldFrame::paintEvent(QPaintEvent *)
     const ui::Theme &theme = ui::themeOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double border = ui::Card::borderWidth(theme);
-    const double radius = theme.isPixel() ? ui::Card::cornerRadius(theme) : m_radius;
-    const QRectF shape = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    painter.setBrush(theme.palette.surface);
-    painter.setPen(QPen(theme.palette.hairline, border));
-    painter.drawRoundedRect(shape, radius, radius);
+    const QRectF bounds(rect());
+    painter.fillPath(screens::play::continuousRect(bounds, m_radius), theme.palette.surface);
+    const QRectF line = screens::play::strokeInside(bounds, hairlineWidth);
+    painter.strokePath(screens::play::continuousRect(line, m_radius - hairlineWidth / 2),
+        QPen(theme.palette.hairline, hairlineWidth));
 }
 
 RowDivider::RowDivider(double indent, double thickness, QWidget *parent)

@@ -58,7 +58,8 @@ private:
 
 // A full-width capsule with a centred semibold title, filled with one palette colour and
 // lettered in another. While busy the title turns transparent (keeping its room) and a spinner
-// in the letter colour turns in its place. Dimmed, the fill shows at 0.45 opacity.
+// in the letter colour (or a colour of its own) turns in its place. Dimmed, the fill shows at
+// 0.45 opacity.
 class CapsuleButton : public ui::PressButton
 {
     Q_OBJECT
@@ -71,6 +72,8 @@ public:
     void setColors(QColor ui::Palette::*fill, QColor ui::Palette::*ink);
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy);
+    // Turns the spinner in color whatever the theme, in place of the letter colour.
+    void setSpinnerColor(const QColor &color);
     // The title's size in points (17 unless set).
     void setFontSize(double size);
     bool isDimmed() const { return m_dimmed; }
@@ -85,6 +88,7 @@ private:
     QString m_title;
     QColor ui::Palette::*m_fill;
     QColor ui::Palette::*m_ink;
+    std::optional<QColor> m_spinnerColor; // absent: the letter colour
     double m_minimumHeight;
     double m_fontSize = 17;
     bool m_busy = false;
@@ -141,8 +145,9 @@ private:
 // A password field: password echo mode, no completion, no input-method prediction.
 ThemedLineEdit *passwordField(const QString &placeholder, const ui::TextStyle &style);
 
-// A rounded surface outlined with a hairline, around a layout of its own (radius in points; the
-// pixel style keeps its cards' square corners and heavier border).
+// A rounded surface with continuous corners, outlined inside its edge by a 0.5 point hairline,
+// around a layout of its own (radius in points). Unlike a card it keeps its radius and its
+// hairline in every style, the pixel one included.
 class FieldFrame : public QWidget
 {
     Q_OBJECT

@@ -341,6 +341,148 @@ TEST_F(LeaderboardMotion, ReduceMotionChangesTheDayAndTheBoardAtOnce)
     EXPECT_TRUE(fades(panel).isEmpty());
 }
 
+// A day step frame by frame, the new day's board answering at a chosen frame: before the old
+// rows have gone, while the loading line comes in, or once it stands. No frame shows the loading
+// line together with rows (the old day's or the new one's), and none shows both titles.
+struct AnswerCase
+{
+    const char *name;
+    int answerAt; // the frame (of 16 ms) at which the held board answers
+    bool loadingSeen; // whether the loading line shows at all meanwhile
+};
+
+class DayStepFrames : public LeaderboardMotion, public testing::WithParamInterface<AnswerCase>
+{
+protected:
+    static QImage picture(social::LeaderboardPanel *panel) { return panel->grab().toImage(); }
+    // The pixels of rect that shown draws (nearly opaque) and other leaves clear.
+    static QList<QPoint> onlyIn(const QImage &shown, const QImage &other, const QRect &rect)
+    {
+        QList<QPoint> pixels;
+        const QRect inside = rect & shown.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (shown.pixelColor(x, y).alpha() > 200 && other.pixelColor(x, y).alpha() == 0)
+                    pixels.append(QPoint(x, y));
+        return pixels;
+    }
+    // Whether frame draws anything at a few of pixels.
+    static bool drawsAt(const QImage &frame, const QList<QPoint> &pixels)
+    {
+        int count = 0;
+        for (const QPoint pixel : pixels)
+            count += frame.pixelColor(pixel).alpha() >= 8;
+        return count >= 3;
+    }
+    // Whether frame at pixel is rest seen through some opacity (and nothing else).
+    static bool fadedFrom(const QImage &frame, const QImage &rest, QPoint pixel)
+    {
+        const QColor seen = frame.pixelColor(pixel);
+        const QColor base = rest.pixelColor(pixel);
+        if (seen.alpha() < 24)
+            return true; // too faint to tell its colour
+        return base.alpha() >= 24 && tavo_test::near(seen, base, 28);
+    }
+    // Whether the loading line shows at a few of its pixels: something is drawn there that
+    // neither the old rows nor the new ones alone would draw.
+    static bool loadingAt(const QImage &frame, const QList<QPoint> &pixels, const QImage &oldRows,
+        const QImage &newRows)
+    {
+        int count = 0;
+        for (const QPoint pixel : pixels)
+            count += frame.pixelColor(pixel).alpha() >= 8 && !fadedFrom(frame, oldRows, pixel)
+                && !fadedFrom(frame, newRows, pixel);
+        return count >= 3;
+    }
+    // Steps to yesterday and back like the player, with yesterday's board held back once, and
+    // keeps each look at rest: today's rows, yesterday loading, yesterday's rows.
+    void restingLooks(social::LeaderboardPanel *panel)
+    {
+        service.inject(
+            fake::Fault::hold().on("GET", boardPath(m_yesterday, QStringLiteral("easy"))));
+        socialtest::press(panel->previousButton());
+        clock.advanceBy(300);
+        ASSERT_EQ(panel->boardView()->state(), BoardState::loading);
+        m_loading = picture(panel);
+        m_loadingTitle = tavo_test::placeIn(panel->titleBox(), panel);
+        m_loadingView = tavo_test::placeIn(panel->boardView()->loadingView(), panel);
+        service.server().releaseHeld();
+        ASSERT_TRUE(settled(panel));
+        clock.advanceBy(300);
+        ASSERT_EQ(panel->boardView()->rows().size(), 2);
+        m_newRows = picture(panel);
+
+        socialtest::press(panel->nextButton());
+        ASSERT_TRUE(settled(panel));
+        clock.advanceBy(300);
+        ASSERT_EQ(panel->boardView()->rows().size(), 3);
+        ASSERT_EQ(panel->title(), QStringLiteral("Today"));
+        m_oldRows = picture(panel);
+        m_oldTitle = tavo_test::placeIn(panel->titleBox(), panel);
+        m_oldList = tavo_test::placeIn(panel->boardView()->listCard(), panel);
+    }
+
+    const Day m_yesterday { 2026, 3, 13 };
+    QImage m_oldRows, m_loading, m_newRows;
+    QRect m_oldTitle, m_loadingTitle, m_loadingView, m_oldList;
+};
+
+TEST_P(DayStepFrames, NeverShowLoadingOverRowsNorTwoTitles)
+{
+    social::LeaderboardPanel *panel = restingPanel();
+    ASSERT_NO_FATAL_FAILURE(restingLooks(panel));
+    const QList<QPoint> oldTitle = onlyIn(m_oldRows, m_loading, m_oldTitle);
+    const QList<QPoint> newTitle = onlyIn(m_loading, m_oldRows, m_loadingTitle);
+    const QList<QPoint> rows = onlyIn(m_oldRows, m_loading, m_oldList);
+    QImage nothing(m_loading.size(), QImage::Format_ARGB32_Premultiplied);
+    nothing.fill(Qt::transparent);
+    const QList<QPoint> loading = onlyIn(m_loading, nothing, m_loadingView);
+    ASSERT_GT(oldTitle.size(), 20);
+    ASSERT_GT(newTitle.size(), 20);
+    ASSERT_GT(rows.size(), 200);
+    ASSERT_GT(loading.size(), 20);
+
+    service.inject(fake::Fault::hold().on("GET", boardPath(m_yesterday, QStringLiteral("easy"))));
+    socialtest::press(panel->previousButton());
+    bool loadingSeen = false;
+    bool oldTitleSeen = false;
+    bool newTitleSeen = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame == GetParam().answerAt) {
+            QSignalSpy loaded(panel, &social::LeaderboardPanel::loaded);
+            service.server().releaseHeld();
+            ASSERT_TRUE(socialtest::waitFor([&] { return loaded.count() > 0; }));
+        }
+        const QImage image = picture(panel);
+        const bool rowsShown = drawsAt(image, rows);
+        const bool loadingShown = loadingAt(image, loading, m_oldRows, m_newRows);
+        const bool oldTitleShown = drawsAt(image, oldTitle);
+        const bool newTitleShown = drawsAt(image, newTitle);
+        EXPECT_FALSE(rowsShown && loadingShown) << "frame " << frame;
+        EXPECT_FALSE(oldTitleShown && newTitleShown) << "frame " << frame;
+        loadingSeen = loadingSeen || loadingShown;
+        oldTitleSeen = oldTitleSeen || oldTitleShown;
+        newTitleSeen = newTitleSeen || newTitleShown;
+        clock.advanceBy(16);
+    }
+    EXPECT_EQ(loadingSeen, GetParam().loadingSeen);
+    EXPECT_TRUE(oldTitleSeen);
+    EXPECT_TRUE(newTitleSeen);
+    // At rest on the new day's rows.
+    EXPECT_TRUE(fades(panel).isEmpty());
+    EXPECT_EQ(panel->boardView()->rows().size(), 2);
+    const QImage rest = picture(panel);
+    EXPECT_FALSE(loadingAt(rest, loading, m_oldRows, m_newRows));
+    EXPECT_TRUE(drawsAt(rest, newTitle));
+    EXPECT_FALSE(drawsAt(rest, oldTitle));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DayStepFrames,
+    testing::Values(AnswerCase { "beforeTheOldRowsHaveGone", 1, false },
+        AnswerCase { "whileTheLoadingLineComesIn", 6, true },
+        AnswerCase { "onceTheLoadingLineStands", 20, true }),
+    [](const testing::TestParamInfo<AnswerCase> &info) { return std::string(info.param.name); });
+
 // The panel taken down while the day and the board fade: nothing of it runs on.
 TEST_F(LeaderboardMotion, ClosingThePanelMidwayLeavesNothingRunning)
 {

@@ -28,8 +28,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -214,10 +214,9 @@ INSTANTIATE_TEST_SUITE_P(MeActions, SignOutAnswer,
         SignOutCase { "escape", Answer::escape, std::nullopt, false },
         SignOutCase { "sign_out", Answer::signOutButton, std::nullopt, true },
         SignOutCase { "sign_out_service_error", Answer::signOutButton,
-            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")),
-            true },
-        SignOutCase { "sign_out_dropped_connection", Answer::signOutButton, fake::Fault::drop(),
-            true }),
+            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")), true },
+        SignOutCase {
+            "sign_out_dropped_connection", Answer::signOutButton, fake::Fault::drop(), true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A refresh whose GET me fails changes nothing and says nothing, except that a service that no
@@ -256,15 +255,14 @@ TEST_P(MeRefreshFails, KeepsWhatTheScreenShowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(MeActions, MeRefreshFails,
-    testing::Values(RefreshFailure { "service_error",
-                        fake::Fault::error(500, QStringLiteral("server_error"),
-                            QStringLiteral("down")),
-                        false },
+    testing::Values(
+        RefreshFailure { "service_error",
+            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")),
+            false },
         // Every try of the GET is dropped.
         RefreshFailure { "dropped_connection", fake::Fault::drop().times(3), false },
         RefreshFailure { "unauthorized",
-            fake::Fault::error(401, QStringLiteral("unauthorized"), QStringLiteral("who")),
-            true }),
+            fake::Fault::error(401, QStringLiteral("unauthorized"), QStringLiteral("who")), true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MeActions, ARefreshKeyPressedWhileOneRunsSendsNoSecond)
@@ -317,7 +315,7 @@ TEST_F(MeActions, AWheelPastTheTopRefreshesWithItsIndicator)
     turnWheel(view, { 1, 1 }); // a pull while one runs asks for nothing more
     service.server().releaseHeld();
     ASSERT_EVENTUALLY(!view->isRefreshing());
-    EXPECT_FALSE(view->refreshIndicator()->isVisible());
+    EXPECT_EVENTUALLY(!view->refreshIndicator()->isVisible()); // once its room has closed
     const QStringList sent = requestsSince(before);
     EXPECT_EQ(sent.count(QStringLiteral("GET me")), 1);
     EXPECT_TRUE(sent.contains(QStringLiteral("PUT me/stats"))) << sent.join(u", ").toStdString();

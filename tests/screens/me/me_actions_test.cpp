@@ -28,8 +28,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTest>
 #include <QWheelEvent>
+#include <QTest>
 
 namespace {
 
@@ -214,9 +214,10 @@ INSTANTIATE_TEST_SUITE_P(MeActions, SignOutAnswer,
         SignOutCase { "escape", Answer::escape, std::nullopt, false },
         SignOutCase { "sign_out", Answer::signOutButton, std::nullopt, true },
         SignOutCase { "sign_out_service_error", Answer::signOutButton,
-            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")), true },
-        SignOutCase {
-            "sign_out_dropped_connection", Answer::signOutButton, fake::Fault::drop(), true }),
+            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")),
+            true },
+        SignOutCase { "sign_out_dropped_connection", Answer::signOutButton, fake::Fault::drop(),
+            true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A refresh whose GET me fails changes nothing and says nothing, except that a service that no
@@ -255,14 +256,15 @@ TEST_P(MeRefreshFails, KeepsWhatTheScreenShowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(MeActions, MeRefreshFails,
-    testing::Values(
-        RefreshFailure { "service_error",
-            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")),
-            false },
+    testing::Values(RefreshFailure { "service_error",
+                        fake::Fault::error(500, QStringLiteral("server_error"),
+                            QStringLiteral("down")),
+                        false },
         // Every try of the GET is dropped.
         RefreshFailure { "dropped_connection", fake::Fault::drop().times(3), false },
         RefreshFailure { "unauthorized",
-            fake::Fault::error(401, QStringLiteral("unauthorized"), QStringLiteral("who")), true }),
+            fake::Fault::error(401, QStringLiteral("unauthorized"), QStringLiteral("who")),
+            true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MeActions, ARefreshKeyPressedWhileOneRunsSendsNoSecond)

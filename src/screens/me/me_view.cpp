@@ -28,15 +28,22 @@ namespace me {
 namespace {
 
 const QString stickersRoute = QStringLiteral("stickers");
+// Between the parts of the column, in points.
+constexpr int columnSpacing = 28;
 
-// The profile card with the 8 points of air above it.
-QWidget *paddedAbove(QWidget *part, int points)
+// The first part of the column: the room of the refresh indicator, then the profile card with
+// the 8 points of air above it. The room lies inside this part, so that the gap to the card
+// opens and closes with it rather than with the column's spacing.
+QWidget *headerPart(QWidget *room, QWidget *header)
 {
     auto *frame = new QWidget;
     frame->setAttribute(Qt::WA_TranslucentBackground);
     auto *layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, points, 0, 0);
-    layout->addWidget(part);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(room);
+    layout->addSpacing(8);
+    layout->addWidget(header);
     return frame;
 }
 
@@ -89,22 +96,21 @@ QWidget *MeView::buildColumn()
     m_accountSection = new AccountSection(
         m_context.account, [this](AccountRow::Target target) { return offers(target); },
         [this](AccountRow::Target target) { activate(target); });
-    m_children = { paddedAbove(m_header, 8), m_accomplishments, m_stickers, streak, bests,
+    auto *room = new QWidget;
+    m_children = { headerPart(room, m_header), m_accomplishments, m_stickers, streak, bests,
         m_trophies, m_accountSection };
-    auto *indicatorRow = new QWidget;
-    QWidget *page
-        = today::themedColumnPage({ indicatorRow, m_children[0], m_children[1], m_children[2],
-                                      m_children[3], m_children[4], m_children[5], m_children[6] },
-            28);
+    today::ColumnPage column;
+    column.spacing = columnSpacing;
+    QWidget *page = today::themedColumnPage(m_children, column);
     m_scroll = page->findChild<QScrollArea *>();
     m_pull = new ui::PullToRefresh(m_scroll, this, Qt::WidgetWithChildrenShortcut, 18);
     connect(m_pull, &ui::PullToRefresh::triggered, this, &MeView::startRefresh);
-    // The indicator turns above the profile card, centred, and takes no room while it rests.
-    auto *row = new QHBoxLayout(indicatorRow);
-    row->setContentsMargins(0, 12, 0, 0);
+    // The indicator turns above the profile card, centred; its room, with the gap below it,
+    // opens only while a refresh runs.
+    auto *row = new QHBoxLayout(room);
+    row->setContentsMargins(0, 12, 0, columnSpacing);
     row->addWidget(m_pull->indicator(), 0, Qt::AlignHCenter);
-    indicatorRow->setVisible(false);
-    connect(m_pull, &ui::PullToRefresh::refreshingChanged, indicatorRow, &QWidget::setVisible);
+    m_pull->setRoom(room);
     return page;
 }
 

@@ -1,6 +1,8 @@
 #include "ui/kit/pull_to_refresh.h"
 
 #include "ui/kit/spinner.h"
+#include "ui/kit/transitions.h"
+#include "ui/theme_scope.h"
 
 #include <QKeySequence>
 #include <QScrollArea>
@@ -17,6 +19,8 @@ namespace {
 constexpr double pullDistance = 240;
 // A pause this long between turns starts the pull again.
 constexpr int pullPauseMs = 500;
+// How the indicator's room opens and closes.
+const Ease roomEase = Ease::easeOut(0.25);
 
 } // namespace
 
@@ -44,13 +48,28 @@ PullToRefresh::~PullToRefresh()
         delete m_indicator.data(); // never placed
 }
 
+void PullToRefresh::setRoom(QWidget *room)
+{
+    m_room = room;
+    // The room shows and hides the indicator from now on; it closes and opens with the room.
+    if (m_indicator)
+        m_indicator->show();
+    reveal(room, m_refreshing, std::nullopt);
+}
+
 void PullToRefresh::setRefreshing(bool refreshing)
 {
     if (refreshing == m_refreshing)
         return;
     m_refreshing = refreshing;
-    if (m_indicator)
+    if (m_room) {
+        std::optional<Curve> curve;
+        if (!reduceMotionOf(m_room))
+            curve = roomEase;
+        reveal(m_room, refreshing, curve);
+    } else if (m_indicator) {
         m_indicator->setVisible(refreshing);
+    }
     Q_EMIT refreshingChanged(refreshing);
 }
 

@@ -14,6 +14,8 @@ namespace ui {
 // Pull to refresh as the desktop has it: the wheel turned upwards by two notches while the page
 // is already at its top, or F5 or Ctrl+R, asks for a refresh. While the page says one runs, its
 // indicator (a spinner the page places where it fits) turns, and no further refresh is asked.
+// A page that makes room for the indicator above its content opens that room with a short ease,
+// so the content moves down smoothly rather than jumping, and closes it the same way.
 class PullToRefresh : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,11 @@ public:
 
     // Hidden while no refresh runs. The page takes it into its layout.
     Spinner *indicator() const { return m_indicator; }
+    // The widget that holds the indicator and takes room in the page only while a refresh runs
+    // (margins and all: it should carry the gap to what lies below, since a layout's spacing
+    // would come and go at once). It opens and closes along a short ease, at once under reduce
+    // motion or while the page is not shown. room outlives this object or goes with the page.
+    void setRoom(QWidget *room);
     bool isRefreshing() const { return m_refreshing; }
     void setRefreshing(bool refreshing);
 
@@ -42,6 +49,7 @@ private:
 
     QScrollArea *m_scroll;
     QPointer<Spinner> m_indicator;
+    QPointer<QWidget> m_room;
     QTimer *m_pullReset;
     double m_pull = 0; // wheel travel past the top, in eighths of a degree
     bool m_refreshing = false;

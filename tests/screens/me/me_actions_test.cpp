@@ -317,7 +317,7 @@ TEST_F(MeActions, AWheelPastTheTopRefreshesWithItsIndicator)
     turnWheel(view, { 1, 1 }); // a pull while one runs asks for nothing more
     service.server().releaseHeld();
     ASSERT_EVENTUALLY(!view->isRefreshing());
-    EXPECT_FALSE(view->refreshIndicator()->isVisible());
+    EXPECT_EVENTUALLY(!view->refreshIndicator()->isVisible()); // once its room has closed
     const QStringList sent = requestsSince(before);
     EXPECT_EQ(sent.count(QStringLiteral("GET me")), 1);
     EXPECT_TRUE(sent.contains(QStringLiteral("PUT me/stats"))) << sent.join(u", ").toStdString();

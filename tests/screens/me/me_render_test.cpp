@@ -9,8 +9,8 @@
 
 #include "screens/me/profile_header.h"
 #include "ui/kit/confirmation_dialog.h"
-#include "ui/kit/spinner.h"
 #include "ui/kit/sheet.h"
+#include "ui/kit/spinner.h"
 #include "ui/theme_scope.h"
 
 #include <QLabel>
@@ -87,6 +87,7 @@ protected:
             service.inject(fake::Fault::hold().on("GET", QStringLiteral("me")));
             view->refresh();
             ASSERT_TRUE(view->isRefreshing());
+            ASSERT_EVENTUALLY(tavo_test::atRest(&scope)); // the indicator's room has opened
         }
         const QImage image = tavo_test::grabSettled(scope);
         const ui::Theme &theme = scope.theme();

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -363,18 +364,26 @@ protected:
         return std::abs(seen.red() - ground.red()) + std::abs(seen.green() - ground.green())
             + std::abs(seen.blue() - ground.blue());
     }
+    // The pixels of rect (cut to the pictures) where keep holds for their distances from the
+    // ground in one picture and in the other.
+    static QList<QPoint> pixelsWhere(const QImage &one, const QImage &other, const QRect &rect,
+        const std::function<bool(int, int)> &keep)
+    {
+        const QColor ground = one.pixelColor(0, 0);
+        QList<QPoint> pixels;
+        const QRect inside = rect & one.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (keep(fromGround(one.pixelColor(x, y), ground),
+                        fromGround(other.pixelColor(x, y), ground)))
+                    pixels.append(QPoint(x, y));
+        return pixels;
+    }
     // The pixels of rect that shown draws plainly and other leaves bare.
     static QList<QPoint> onlyIn(const QImage &shown, const QImage &other, const QRect &rect)
     {
-        const QColor ground = shown.pixelColor(0, 0);
-        QList<QPoint> pixels;
-        const QRect inside = rect & shown.rect();
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                if (fromGround(shown.pixelColor(x, y), ground) > 90
-                    && fromGround(other.pixelColor(x, y), ground) <= 3)
-                    pixels.append(QPoint(x, y));
-        return pixels;
+        return pixelsWhere(shown, other, rect,
+            [](int inShown, int inOther) { return inShown > 90 && inOther <= 3; });
     }
     // Whether frame draws anything at a few of pixels.
     static bool drawsAt(const QImage &frame, const QList<QPoint> &pixels)
@@ -417,15 +426,8 @@ protected:
     // The pixels of rect that one or the other picture draws.
     static QList<QPoint> drawnIn(const QImage &one, const QImage &other, const QRect &rect)
     {
-        const QColor ground = one.pixelColor(0, 0);
-        QList<QPoint> pixels;
-        const QRect inside = rect & one.rect();
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                if (fromGround(one.pixelColor(x, y), ground) > 12
-                    || fromGround(other.pixelColor(x, y), ground) > 12)
-                    pixels.append(QPoint(x, y));
-        return pixels;
+        return pixelsWhere(
+            one, other, rect, [](int inOne, int inOther) { return inOne > 12 || inOther > 12; });
     }
     // Steps to yesterday and back like the player, with yesterday's board held back once, and
     // keeps each look at rest: today's rows, yesterday loading, yesterday's rows.

@@ -312,8 +312,10 @@ TEST_F(MeActions, AWheelPastTheTopRefreshesWithItsIndicator)
     EXPECT_TRUE(view->isRefreshing());
     EXPECT_TRUE(view->refreshIndicator()->isVisible());
     EXPECT_TRUE(view->refreshIndicator()->isSpinning());
-    EXPECT_LT(view->refreshIndicator()->mapTo(view, QPoint(0, 0)).y(),
-        view->header()->mapTo(view, QPoint(0, 0)).y());
+    // Above the card once its room has opened.
+    EXPECT_EVENTUALLY(view->refreshIndicator()->mapTo(view, QPoint(0, 0)).y()
+            + view->refreshIndicator()->height()
+        < view->header()->mapTo(view, QPoint(0, 0)).y());
     turnWheel(view, { 1, 1 }); // a pull while one runs asks for nothing more
     service.server().releaseHeld();
     ASSERT_EVENTUALLY(!view->isRefreshing());

@@ -12,6 +12,7 @@
 #include "screens/today/difficulty_picker.h"
 
 #include "animation_clock.h"
+#include "render_probes.h"
 
 #include "ui/kit/symbol_view.h"
 #include "ui/kit/transitions.h"
@@ -21,7 +22,9 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -355,44 +358,76 @@ class DayStepFrames : public LeaderboardMotion, public testing::WithParamInterfa
 {
 protected:
     static QImage picture(social::LeaderboardPanel *panel) { return panel->grab().toImage(); }
-    // The pixels of rect that shown draws (nearly opaque) and other leaves clear.
-    static QList<QPoint> onlyIn(const QImage &shown, const QImage &other, const QRect &rect)
+    // How far a pixel's colour lies from the plain ground the panel is drawn on.
+    static int fromGround(const QColor &seen, const QColor &ground)
     {
+        return std::abs(seen.red() - ground.red()) + std::abs(seen.green() - ground.green())
+            + std::abs(seen.blue() - ground.blue());
+    }
+    // The pixels of rect (cut to the pictures) where keep holds for their distances from the
+    // ground in one picture and in the other.
+    static QList<QPoint> pixelsWhere(const QImage &one, const QImage &other, const QRect &rect,
+        const std::function<bool(int, int)> &keep)
+    {
+        const QColor ground = one.pixelColor(0, 0);
         QList<QPoint> pixels;
-        const QRect inside = rect & shown.rect();
+        const QRect inside = rect & one.rect();
         for (int y = inside.top(); y <= inside.bottom(); ++y)
             for (int x = inside.left(); x <= inside.right(); ++x)
-                if (shown.pixelColor(x, y).alpha() > 200 && other.pixelColor(x, y).alpha() == 0)
+                if (keep(fromGround(one.pixelColor(x, y), ground),
+                        fromGround(other.pixelColor(x, y), ground)))
                     pixels.append(QPoint(x, y));
         return pixels;
+    }
+    // The pixels of rect that shown draws plainly and other leaves bare.
+    static QList<QPoint> onlyIn(const QImage &shown, const QImage &other, const QRect &rect)
+    {
+        return pixelsWhere(shown, other, rect,
+            [](int inShown, int inOther) { return inShown > 90 && inOther <= 3; });
     }
     // Whether frame draws anything at a few of pixels.
     static bool drawsAt(const QImage &frame, const QList<QPoint> &pixels)
     {
+        const QColor ground = frame.pixelColor(0, 0);
         int count = 0;
         for (const QPoint pixel : pixels)
-            count += frame.pixelColor(pixel).alpha() >= 8;
+            count += fromGround(frame.pixelColor(pixel), ground) > 12;
         return count >= 3;
     }
-    // Whether frame at pixel is rest seen through some opacity (and nothing else).
-    static bool fadedFrom(const QImage &frame, const QImage &rest, QPoint pixel)
+    // Whether frame at pixel is rest seen through some opacity over the ground, and nothing else.
+    static bool fadedFrom(const QImage &frame, const QImage &rest, QPoint pixel, int tolerance)
     {
+        const QColor ground = frame.pixelColor(0, 0);
         const QColor seen = frame.pixelColor(pixel);
         const QColor base = rest.pixelColor(pixel);
-        if (seen.alpha() < 24)
-            return true; // too faint to tell its colour
-        return base.alpha() >= 24 && tavo_test::near(seen, base, 28);
+        const double dr = base.red() - ground.red();
+        const double dg = base.green() - ground.green();
+        const double db = base.blue() - ground.blue();
+        const double length = dr * dr + dg * dg + db * db;
+        const double sr = seen.red() - ground.red();
+        const double sg = seen.green() - ground.green();
+        const double sb = seen.blue() - ground.blue();
+        const double share
+            = length > 0 ? std::clamp((sr * dr + sg * dg + sb * db) / length, 0.0, 1.0) : 0.0;
+        return std::abs(sr - share * dr) + std::abs(sg - share * dg) + std::abs(sb - share * db)
+            <= tolerance;
     }
-    // Whether the loading line shows at a few of its pixels: something is drawn there that
-    // neither the old rows nor the new ones alone would draw.
-    static bool loadingAt(const QImage &frame, const QList<QPoint> &pixels, const QImage &oldRows,
-        const QImage &newRows)
+    // Whether a few of pixels show something that neither rest nor other alone, seen through
+    // some opacity, would draw: two looks drawn over each other.
+    static bool mixedAt(const QImage &frame, const QList<QPoint> &pixels, const QImage &rest,
+        const QImage &other, int tolerance = 24)
     {
         int count = 0;
         for (const QPoint pixel : pixels)
-            count += frame.pixelColor(pixel).alpha() >= 8 && !fadedFrom(frame, oldRows, pixel)
-                && !fadedFrom(frame, newRows, pixel);
+            count += !fadedFrom(frame, rest, pixel, tolerance)
+                && !fadedFrom(frame, other, pixel, tolerance);
         return count >= 3;
+    }
+    // The pixels of rect that one or the other picture draws.
+    static QList<QPoint> drawnIn(const QImage &one, const QImage &other, const QRect &rect)
+    {
+        return pixelsWhere(
+            one, other, rect, [](int inOne, int inOther) { return inOne > 12 || inOther > 12; });
     }
     // Steps to yesterday and back like the player, with yesterday's board held back once, and
     // keeps each look at rest: today's rows, yesterday loading, yesterday's rows.
@@ -435,12 +470,14 @@ TEST_P(DayStepFrames, NeverShowLoadingOverRowsNorTwoTitles)
     const QList<QPoint> newTitle = onlyIn(m_loading, m_oldRows, m_loadingTitle);
     const QList<QPoint> rows = onlyIn(m_oldRows, m_loading, m_oldList);
     QImage nothing(m_loading.size(), QImage::Format_ARGB32_Premultiplied);
-    nothing.fill(Qt::transparent);
+    nothing.fill(m_loading.pixelColor(0, 0));
     const QList<QPoint> loading = onlyIn(m_loading, nothing, m_loadingView);
     ASSERT_GT(oldTitle.size(), 20);
     ASSERT_GT(newTitle.size(), 20);
     ASSERT_GT(rows.size(), 200);
     ASSERT_GT(loading.size(), 20);
+    // Where either title is drawn (the parts below shift as the board's height changes).
+    const QList<QPoint> titles = drawnIn(m_oldRows, m_loading, m_oldTitle | m_loadingTitle);
 
     service.inject(fake::Fault::hold().on("GET", boardPath(m_yesterday, QStringLiteral("easy"))));
     socialtest::press(panel->previousButton());
@@ -455,11 +492,13 @@ TEST_P(DayStepFrames, NeverShowLoadingOverRowsNorTwoTitles)
         }
         const QImage image = picture(panel);
         const bool rowsShown = drawsAt(image, rows);
-        const bool loadingShown = loadingAt(image, loading, m_oldRows, m_newRows);
+        // Where the loading line lies, anything neither day's rows would draw is that line.
+        const bool loadingShown = mixedAt(image, loading, m_oldRows, m_newRows);
         const bool oldTitleShown = drawsAt(image, oldTitle);
         const bool newTitleShown = drawsAt(image, newTitle);
         EXPECT_FALSE(rowsShown && loadingShown) << "frame " << frame;
-        EXPECT_FALSE(oldTitleShown && newTitleShown) << "frame " << frame;
+        // Text laid on a clear picture smooths its edges a little otherwise than on the page.
+        EXPECT_FALSE(mixedAt(image, titles, m_oldRows, m_loading, 90)) << "frame " << frame;
         loadingSeen = loadingSeen || loadingShown;
         oldTitleSeen = oldTitleSeen || oldTitleShown;
         newTitleSeen = newTitleSeen || newTitleShown;
@@ -472,7 +511,7 @@ TEST_P(DayStepFrames, NeverShowLoadingOverRowsNorTwoTitles)
     EXPECT_TRUE(fades(panel).isEmpty());
     EXPECT_EQ(panel->boardView()->rows().size(), 2);
     const QImage rest = picture(panel);
-    EXPECT_FALSE(loadingAt(rest, loading, m_oldRows, m_newRows));
+    EXPECT_FALSE(mixedAt(rest, loading, m_oldRows, m_newRows));
     EXPECT_TRUE(drawsAt(rest, newTitle));
     EXPECT_FALSE(drawsAt(rest, oldTitle));
 }

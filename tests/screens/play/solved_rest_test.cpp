@@ -1,0 +1,94 @@
+// The solved card at the smallest play area, its reveal paced by a clock the test moves: whenever
+// the service's rank arrives (while the reveal walks down to a new sticker and trophy, while it
+// pauses there, or after it has ended), the card comes to rest on its top with its title in view.
+
+#include "play_view_fixture.h"
+
+#include "animation_clock.h"
+
+#include "screens/play/solved_view.h"
+#include "ui/controls.h"
+
+#include <QCoroSignal>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVariantAnimation>
+
+namespace {
+
+using testing_play::PlayViewTest;
+
+// The reveal's waits on the test's clock: each is an animation of that length.
+screens::play::Wait clockWait()
+{
+    return [](double seconds) -> QCoro::Task<> {
+        auto *pause = new QVariantAnimation;
+        pause->setStartValue(0.0);
+        pause->setEndValue(1.0);
+        pause->setDuration(std::max(1, int(std::lround(seconds * 1000))));
+        pause->start(QAbstractAnimation::DeleteWhenStopped);
+        co_await qCoro(pause, &QVariantAnimation::finished);
+    };
+}
+
+struct LateRank
+{
+    const char *name;
+    int afterMs; // from the card's first frame
+    int trophies;
+};
+
+class SolvedRest : public PlayViewTest, public testing::WithParamInterface<LateRank>
+{
+protected:
+    tavo_test::AnimationClock clock;
+};
+
+TEST_P(SolvedRest, TheCardComesToRestOnItsTopWhenTheRankArrivesLate)
+{
+    const LateRank &c = GetParam();
+    game::SavedGame game(game::PuzzleKind::daily({ 2026, 1, 15 }),
+        testing_play::basePuzzleWithout({ 0, 1, 2, 40, 80 }), now);
+    play(game);
+    scope->setTheme(ui::Theme(core::BoardStyle::clean, ui::Tone::light, core::Tint::tangerine));
+    show({ 880, 576 }); // the play area of the smallest window
+    game::FinishResult result;
+    result.record.kind = game.kind;
+    result.record.seconds = 372;
+    result.isNewBest = true;
+    result.streak = 4;
+    result.streakGrew = true;
+    result.stickers = core::StickerCatalog::all().mid(3, 1);
+    for (int i = 0; i < c.trophies; ++i)
+        result.earned.append(
+            game::Trophy { QStringLiteral("t%1").arg(i), QStringLiteral("First solve"),
+                QStringLiteral("Solve any puzzle"), QStringLiteral("star.fill") });
+    auto *solved = new screens::play::SolvedView(
+        result, game, *store, std::nullopt, [] {}, [] {}, view, clockWait());
+    solved->setGeometry(view->rect());
+    solved->show();
+    const QScrollBar *bar = solved->findChild<QScrollArea *>()->verticalScrollBar();
+    bool walked = false; // the reveal scrolled down to what it brought in
+    for (int ms = 0; ms < 6000; ms += 16) {
+        if (ms == c.afterMs / 16 * 16)
+            solved->setRank(online::ScoreResult { true, 3, 41, {} });
+        clock.advanceBy(16);
+        walked = walked || bar->value() > 0;
+    }
+    ASSERT_TRUE(solved->isRevealed());
+    ASSERT_TRUE(solved->showsRankLine());
+    EXPECT_TRUE(walked);
+    EXPECT_GT(bar->maximum(), 0); // the card scrolls at this size
+    EXPECT_EQ(bar->value(), 0);
+    auto *title = solved->findChild<ui::ThemedTitle *>();
+    ASSERT_NE(title, nullptr);
+    const QWidget *viewport = solved->findChild<QScrollArea *>()->viewport();
+    EXPECT_GE(title->mapTo(viewport, QPoint(0, 0)).y(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Solved, SolvedRest,
+    testing::Values(LateRank { "during_the_walk", 900, 0 },
+        LateRank { "during_the_pause", 2300, 1 }, LateRank { "after_the_reveal", 5000, 1 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

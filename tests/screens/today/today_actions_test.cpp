@@ -213,7 +213,13 @@ INSTANTIATE_TEST_SUITE_P(Today, TodayPractice,
 class TodayPracticeLimit : public TodayActions, public testing::WithParamInterface<int>
 {
 protected:
-    ~TodayPracticeLimit() override { scope.setContent(nullptr); }
+    // The screen goes before its store, hidden first as a closing window is, so the play screen
+    // on it saves its game while the Today screen still listens.
+    ~TodayPracticeLimit() override
+    {
+        scope.hide();
+        scope.setContent(nullptr);
+    }
 
     // A store that reads the medium practice counter at counter from its meta file.
     void startWithCounter(int counter)

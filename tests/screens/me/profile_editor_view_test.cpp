@@ -243,9 +243,11 @@ TEST_P(ProfileEditorRender, DrawsTheEditor)
     editor->photoButton()->click();
     ASSERT_EVENTUALLY(editor->model().pendingPhotoData().has_value());
     scope.resize(620, 700);
-    image = tavo_test::grabSettled(scope);
     const auto *preview = editor->findChild<me::AvatarView *>();
     ASSERT_TRUE(preview);
+    // The photo is decoded away from the window's thread and the card blends to its new look.
+    ASSERT_EVENTUALLY(preview->displayedImage().has_value() && tavo_test::atRest(&scope));
+    image = tavo_test::grabSettled(scope);
     const QRect middle(tavo_test::placeIn(preview, &scope).center() - QPoint(4, 4), QSize(8, 8));
     EXPECT_TRUE(tavo_test::shows(image, middle, QColor(40, 140, 90), "the photo", 0.9, 12));
     int labels = 0;

@@ -404,10 +404,12 @@ TEST_F(PlayViewTest, PiecesLeaveAfterTheirExitAndTurnRoundWhenCalledBack)
 
     QWidget *card = view->pausedCard();
     session->togglePause();
-    // The card's entrance is drawn by the view itself: wait until its spring has run a while.
+    // The card's entrance is drawn by the view itself: wait until its spring has run a while (a
+    // slow frame of the board's blur on a busy machine may carry it to its end in one step).
     ASSERT_EVENTUALLY(std::ranges::any_of(
         card->findChildren<QVariantAnimation *>(QString(), Qt::FindDirectChildrenOnly),
-        [](const QVariantAnimation *spring) { return spring->currentTime() >= 40; }));
+        [](const QVariantAnimation *spring) { return spring->currentTime() >= 40; })
+        || (card->isVisible() && tavo_test::atRest(card)));
     session->togglePause();
     EXPECT_TRUE(card->isVisible()); // fading out
     session->togglePause();

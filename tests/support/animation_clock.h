@@ -8,7 +8,12 @@
 #include <QPointer>
 #include <QVariantAnimation>
 
+#include <QCoroSignal>
+#include <QCoroTask>
+
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace tavo_test {
 
@@ -51,6 +56,20 @@ private:
     qint64 m_time = 0;
     qint64 m_startedAt = 0;
 };
+
+// A wait for views that take one (the solved card's reveal), run on the animation clock: each is an
+// animation of that length, so it ends when the test has moved time that far.
+inline std::function<QCoro::Task<>(double)> clockWait()
+{
+    return [](double seconds) -> QCoro::Task<> {
+        auto *pause = new QVariantAnimation;
+        pause->setStartValue(0.0);
+        pause->setEndValue(1.0);
+        pause->setDuration(std::max(1, int(std::lround(seconds * 1000))));
+        pause->start(QAbstractAnimation::DeleteWhenStopped);
+        co_await qCoro(pause, &QVariantAnimation::finished);
+    };
+}
 
 // The animations under root (its own and its parts') that have not stopped.
 inline QList<QPointer<QVariantAnimation>> runningAnimations(const QObject *root)

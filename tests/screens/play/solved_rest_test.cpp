@@ -9,27 +9,12 @@
 #include "screens/play/solved_view.h"
 #include "ui/controls.h"
 
-#include <QCoroSignal>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVariantAnimation>
 
 namespace {
 
 using testing_play::PlayViewTest;
-
-// The reveal's waits on the test's clock: each is an animation of that length.
-screens::play::Wait clockWait()
-{
-    return [](double seconds) -> QCoro::Task<> {
-        auto *pause = new QVariantAnimation;
-        pause->setStartValue(0.0);
-        pause->setEndValue(1.0);
-        pause->setDuration(std::max(1, int(std::lround(seconds * 1000))));
-        pause->start(QAbstractAnimation::DeleteWhenStopped);
-        co_await qCoro(pause, &QVariantAnimation::finished);
-    };
-}
 
 struct LateRank
 {
@@ -64,7 +49,7 @@ TEST_P(SolvedRest, TheCardComesToRestOnItsTopWhenTheRankArrivesLate)
             game::Trophy { QStringLiteral("t%1").arg(i), QStringLiteral("First solve"),
                 QStringLiteral("Solve any puzzle"), QStringLiteral("star.fill") });
     auto *solved = new screens::play::SolvedView(
-        result, game, *store, std::nullopt, [] {}, [] {}, view, clockWait());
+        result, game, *store, std::nullopt, [] {}, [] {}, view, tavo_test::clockWait());
     solved->setGeometry(view->rect());
     solved->show();
     const QScrollBar *bar = solved->findChild<QScrollArea *>()->verticalScrollBar();

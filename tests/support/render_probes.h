@@ -144,9 +144,10 @@ inline QRect shownPart(const QWidget *widget, const QWidget *top)
 // Every visible themed label under root with text is drawn in its theme ink where it lies: a
 // label that draws nothing, draws in another colour or falls outside the picture fails. A label
 // its owner recolours (a tint of its own) is left out. Returns how many labels were looked at
-// through checked.
+// through checked. With clear given (in top's coordinates), only the labels wholly inside it are
+// looked at: those beyond it lie under something drawn over them on purpose, such as a fade.
 inline ::testing::AssertionResult labelsInked(const QImage &image, const QWidget *top,
-    const QWidget *root, const ui::Theme &theme, int *checked = nullptr)
+    const QWidget *root, const ui::Theme &theme, int *checked = nullptr, const QRect &clear = {})
 {
     int count = 0;
     for (const ui::ThemedLabel *label : root->findChildren<ui::ThemedLabel *>()) {
@@ -159,6 +160,8 @@ inline ::testing::AssertionResult labelsInked(const QImage &image, const QWidget
         const QRect part = shownPart(label, top);
         if (part.height() < label->height() / 2)
             continue; // scrolled or cut out of sight
+        if (clear.isValid() && !clear.contains(part))
+            continue;
         ++count;
         const int seen = countNear(image, part, ink, 40);
         if (seen < (text.size() > 1 ? 3 : 1))

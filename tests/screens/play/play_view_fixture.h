@@ -105,6 +105,9 @@ protected:
         auto *solved = new screens::play::SolvedView(
             result, game, *store, online::ScoreResult { true, 3, 41, {} }, [] {}, [] {}, view,
             [](double) -> QCoro::Task<> { co_return; });
+        // As the window's theme host does for a part built apart: the card measured some pieces
+        // before it joined the scope.
+        ui::ThemeScope::announceTheme(solved);
         solved->setBackdrop(view->grab().toImage());
         solved->setGeometry(view->rect());
         solved->show();

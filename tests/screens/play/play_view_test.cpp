@@ -9,6 +9,7 @@
 #include "screens/play/solved_parts.h"
 #include "screens/play/solved_view.h"
 
+#include "ui/controls.h"
 #include "ui/kit/confirmation_dialog.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVariantAnimation>
@@ -487,9 +489,14 @@ TEST_P(SolvedViewRender, AfterTheReveal)
     EXPECT_EQ(solved->shownStreak(), 4);
     EXPECT_TRUE(solved->nextAvailable());
     const QImage image = settledPicture(QStringLiteral("solved-") + QString::fromUtf8(c.name));
+    // Rows at the scrolling content's edges lie under its fades.
+    const QWidget *viewport = solved->findChild<QScrollArea *>()->viewport();
+    const QRect clear = QRect(viewport->mapTo(scope.get(), QPoint(0, 0)), viewport->size())
+                            .adjusted(0, 22, 0, -22);
     int labels = 0;
-    EXPECT_TRUE(tavo_test::labelsInked(image, scope.get(), solved, scope->theme(), &labels));
-    EXPECT_GE(labels, 3);
+    EXPECT_TRUE(
+        tavo_test::labelsInked(image, scope.get(), solved, scope->theme(), &labels, clear));
+    EXPECT_GE(labels, 2); // those clear of the fades
     const QRect card = solved->cardGeometry().translated(solved->mapTo(scope.get(), QPoint(0, 0)));
     EXPECT_TRUE(tavo_test::shows(
         image, card.adjusted(20, 20, -20, -20), scope->theme().palette.surface, "the card", 0.3));
@@ -502,6 +509,10 @@ TEST_P(SolvedViewRender, AfterTheReveal)
         EXPECT_TRUE(action->isVisibleTo(solved));
     }
     EXPECT_GE(solved->cardGeometry().top(), 0);
+    // The title is given all the room its look's letters take.
+    auto *title = solved->findChild<ui::ThemedTitle *>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_GE(title->width(), title->sizeHint().width());
     solved->share();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), solved->shareText());
 }

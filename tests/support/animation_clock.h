@@ -23,8 +23,23 @@ namespace tavo_test {
 class AnimationClock : public QAnimationDriver
 {
 public:
-    AnimationClock() { install(); }
-    ~AnimationClock() override { uninstall(); }
+    AnimationClock()
+    {
+        install();
+        // Qt lets the wall time that passes while no animation runs into the clock when the next
+        // one starts (slow grabs would skip whole springs): one endless run of the clock's own
+        // keeps it going, and it belongs to nothing a test looks at.
+        m_keepTime.setDuration(60'000);
+        m_keepTime.setLoopCount(-1);
+        m_keepTime.setStartValue(0.0);
+        m_keepTime.setEndValue(1.0);
+        m_keepTime.start();
+    }
+    ~AnimationClock() override
+    {
+        m_keepTime.stop();
+        uninstall();
+    }
 
     // Moves time on by ms in frames of 16 ms, the event loop turning before each one (so that
     // animations started meanwhile take their first frame).
@@ -53,6 +68,7 @@ protected:
     }
 
 private:
+    QVariantAnimation m_keepTime;
     qint64 m_time = 0;
     qint64 m_startedAt = 0;
 };

@@ -72,17 +72,6 @@ double blended(const QImage &before, const QImage &midway, const QImage &after, 
 class EditorMotion : public StickersTest
 {
 protected:
-    EditorMotion()
-    {
-        // Qt lets the wall time that passes while no animation runs into the clock when the next
-        // one starts (slow grabs would skip whole springs): one long run keeps it going.
-        m_keepTime.setDuration(60'000);
-        m_keepTime.setLoopCount(-1);
-        m_keepTime.setStartValue(0.0);
-        m_keepTime.setEndValue(1.0);
-        m_keepTime.start();
-    }
-
     // The editor tall enough that the whole form shows, in a plain light look.
     me::ProfileEditor *show()
     {
@@ -111,7 +100,6 @@ protected:
     }
 
     AnimationClock clock;
-    QVariantAnimation m_keepTime; // outside the window: never among its animations
     me::AvatarImageCache avatars { accountDir.filePath(QStringLiteral("avatars")) };
     ui::ThemeScope scope { ui::Theme(core::BoardStyle::clean, ui::Tone::light, core::Tint::iris) };
     me::ProfileEditor *editor = nullptr;

@@ -141,7 +141,7 @@ TEST_F(SignInMotion, TheCheckMarkGrowsFromItsCentreAndTurnsAroundMidway)
     EXPECT_TRUE(check->isVisible());
     EXPECT_EQ(check->presence(), 0.0);
 
-    clock.advanceBy(32);
+    clock.advanceBy(16); // the first frame
     ASSERT_GT(check->presence(), 0.0);
     ASSERT_LT(check->presence(), 0.5);
     const QImage early = check->grab().toImage();

@@ -6,6 +6,8 @@
 #include "app/app_menus.h"
 #include "app/main_window.h"
 
+#include "real_window.h"
+
 #include "../screens/play/play_fixture.h"
 
 #include "screens/play/hint_banner.h"
@@ -72,24 +74,15 @@ public:
         store = makeStore();
 
         shell::RootContext context;
-        context.makePage = [this](int tab) -> QWidget * {
-            if (tab != shell::todayTab)
-                return nullptr;
-            shell::PlayHostContext play = shell::PlayHostContext::over(*store, prefs);
-            play.makeView = [this](game::GameSession &session, shell::SudokuRouter &router) {
-                auto *view = new screens::play::PlayView(session, *store, prefs, settings, router);
-                view->setSettingsFactory(makeSettings());
-                view->setSubmit(
+        context.makePage = testing_window::todayPlayStack(
+            *store, prefs, settings, router, [](screens::play::PlayView &view) {
+                view.setSubmit(
                     [](game::SavedGame,
                         game::SolveRecord) -> QCoro::Task<std::optional<online::ScoreResult>> {
                         co_return std::nullopt;
                     });
-                view->setWait([](double) -> QCoro::Task<> { co_return; });
-                view->setReduceMotion(true);
-                return view;
-            };
-            return new shell::PlayStack(new QWidget, router, play);
-        };
+                view.setReduceMotion(true);
+            });
         context.makeSettings = makeSettings();
         window = std::make_unique<app::MainWindow>(
             new shell::TavoRoot({ std::make_shared<shell::SudokuModule>(context) }), settings);

@@ -6,12 +6,7 @@
 #include "menu_window_fixture.h"
 
 #include "animation_clock.h"
-
-#include "screens/play/solved_view.h"
-#include "ui/controls.h"
-
-#include <QScrollArea>
-#include <QScrollBar>
+#include "../screens/play/solved_rest.h"
 
 namespace {
 
@@ -44,23 +39,15 @@ TEST_P(SolvedCardInWindow, ComesToRestOnItsTopWhenTheRankArrivesLate)
     solve();
 
     screens::play::SolvedView *solved = nullptr;
-    const QScrollBar *bar = nullptr;
     bool walked = false; // the reveal scrolled down to what it brought in
     for (int ms = 0; ms < 9000; ms += 16) {
         clock.advanceBy(16);
-        if (!solved && (solved = view->findChild<screens::play::SolvedView *>()))
-            bar = solved->findChild<QScrollArea *>()->verticalScrollBar();
-        walked = walked || (bar && bar->value() > 0);
+        if (!solved)
+            solved = view->findChild<screens::play::SolvedView *>();
+        walked = walked || (solved && testing_play::scrollBarOf(solved)->value() > 0);
     }
     ASSERT_NE(solved, nullptr);
-    ASSERT_TRUE(solved->isRevealed());
-    ASSERT_TRUE(solved->showsRankLine());
-    EXPECT_TRUE(walked);
-    EXPECT_GT(bar->maximum(), 0); // the card scrolls in this window
-    EXPECT_EQ(bar->value(), 0);
-    auto *title = solved->findChild<ui::ThemedTitle *>();
-    ASSERT_NE(title, nullptr);
-    EXPECT_GE(title->mapTo(solved->findChild<QScrollArea *>()->viewport(), QPoint(0, 0)).y(), 0);
+    testing_play::expectAtRestOnItsTop(solved, walked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, SolvedCardInWindow,

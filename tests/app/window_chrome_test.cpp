@@ -1,6 +1,8 @@
 #include "app/app_menus.h"
 #include "app/main_window.h"
 
+#include "real_window.h"
+
 #include "../screens/play/play_fixture.h"
 
 #include "screens/play/play_view.h"
@@ -60,23 +62,13 @@ protected:
         store->save(game);
 
         shell::RootContext context;
-        context.makePage = [this](int tab) -> QWidget * {
-            if (tab != shell::todayTab)
-                return nullptr;
-            shell::PlayHostContext play = shell::PlayHostContext::over(*store, prefs);
-            play.makeView = [this](game::GameSession &session, shell::SudokuRouter &router) {
-                auto *view = new screens::play::PlayView(session, *store, prefs, settings, router);
-                view->setSettingsFactory(
-                    [this] { return new today::SudokuSettingsView(settings, prefs); });
-                view->setSubmit([](game::SavedGame, game::SolveRecord)
-                                    -> QCoro::Task<std::optional<online::ScoreResult>> {
+        context.makePage = testing_window::todayPlayStack(
+            *store, prefs, settings, router, [](screens::play::PlayView &view) {
+                view.setSubmit([](game::SavedGame, game::SolveRecord)
+                                   -> QCoro::Task<std::optional<online::ScoreResult>> {
                     co_return online::ScoreResult { true, 3, 41, {} };
                 });
-                view->setWait([](double) -> QCoro::Task<> { co_return; });
-                return view;
-            };
-            return new shell::PlayStack(new QWidget, router, play);
-        };
+            });
         window = std::make_unique<app::MainWindow>(
             new shell::TavoRoot({ std::make_shared<shell::SudokuModule>(context) }), settings);
         window->resize(app::MainWindow::minimumFrame + QSize(0, window->menuBar()->sizeHint().height()));

@@ -5,12 +5,9 @@
 #include "play_view_fixture.h"
 
 #include "animation_clock.h"
+#include "solved_rest.h"
 
 #include "screens/play/solved_view.h"
-#include "ui/controls.h"
-
-#include <QScrollArea>
-#include <QScrollBar>
 
 namespace {
 
@@ -52,7 +49,7 @@ TEST_P(SolvedRest, TheCardComesToRestOnItsTopWhenTheRankArrivesLate)
         result, game, *store, std::nullopt, [] {}, [] {}, view, tavo_test::clockWait());
     solved->setGeometry(view->rect());
     solved->show();
-    const QScrollBar *bar = solved->findChild<QScrollArea *>()->verticalScrollBar();
+    const QScrollBar *bar = testing_play::scrollBarOf(solved);
     bool walked = false; // the reveal scrolled down to what it brought in
     for (int ms = 0; ms < 6000; ms += 16) {
         if (ms == c.afterMs / 16 * 16)
@@ -60,15 +57,7 @@ TEST_P(SolvedRest, TheCardComesToRestOnItsTopWhenTheRankArrivesLate)
         clock.advanceBy(16);
         walked = walked || bar->value() > 0;
     }
-    ASSERT_TRUE(solved->isRevealed());
-    ASSERT_TRUE(solved->showsRankLine());
-    EXPECT_TRUE(walked);
-    EXPECT_GT(bar->maximum(), 0); // the card scrolls at this size
-    EXPECT_EQ(bar->value(), 0);
-    auto *title = solved->findChild<ui::ThemedTitle *>();
-    ASSERT_NE(title, nullptr);
-    const QWidget *viewport = solved->findChild<QScrollArea *>()->viewport();
-    EXPECT_GE(title->mapTo(viewport, QPoint(0, 0)).y(), 0);
+    testing_play::expectAtRestOnItsTop(solved, walked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Solved, SolvedRest,

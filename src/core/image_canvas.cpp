@@ -2,6 +2,9 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
+#include <array>
+
 namespace core::ImageCanvas {
 
 namespace {
@@ -14,14 +17,130 @@ quint32 littleEndian(QByteArrayView bytes, qsizetype at, int count)
     return value;
 }
 
-// The first frame of a GIF: its descriptor and whether the graphic control before it asks for
-// the frame to be restored (disposal 3).
+// The pixels GIF picture data decodes to, counted code by code as its decoder reads the codes,
+// without decoding them: an entry added to the code table decodes to one pixel more than the
+// code before it, so each entry's run is known when it is added.
+class GifRuns
+{
+public:
+    // minimumSize is the data's minimum code size, at most 12.
+    explicit GifRuns(int minimumSize)
+        : m_clear(1 << minimumSize)
+        , m_minimumSize(minimumSize)
+    {
+        restart();
+    }
+
+    // Reads one byte of the data; false once the end code is read, after which the decoder
+    // reads nothing more.
+    bool read(quint8 byte)
+    {
+        m_bits |= quint32(byte) << m_count;
+        m_count += 8;
+        while (m_count >= m_width) {
+            const int code = int(m_bits & ((1u << m_width) - 1));
+            m_bits >>= m_width;
+            m_count -= m_width;
+            if (!take(code))
+                return false;
+        }
+        return true;
+    }
+
+    qint64 pixels() const { return m_pixels; }
+
+private:
+    static constexpr int tableSize = 4096;
+    // The decoder stops at a code that would decode to more pixels than its stack holds, two for
+    // each entry of the table: the most one code can give, and what a code is counted as when its
+    // run is not known, as it follows a code naming an entry not yet in the table (no encoder
+    // writes one).
+    static constexpr qint64 longestRun = 2 * tableSize;
+
+    void restart()
+    {
+        m_width = m_minimumSize + 1;
+        m_next = m_clear + 2;
+        m_widthLimit = 2 * m_clear;
+    }
+
+    qint64 runOf(int code) const
+    {
+        if (code < m_clear + 2)
+            return 1;
+        return code < m_next ? m_runs[size_t(code)] : longestRun;
+    }
+
+    bool take(int code)
+    {
+        if (code == m_clear) {
+            if (!m_first)
+                restart();
+            m_first = true;
+            return true;
+        }
+        if (code == m_clear + 1)
+            return false;
+        if (m_first) {
+            m_first = false;
+            ++m_pixels;
+            m_previous = code;
+            return true;
+        }
+        // A code not yet in the table is the entry it is about to add.
+        const qint64 added = std::min(longestRun, 1 + runOf(m_previous));
+        m_pixels += code < m_next ? runOf(code) : added;
+        if (m_next < tableSize) {
+            m_runs[size_t(m_next)] = int(m_previous < m_next ? added : longestRun);
+            if (++m_next >= m_widthLimit && m_widthLimit < tableSize) {
+                m_widthLimit *= 2;
+                ++m_width;
+            }
+        }
+        m_previous = code;
+        return true;
+    }
+
+    const int m_clear;
+    const int m_minimumSize;
+    int m_width = 0;
+    int m_next = 0; // the entry the next code adds
+    int m_widthLimit = 0; // the entry at which codes grow a bit wider
+    bool m_first = true; // the next code follows a clear code or starts the data
+    int m_previous = 0;
+    quint32 m_bits = 0;
+    int m_count = 0;
+    qint64 m_pixels = 0;
+    std::array<int, tableSize> m_runs {};
+};
+
+// The pixels the picture data at at decodes to: its minimum code size, then sub-blocks each
+// led by its length up to an empty one. None for a code size the decoder refuses.
+qint64 gifPixels(QByteArrayView bytes, qsizetype at)
+{
+    if (at >= bytes.size() || quint8(bytes[at]) > 12)
+        return 0;
+    GifRuns runs(quint8(bytes[at]));
+    for (++at; at < bytes.size() && bytes[at] != 0;) {
+        const qsizetype length = quint8(bytes[at]);
+        for (const char byte : bytes.sliced(at + 1, std::min(length, bytes.size() - at - 1))) {
+            if (!runs.read(quint8(byte)))
+                return runs.pixels();
+        }
+        at += 1 + length;
+    }
+    return runs.pixels();
+}
+
+// The first frame of a GIF: its descriptor, whether the graphic control before it asks for the
+// frame to be restored (disposal 3), and the pixels its data decodes to.
 struct GifFrame
 {
     int left = 0;
     int top = 0;
     QSize size;
     bool restores = false;
+    qint64 pixels = 0;
 };
 
 std::optional<GifFrame> firstGifFrame(QByteArrayView bytes, qsizetype at)
@@ -32,10 +151,12 @@ std::optional<GifFrame> firstGifFrame(QByteArrayView bytes, qsizetype at)
         if (introducer == 0x2C) {
             if (at + 9 >= bytes.size())
                 return std::nullopt;
+            const quint8 flags = quint8(bytes[at + 9]);
+            const qsizetype colours = (flags & 0x80) ? 3 * (2 << (flags & 0x07)) : 0;
             return GifFrame { int(littleEndian(bytes, at + 1, 2)),
                 int(littleEndian(bytes, at + 3, 2)),
                 QSize(int(littleEndian(bytes, at + 5, 2)), int(littleEndian(bytes, at + 7, 2))),
-                restores };
+                restores, gifPixels(bytes, at + 10 + colours) };
         }
         if (introducer != 0x21 || at + 2 >= bytes.size())
             return std::nullopt; // the trailer, or something the decoder stops at
@@ -126,7 +247,7 @@ std::optional<Gif> gif(const QByteArray &bytes)
     // screen ten times wider than 16384 pixels, which 16 bits cannot declare.)
     const QSize canvas(screenWidth > 0 ? screenWidth : frame->left + frame->size.width(),
         screenHeight > 0 ? screenHeight : frame->top + frame->size.height());
-    return Gif { canvas, frame->size, frame->restores };
+    return Gif { canvas, frame->size, frame->restores, frame->pixels };
 }
 
 std::optional<Webp> webp(const QByteArray &bytes)

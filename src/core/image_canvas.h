@@ -20,6 +20,10 @@ struct Gif
     // Whether the first frame is to be restored afterwards: the decoder then copies what the
     // frame covers before drawing it.
     bool restoresFrame = false;
+    // The pixels the first frame's picture data decodes to. The decoder passes over each of them,
+    // within the frame and the canvas or past them, up to the data's end code: their number, not
+    // the frame's size, is the time it takes. For data no encoder writes, a bound on that number.
+    qint64 pixels = 0;
 };
 
 // Absent when the bytes hold no frame descriptor before they end.

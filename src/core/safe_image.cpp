@@ -275,6 +275,9 @@ struct Canvas
 {
     QSize size; // the size decoded
     qint64 cost = 0; // the decoder's bitmaps and buffers, in bytes
+    // Whether the decoding time is bounded by what the budget holds: not for a GIF whose first
+    // frame decodes to more pixels than maxGifPixels, its screen however small.
+    bool timely = true;
 };
 
 std::optional<Canvas> canvasOf(const QByteArray &bytes, Format format)
@@ -285,7 +288,9 @@ std::optional<Canvas> canvasOf(const QByteArray &bytes, Format format)
             return std::nullopt;
         // The screen at 4 bytes a pixel, and the copy of the part a restored frame covers.
         const qint64 restored = gif->restoresFrame ? area(gif->frame.boundedTo(gif->canvas)) : 0;
-        return Canvas { gif->canvas, 4 * (area(gif->canvas) + restored) };
+        return Canvas {
+            gif->canvas, 4 * (area(gif->canvas) + restored), gif->pixels <= maxGifPixels
+        };
     }
     const std::optional<ImageCanvas::Webp> webp = ImageCanvas::webp(bytes);
     if (!webp)
@@ -341,7 +346,10 @@ std::optional<Plan> plan(
         plan.cost = qint64(plan.declared.width()) * 32;
     } else if (hasCanvas(format)) {
         // Both decode 32-bit bitmaps, scaled without a copy.
-        plan.cost = canvasOf(bytes, format)->cost;
+        const Canvas canvas = *canvasOf(bytes, format);
+        if (!canvas.timely)
+            return std::nullopt;
+        plan.cost = canvas.cost;
     } else {
         // A decoder that does not say what it makes is counted as making 4 bytes a pixel and
         // needing a full-size copy.

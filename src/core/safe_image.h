@@ -9,8 +9,9 @@
 #include <stop_token>
 
 // Decoding of image bytes from outside the program (a picked photo, a downloaded avatar) to a
-// bitmap of bounded size. The declared size, and for a JPEG the layout of its scans, are checked
-// before anything is decoded, so both the memory and the time of a decode are known beforehand.
+// bitmap of bounded size. The declared size, for a JPEG the layout of its scans and for a GIF the
+// pixels its first frame's data holds, are checked before anything is decoded, so both the memory
+// and the time of a decode are known beforehand.
 namespace core::SafeImage {
 
 // The formats decoded, each recognised by its opening bytes alone, never by a name or a type
@@ -46,10 +47,16 @@ inline constexpr qint64 decodingBudget = qint64(48'000'000) * 8;
 // pass over the whole image, so their count bounds the decoding time.
 inline constexpr int maxJpegScans = 100;
 
+// The most pixels the first frame of a GIF may decode to. Its decoder passes over every pixel its
+// data holds, whether it lands on the screen or past it, however small the screen or the frame,
+// so their number bounds the decoding time as the scans do a JPEG's. It is the largest screen the
+// budget holds, at 4 bytes a pixel.
+inline constexpr qint64 maxGifPixels = decodingBudget / 4;
+
 // What decoding bytes down to at most maxPixelSize on the longer side would take from memory, in
 // bytes (see decodingBudget); absent for bytes image() refuses before decoding whatever the
 // budget: no readable size in one of formats, a JPEG with more than maxJpegScans scans, or one
-// cut short.
+// cut short, a GIF whose first frame decodes to more than maxGifPixels pixels.
 std::optional<qint64> decodingCost(
     const QByteArray &bytes, int maxPixelSize, Formats formats = everyFormat);
 

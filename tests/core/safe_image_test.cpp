@@ -1,5 +1,7 @@
 #include "core/safe_image.h"
 
+#include "core/image_canvas.h"
+
 #include "allocation_peak.h"
 #include "crafted_image.h"
 #include "crafted_jpeg.h"
@@ -336,9 +338,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, SafeImageFormats,
     [](const auto &info) { return std::string(info.param.name); });
 
 // Pictures whose header shows less than their decoder makes (a GIF's screen around a small
-// frame, an animated WebP's canvas), and others whose header is all there is to go by. Each is
-// costed by the most its decode holds at once; one whose cost is over the budget is refused before
-// anything is allocated.
+// frame, an animated WebP's canvas, a GIF frame copied to be restored), others whose header is all
+// there is to go by, and GIF data that decodes to far more than its screen and frame. Each is
+// costed by the most its decode holds at once and refused before decoding when that is over the
+// budget or its time is unbounded. The allocations are measured in the sanitizer build only.
 struct CanvasCase
 {
     const char *name;
@@ -353,24 +356,27 @@ class SafeImageCanvas : public testing::TestWithParam<CanvasCase>
 TEST_P(SafeImageCanvas, IsCostedByWhatItsDecoderHolds)
 {
     const QByteArray bytes = GetParam().make();
+    const std::optional<qint64> cost = SafeImage::decodingCost(bytes, 1024);
+    // The verdict comes before decoding: a file wrongly let through is not decoded here.
+    ASSERT_EQ(cost && *cost <= SafeImage::decodingBudget, GetParam().decoded.has_value())
+        << "costed " << cost.value_or(-1);
     std::optional<QImage> image;
     const std::optional<qint64> peak
         = support::allocationPeak([&] { image = SafeImage::image(bytes, 1024, 16384); });
-    if (!peak)
-        GTEST_SKIP() << "allocations are counted in the sanitizer build only";
     // What is held besides the decode: the reader, the scaled result and the scaling's rows.
     constexpr qint64 aside = qint64(6) << 20;
     if (!GetParam().decoded) {
         EXPECT_FALSE(image);
-        EXPECT_LT(*peak, aside);
+        if (peak) {
+            EXPECT_LT(*peak, aside);
+        }
         return;
     }
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), *GetParam().decoded);
-    const std::optional<qint64> cost = SafeImage::decodingCost(bytes, 1024);
-    ASSERT_TRUE(cost);
-    EXPECT_LE(*cost, SafeImage::decodingBudget);
-    EXPECT_LE(*peak, *cost + aside) << "costed " << *cost;
+    if (peak) {
+        EXPECT_LE(*peak, *cost + aside) << "costed " << *cost;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, SafeImageCanvas,
@@ -381,6 +387,27 @@ INSTANTIATE_TEST_SUITE_P(Headers, SafeImageCanvas,
             [] { return crafted::gif(4000, 3000, 1, 1); }, QSize(1024, 768) },
         CanvasCase { "GifWithoutAScreenFrameFarOut",
             [] { return crafted::gif(0, 0, 1, 1, 3999, 2999); }, QSize(1024, 768) },
+        // 1.6 MB whose screen is 16 pixels square, its first frame 65535 square: the decoder
+        // passes over all its 4.3 billion pixels, on the screen or not.
+        CanvasCase { "GifFrameFarOverItsScreen",
+            [] {
+                return crafted::gifHolding(
+                    crafted::longRuns(qint64(65535) * 65535), 16, 16, 65535, 65535);
+            },
+            {} },
+        // A frame restored afterwards is copied before it is drawn: the copy counts.
+        CanvasCase { "GifRestoringItsFrame",
+            [] {
+                return crafted::gifHolding(
+                    crafted::longRuns(3000 * 2000), 3000, 2000, 3000, 2000, 0, 0, true);
+            },
+            QSize(1024, 682) },
+        CanvasCase { "GifRestoringItsFrameOverTheBudget",
+            [] {
+                return crafted::gifHolding(
+                    crafted::longRuns(8000 * 8000), 8000, 8000, 8000, 8000, 0, 0, true);
+            },
+            {} },
         CanvasCase { "WebpCanvasAroundAPixel",
             [] {
                 return crafted::animatedWebp(
@@ -403,3 +430,24 @@ INSTANTIATE_TEST_SUITE_P(Headers, SafeImageCanvas,
         CanvasCase { "JpegHeaderOverItsScans",
             [] { return withFrame(progressiveJpeg(64, 48), 4000, 3000); }, QSize(1024, 768) }),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A GIF's decoder passes over every pixel its first frame's data holds, however small the frame
+// and the screen they land on: a frame over its screen, or data running on past its frame, is
+// refused once they are more than the largest screen the budget holds.
+TEST(SafeImage, AGifDecodingToMorePixelsThanAScreenCanHoldIsRefused)
+{
+    const qint64 limit = SafeImage::maxGifPixels;
+    for (const qint64 pixels : { limit, limit + 1 }) {
+        const QByteArray data = crafted::longRuns(pixels);
+        const bool accepted = pixels <= limit;
+        for (const QSize frame : { QSize(16, 16), QSize(65535, 65535) }) {
+            const QByteArray bytes
+                = crafted::gifHolding(data, 16, 16, frame.width(), frame.height());
+            ASSERT_EQ(SafeImage::pixelSize(bytes), QSize(16, 16));
+            EXPECT_EQ(SafeImage::decodingCost(bytes, 1024).has_value(), accepted)
+                << pixels << " pixels in a frame of " << frame.width();
+        }
+    }
+    // Data coded plainly, a clear code before every two pixels, is counted as exactly.
+    //TMP
+}

@@ -2,8 +2,9 @@
 
 // Small generators of crafted images for the image tests, made without ever holding their
 // pixels: PNGs of any declared size, an icon whose directory states another size than the
-// picture it holds, GIFs whose frame and screen differ, an animated WebP on a canvas of any
-// size, a BMP whose header declares more than it holds, and drawings that name a file.
+// picture it holds, GIFs whose frame and screen differ, GIF picture data of any number of
+// pixels in few bytes, an animated WebP on a canvas of any size, a BMP whose header declares
+// more than it holds, and drawings that name a file.
 
 #include <QByteArray>
 #include <QSize>
@@ -127,44 +128,99 @@ inline QByteArray iconHolding(const QByteArray &picture, int side)
         + picture;
 }
 
-// A GIF whose screen is screenWidth x screenHeight (0: as far as the frame reaches), with one
-// frame of frameWidth x frameHeight pixels at (left, top), all of the first of its two colours
-// (red, then blue).
-inline QByteArray gif(
-    int screenWidth, int screenHeight, int frameWidth, int frameHeight, int left = 0, int top = 0)
+// Codes of a GIF's picture data packed least significant bit first, each at its own width.
+class GifCodes
+{
+public:
+    void put(quint32 code, int width)
+    {
+        m_bits |= quint64(code) << m_count;
+        m_count += width;
+        while (m_count >= 8) {
+            m_data.append(char(m_bits & 0xFF));
+            m_bits >>= 8;
+            m_count -= 8;
+        }
+    }
+    QByteArray data() const { return m_count > 0 ? m_data + char(m_bits & 0xFF) : m_data; }
+
+private:
+    QByteArray m_data;
+    quint64 m_bits = 0;
+    int m_count = 0;
+};
+
+// A GIF whose screen is screenWidth x screenHeight (0: as far as the frame reaches), with a table
+// of two colours (red, then blue) and one frame of frameWidth x frameHeight at (left, top) whose
+// picture data (minimum code size 2) is data; restores asks for the frame to be restored to the
+// picture before it once shown (disposal 3).
+inline QByteArray gifHolding(const QByteArray &data, int screenWidth, int screenHeight,
+    int frameWidth, int frameHeight, int left = 0, int top = 0, bool restores = false)
 {
     QByteArray out = "GIF89a" + littleEndian(screenWidth, 2) + littleEndian(screenHeight, 2);
     out += QByteArray::fromHex("800000FF00000000FF"); // a table of two colours: red, blue
+    if (restores)
+        out += QByteArray::fromHex("21F9040C00000000"); // graphic control: disposal 3
     out += ',' + littleEndian(left, 2) + littleEndian(top, 2) + littleEndian(frameWidth, 2)
         + littleEndian(frameHeight, 2) + '\0';
-    // Codes of 3 bits (minimum size 2): a clear code before every two pixels keeps them at 3 bits.
-    QByteArray data;
-    quint32 bits = 0;
-    int count = 0;
-    const auto put = [&](quint32 code) {
-        bits |= code << count;
-        count += 3;
-        while (count >= 8) {
-            data.append(char(bits & 0xFF));
-            bits >>= 8;
-            count -= 8;
-        }
-    };
-    const qint64 pixels = qint64(frameWidth) * frameHeight;
-    for (qint64 i = 0; i < pixels; ++i) {
-        if (i % 2 == 0)
-            put(4); // clear
-        put(0);
-    }
-    put(5); // end
-    if (count > 0)
-        data.append(char(bits & 0xFF));
     out += char(2);
     for (qsizetype at = 0; at < data.size(); at += 255) {
         const QByteArray block = data.mid(at, 255);
         out += char(block.size()) + block;
     }
     return out + '\0' + ';';
+}
+
+// A GIF as gifHolding() makes it, the frame all of the first colour, coded plainly: codes of
+// 3 bits, a clear code before every two pixels keeping them at 3 bits.
+inline QByteArray gif(
+    int screenWidth, int screenHeight, int frameWidth, int frameHeight, int left = 0, int top = 0)
+{
+    GifCodes codes;
+    const qint64 pixels = qint64(frameWidth) * frameHeight;
+    for (qint64 i = 0; i < pixels; ++i) {
+        if (i % 2 == 0)
+            codes.put(4, 3); // clear
+        codes.put(0, 3);
+    }
+    codes.put(5, 3); // end
+    return gifHolding(codes.data(), screenWidth, screenHeight, frameWidth, frameHeight, left, top);
+}
+
+// Picture data (minimum code size 2) of pixels pixels of the first colour, as short as its codes
+// make it: each code after the first names a run one pixel longer than the one before, the table
+// filling up to its 4096 entries, then the longest run again and again, and a last shorter run.
+// About 2700 pixels a byte: 65535 x 65535 pixels take 1.6 MB.
+inline QByteArray longRuns(qint64 pixels)
+{
+    constexpr int clear = 4;
+    constexpr int end = clear + 1;
+    constexpr int tableSize = 4096;
+    GifCodes codes;
+    int width = 3;
+    int next = clear + 2; // the entry the next code adds; entry k decodes to k - 4 pixels
+    const auto send = [&](int code) {
+        codes.put(quint32(code), width);
+        if (next < tableSize && ++next == (1 << width) && width < 12)
+            ++width;
+    };
+    if (pixels > 0) {
+        codes.put(0, width); // the first code adds no entry
+        --pixels;
+    }
+    while (pixels > 0) {
+        // The next entry, before it is in the table, decodes to one pixel more than the last.
+        const int longest = next < tableSize ? next : tableSize - 1;
+        const qint64 run = longest - 4;
+        if (pixels < run) {
+            send(pixels == 1 ? 0 : int(pixels) + 4);
+            break;
+        }
+        send(longest);
+        pixels -= run;
+    }
+    codes.put(end, width);
+    return codes.data();
 }
 
 inline QByteArray riffChunk(const char *type, const QByteArray &data)

@@ -451,3 +451,39 @@ TEST(SafeImage, AGifDecodingToMorePixelsThanAScreenCanHoldIsRefused)
     // Data coded plainly, a clear code before every two pixels, is counted as exactly.
     //TMP
 }
+
+// The sizes read from a WebP's headers are the sizes decoded, to the pixel, for each kind of
+// frame the writer makes: lossy, lossy with an alpha plane, lossless, lossless with alpha.
+struct WebpCase
+{
+    const char *name;
+    QImage::Format pixels;
+    int quality; // 100 is lossless
+    const char *frameChunk;
+};
+
+class SafeImageWebp : public testing::TestWithParam<WebpCase>
+{
+};
+
+TEST_P(SafeImageWebp, SizesAreExact)
+{
+    for (const QSize size : { QSize(1, 1), QSize(33, 17), QSize(17, 33), QSize(1023, 766) }) {
+        QImage picture(size, GetParam().pixels);
+        picture.fill(QColor(40, 120, 200, 128));
+        const QByteArray bytes = encoded(picture, "webp", GetParam().quality);
+        ASSERT_TRUE(bytes.contains(GetParam().frameChunk)) << "not the kind of frame meant";
+        EXPECT_EQ(SafeImage::pixelSize(bytes), size);
+        EXPECT_TRUE(SafeImage::decodingCost(bytes, 1024));
+        const auto decoded = SafeImage::image(bytes, 1024, 16384);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->size(), size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SafeImageWebp,
+    testing::Values(WebpCase { "Lossy", QImage::Format_RGB32, 80, "VP8 " },
+        WebpCase { "LossyWithAlpha", QImage::Format_ARGB32, 80, "ALPH" },
+        WebpCase { "Lossless", QImage::Format_RGB32, 100, "VP8L" },
+        WebpCase { "LosslessWithAlpha", QImage::Format_ARGB32, 100, "VP8L" }),
+    [](const auto &info) { return std::string(info.param.name); });

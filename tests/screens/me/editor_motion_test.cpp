@@ -255,6 +255,83 @@ TEST_F(EditorMotion, ShowcaseBadgesRenumberThroughTheSpring)
     EXPECT_EQ(pencil->parentWidget()->accessibleDescription(), QStringLiteral("3"));
 }
 
+// A choice whose picture the card cross-fades to, in a look.
+struct FadeCase
+{
+    const char *name;
+    Look look;
+    const char *heading;
+    const char *key;
+
+    friend void PrintTo(const FadeCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class PreviewFade : public EditorMotion, public testing::WithParamInterface<FadeCase>
+{
+};
+
+// Every frame of the card's cross-fade lies between the card before and the card after: a patch
+// of the banner (translucent over the sheet) never comes out brighter or darker than both ends,
+// as it would with the old picture laid whole over the new one, and the name, whose row the card
+// builds again for some choices, is never drawn over its old self.
+TEST_P(PreviewFade, TheCardStaysBetweenItsTwoEnds)
+{
+    const FadeCase &c = GetParam();
+    scope.setTheme(c.look.theme());
+    show();
+    me::ProfileHeader *preview = editor->preview();
+    me::SelectionCell *choice = cell(c.heading, c.key);
+    ASSERT_TRUE(choice);
+    const QWidget *name = preview->nameLabel();
+    const struct
+    {
+        const char *what;
+        QRect part;
+    } probes[] = {
+        // The top trailing corner, clear of the avatar, the names and the outline.
+        { "banner", QRect(preview->width() - 60, 8, 24, 12) },
+        { "name", QRect(name->mapTo(preview, QPoint(0, 0)), name->size()) },
+    };
+    const QImage before = shot(preview);
+
+    click(choice);
+    QList<QImage> frames { shot(preview) };
+    for (int frame = 0; frame < 120 && !runningAnimations(preview).isEmpty(); ++frame) {
+        clock.advanceBy(16);
+        frames.append(shot(preview));
+    }
+    ASSERT_TRUE(runningAnimations(preview).isEmpty());
+    const QImage after = shot(preview);
+    ASSERT_GT(frames.size(), 10); // the fade took frames to run
+
+    constexpr int rounding = 2;
+    const auto within = [](int low, int high, int value) {
+        return value >= std::min(low, high) - rounding && value <= std::max(low, high) + rounding;
+    };
+    for (const auto &probe : probes)
+        for (qsizetype f = 0; f < frames.size(); ++f)
+            for (int y = probe.part.top(); y <= probe.part.bottom(); ++y)
+                for (int x = probe.part.left(); x <= probe.part.right(); ++x) {
+                    const QColor b = before.pixelColor(x, y);
+                    const QColor a = after.pixelColor(x, y);
+                    const QColor m = frames[f].pixelColor(x, y);
+                    ASSERT_TRUE(within(b.red(), a.red(), m.red())
+                        && within(b.green(), a.green(), m.green())
+                        && within(b.blue(), a.blue(), m.blue()))
+                        << probe.what << ", frame " << f << " at " << x << "," << y << ": "
+                        << m.name().toStdString() << " outside " << b.name().toStdString() << "…"
+                        << a.name().toStdString();
+                }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PreviewFade,
+    testing::Values(
+        FadeCase { "sticker_clean_light", renderLooks[0], "Avatar sticker", "avatarSticker.grid" },
+        FadeCase { "color_clean_night", renderLooks[1], "Color", "Ocean" },
+        FadeCase { "banner_book_light", renderLooks[2], "Card banner", "Dots" },
+        FadeCase { "frame_pixel_night", renderLooks[5], "Avatar frame", "Gold" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // Under reduce motion every choice lands at once: no frame of the clock is needed.
 TEST_F(EditorMotion, ReduceMotionSwitchesAtOnce)
 {

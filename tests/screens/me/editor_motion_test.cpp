@@ -332,6 +332,70 @@ INSTANTIATE_TEST_SUITE_P(Choices, PreviewFade,
         FadeCase { "frame_pixel_night", renderLooks[5], "Avatar frame", "Gold" }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Unpinning the first of three, frame by frame: each badge shows its old place, then (mid-roll)
+// its old and its new one, then its new one alone, never turning back; the dropped one shows only
+// its old place until it is gone. No two badges ever show the same place alone.
+TEST_F(EditorMotion, EachBadgeRollsOnceFromItsOldPlaceToItsNew)
+{
+    show();
+    const auto cellOf = [this](const char *id) {
+        return cell("Showcase · up to 3", (std::string("showcase.") + id).c_str());
+    };
+    for (const char *id : { "pencil", "grid", "spark" })
+        click(cellOf(id));
+    clock.advanceBy(600);
+
+    struct Track
+    {
+        const char *id;
+        int from;
+        int to; // 0: unpinned
+        me::ShowcaseBadge *badge = nullptr;
+        int stage = 0; // 0 the old place alone, 1 both, 2 the new place alone (or gone)
+    };
+    Track tracks[] = { { "pencil", 1, 0 }, { "grid", 2, 1 }, { "spark", 3, 2 } };
+    for (Track &track : tracks) {
+        track.badge = cellOf(track.id)->findChild<me::ShowcaseBadge *>();
+        ASSERT_TRUE(track.badge);
+    }
+    // The places a badge shows: none while it is hidden or gone.
+    const auto shown = [](const me::ShowcaseBadge *badge) {
+        QList<int> places;
+        if (!badge->isVisible() || badge->presence() < 0.01)
+            return places;
+        for (const me::ShowcaseBadge::Face &face : badge->faces())
+            if (face.opacity >= 0.01)
+                places.append(face.number);
+        return places;
+    };
+
+    click(cellOf("pencil"));
+    for (int frame = 0; frame < 60; ++frame) {
+        QList<int> alone;
+        for (Track &track : tracks) {
+            const QList<int> places = shown(track.badge);
+            int stage = -1;
+            if (places == QList<int> { track.from })
+                stage = 0;
+            else if (track.to > 0 && places == QList<int> { track.from, track.to })
+                stage = 1;
+            else if (places == (track.to > 0 ? QList<int> { track.to } : QList<int> {}))
+                stage = 2;
+            ASSERT_GE(stage, track.stage) << track.id << " at frame " << frame << " shows "
+                                          << testing::PrintToString(places.toVector());
+            track.stage = stage;
+            if (places.size() == 1) {
+                EXPECT_FALSE(alone.contains(places.first()))
+                    << "two badges show " << places.first() << " at frame " << frame;
+                alone.append(places.first());
+            }
+        }
+        clock.advanceBy(16);
+    }
+    for (const Track &track : tracks)
+        EXPECT_EQ(track.stage, 2) << track.id;
+}
+
 // Under reduce motion every choice lands at once: no frame of the clock is needed.
 TEST_F(EditorMotion, ReduceMotionSwitchesAtOnce)
 {

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -28,7 +29,33 @@ std::optional<QByteArray> jpeg(const QImage &image, int quality)
     return bytes;
 }
 
+// Each format SafeImage decodes: the name of Qt's reader for it and its usual file suffixes.
+struct Named
+{
+    core::SafeImage::Format format;
+    const char *reader;
+    QStringList suffixes;
+};
+
 } // namespace
+
+QStringList avatarPhotoSuffixes()
+{
+    using core::SafeImage::Format;
+    const Named formats[] = {
+        { Format::jpeg, "jpeg", { QStringLiteral("jpg"), QStringLiteral("jpeg") } },
+        { Format::png, "png", { QStringLiteral("png") } },
+        { Format::webp, "webp", { QStringLiteral("webp") } },
+        { Format::gif, "gif", { QStringLiteral("gif") } },
+        { Format::bmp, "bmp", { QStringLiteral("bmp") } },
+    };
+    const QList<QByteArray> readers = QImageReader::supportedImageFormats();
+    QStringList suffixes;
+    for (const Named &named : formats)
+        if (core::SafeImage::everyFormat.testFlag(named.format) && readers.contains(named.reader))
+            suffixes += named.suffixes;
+    return suffixes;
+}
 
 QRect centredSquare(QSize size)
 {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QStringList>
 
 #include <optional>
 #include <stop_token>
@@ -21,6 +22,10 @@ QRect centredSquare(QSize size);
 // decode and between the steps). Safe on any thread.
 std::optional<QByteArray> squareAvatarJPEG(
     const QByteArray &bytes, qint64 maxBytes, int side, std::stop_token stop = {});
+
+// The file name suffixes (lower case, without the dot) of the photos squareAvatarJPEG reads: those
+// of every format SafeImage decodes that this program has an image reader for.
+QStringList avatarPhotoSuffixes();
 
 // What the profile editor asks of a picked photo: 320 pixels square, within 220000 bytes.
 constexpr int avatarPhotoSide = 320;

@@ -76,7 +76,7 @@ ImageWork &ImageWork::avatars()
 
 ImageWork &ImageWork::photos()
 {
-    static ImageWork work(1);
+    static ImageWork work(2);
     static const bool watched = (stopAtQuit(work), true);
     Q_UNUSED(watched);
     return work;

@@ -28,16 +28,22 @@ public:
     ImageWork &operator=(const ImageWork &) = delete;
 
     // The future of work(stop) run on the pool; after stop(), a finished future holding a
-    // default Result, and work is not called.
-    template <typename Result, typename Work> QFuture<Result> run(Work work)
+    // default Result, and work is not called. A request on abandon stops that one piece of work
+    // the same way: what runs is asked to end, and what has not started yet returns at once.
+    template <typename Result, typename Work>
+    QFuture<Result> run(Work work, std::stop_token abandon = {})
     {
         if (isStopped())
             return QtFuture::makeReadyFuture(Result {});
-        return QtConcurrent::run(
-            m_pool.get(), [work = std::move(work), stop = m_stop.get_token()]() -> Result {
-                if (stop.stop_requested())
+        return QtConcurrent::run(m_pool.get(),
+            [work = std::move(work), stop = m_stop.get_token(), abandon]() -> Result {
+                std::stop_source either;
+                const auto forward = [&either] { either.request_stop(); };
+                const std::stop_callback whenStopped(stop, forward);
+                const std::stop_callback whenAbandoned(abandon, forward);
+                if (either.stop_requested())
                     return Result {};
-                return work(stop);
+                return work(either.get_token());
             });
     }
 
@@ -51,8 +57,9 @@ public:
     bool stop();
     bool isStopped() const { return m_stop.stop_requested(); }
 
-    // The avatar photos' decoding (two threads), and the picked photos' preparation (one at a
-    // time): made on first use, stopped together when the application is about to quit.
+    // The avatar photos' decoding (two threads), and the picked photos' preparation (two at a
+    // time, so that a pick never waits behind an earlier one still ending): made on first use,
+    // stopped together when the application is about to quit.
     static ImageWork &avatars();
     static ImageWork &photos();
 

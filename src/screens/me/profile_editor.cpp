@@ -3,6 +3,7 @@
 #include "core/profile_store.h"
 #include "online/account.h"
 #include "screens/me/avatar_geometry.h"
+#include "screens/me/avatar_photo.h"
 #include "screens/me/avatar_view.h"
 #include "screens/me/flow_chips.h"
 #include "screens/me/profile_banner_backdrop.h"
@@ -237,12 +238,20 @@ private:
 
 } // namespace
 
+QString photoNameFilter()
+{
+    QStringList patterns;
+    for (const QString &suffix : avatarPhotoSuffixes())
+        patterns.append(QStringLiteral("*.") + suffix);
+    return QStringLiteral("Images (") + patterns.join(u' ') + u')';
+}
+
 PhotoChooser desktopPhotoChooser()
 {
     return [](QWidget *parent, std::function<void(const QString &)> done) {
         // Qt's dialog goes through the desktop portal when the platform theme offers one.
-        const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Choose a photo"),
-            QString(), QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.webp *.gif *.bmp)"));
+        const QString path = QFileDialog::getOpenFileName(
+            parent, QStringLiteral("Choose a photo"), QString(), photoNameFilter());
         if (!path.isEmpty())
             done(path);
     };

@@ -27,8 +27,11 @@ class SelectionCell;
 // Asks the player for a photo file and calls done with its path (not at all when cancelled).
 using PhotoChooser
     = std::function<void(QWidget *parent, std::function<void(const QString &)> done)>;
-// The desktop's image file dialog (through the desktop portal where there is one).
+// The desktop's image file dialog (through the desktop portal where there is one), offering
+// photoNameFilter().
 PhotoChooser desktopPhotoChooser();
+// The dialog's name filter: the photos the editor can read, by their file names.
+QString photoNameFilter();
 
 // The profile editor sheet: a live preview of the card, then the avatar photo, sticker, frame,
 // banner and colour, the bio, the title and the showcase, all edited on a working copy that

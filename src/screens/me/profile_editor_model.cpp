@@ -10,6 +10,7 @@
 #include "screens/me/avatar_photo.h"
 #include "screens/me/image_work.h"
 
+#include <QCoroFuture>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
@@ -43,7 +44,15 @@ ProfileEditorModel::ProfileEditorModel(core::ProfileStore &profile, online::Acco
     , m_profile(profile)
     , m_account(account)
     , m_avatars(avatars)
+    , m_prepare([](const QByteArray &bytes, std::stop_token stop) {
+        return squareAvatarJPEG(bytes, avatarPhotoBudget, avatarPhotoSide, std::move(stop));
+    })
 { }
+
+ProfileEditorModel::~ProfileEditorModel()
+{
+    m_abandon.request_stop();
+}
 
 QString ProfileEditorModel::photoError()
 {
@@ -154,33 +163,43 @@ void ProfileEditorModel::removePhoto()
     Q_EMIT changed();
 }
 
+void ProfileEditorModel::setPhotoPreparation(PhotoPreparation preparation)
+{
+    m_prepare = std::move(preparation);
+}
+
 void ProfileEditorModel::finishPick(int token, const std::optional<QByteArray> &bytes)
 {
     if (token != m_pick)
         return; // a later pick came meanwhile
+    // The newest pick wins whatever an earlier one gives: that one is told to stop, and its
+    // result is dropped when it comes.
+    m_abandon.request_stop();
+    m_abandon = std::stop_source();
     if (!bytes) {
-        landPhoto(token, std::nullopt);
+        landPhoto(std::nullopt);
         return;
     }
     m_preparing = true;
     Q_EMIT changed();
-    // The watcher is the model's: a model gone before the result takes nothing.
+    // Photos are prepared away from the window's thread, never more than the pool's threads at
+    // once; quitting stops them. The watcher is the model's: a model gone before the result
+    // takes nothing.
+    m_preparation = ImageWork::photos().run<std::optional<QByteArray>>(
+        [prepare = m_prepare, bytes = *bytes](
+            std::stop_token stop) { return prepare(bytes, std::move(stop)); },
+        m_abandon.get_token());
     auto *watcher = new QFutureWatcher<std::optional<QByteArray>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, token] {
         watcher->deleteLater();
-        landPhoto(token, watcher->result());
+        if (token == m_pick && m_preparing) // else a later pick, or a save, came first
+            landPhoto(watcher->result());
     });
-    // Photos are prepared one at a time, away from the window's thread; quitting stops them.
-    watcher->setFuture(
-        ImageWork::photos().run<std::optional<QByteArray>>([bytes = *bytes](std::stop_token stop) {
-            return squareAvatarJPEG(bytes, avatarPhotoBudget, avatarPhotoSide, stop);
-        }));
+    watcher->setFuture(m_preparation);
 }
 
-void ProfileEditorModel::landPhoto(int token, const std::optional<QByteArray> &prepared)
+void ProfileEditorModel::landPhoto(const std::optional<QByteArray> &prepared)
 {
-    if (token != m_pick)
-        return; // a later pick came meanwhile
     m_preparing = false;
     if (!prepared) {
         setSaveError(photoError());
@@ -207,8 +226,26 @@ void ProfileEditorModel::setSaving(bool saving)
 
 QCoro::Task<> ProfileEditorModel::save()
 {
+    QPointer self(this);
     m_saveError.reset();
     setSaving(true);
+    // The photo picked last is part of what the player saves, even while it is being prepared:
+    // it is waited for (the form stays usable, so a newer pick meanwhile is waited for instead).
+    bool waited = false;
+    while (m_preparing) {
+        waited = true;
+        const int token = m_pick;
+        const QFuture<std::optional<QByteArray>> preparation = m_preparation;
+        const std::optional<QByteArray> prepared = co_await preparation;
+        if (!self)
+            co_return;
+        if (token == m_pick && m_preparing)
+            landPhoto(prepared);
+    }
+    if (waited && m_saveError) { // the photo turned out unusable: nothing is stored
+        setSaving(false);
+        co_return;
+    }
     core::ProfileLook stored = previewLook();
     if (m_pendingPhoto) {
         m_profile.saveLocalAvatar(m_pendingPhoto);

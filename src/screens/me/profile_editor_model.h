@@ -3,12 +3,15 @@
 #include "core/profile_look.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
+#include <stop_token>
 
 namespace core {
 class ProfileStore;
@@ -41,9 +44,16 @@ class ProfileEditorModel : public QObject
 {
     Q_OBJECT
 public:
+    // What makes a picked photo's bytes the avatar's JPEG, on a worker thread: absent for bytes
+    // that are no usable photo, and soon once stop is requested.
+    using PhotoPreparation
+        = std::function<std::optional<QByteArray>(const QByteArray &bytes, std::stop_token stop)>;
+
     // profile, account and avatars outlive the model and every save it starts.
     ProfileEditorModel(core::ProfileStore &profile, online::Account &account,
         AvatarImageCache &avatars, QObject *parent = nullptr);
+    // Abandons a photo still being prepared.
+    ~ProfileEditorModel() override;
 
     // Takes the stored look and bio as the working copy (when the editor comes on screen).
     void load();
@@ -77,15 +87,20 @@ public:
 
     // A photo pick: beginPick() when the player picks, finishPick() with its token and the bytes
     // read (absent when unreadable). The photo is prepared on a worker thread, so a slow image
-    // never stops the window; only the latest pick lands, and only while the model exists. An
-    // unusable photo sets the error and keeps the earlier choice.
+    // never stops the window; only the latest pick lands, and only while the model exists: a
+    // newer pick abandons the preparation of an older one, which never holds it up. An unusable
+    // photo sets the error and keeps the earlier choice.
     int beginPick() { return ++m_pick; }
     void finishPick(int token, const std::optional<QByteArray> &bytes);
     // The latest pick is still being prepared.
     bool isPreparingPhoto() const { return m_preparing; }
+    // Replaces squareAvatarJPEG at the avatar's side and budget, for the picks from now on.
+    void setPhotoPreparation(PhotoPreparation preparation);
 
-    // Stores the look and the photo change here, then syncs when signed in. closeRequested()
-    // when all is done; on a failed sync the error is set and the model stays as it was.
+    // Stores the look and the photo change here, then syncs when signed in. A photo still being
+    // prepared is waited for first (saving meanwhile) and saved; when it turns out unusable, the
+    // photo error is set and nothing is stored. closeRequested() when all is done; on a failed
+    // sync the error is set and the model stays as it was.
     QCoro::Task<> save();
 
     static QString photoError();
@@ -96,7 +111,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> sync(std::optional<QByteArray> photo, bool deletePhoto, core::ProfileLook look);
-    void landPhoto(int token, const std::optional<QByteArray> &prepared);
+    // Takes the latest pick's prepared photo (absent: the pick failed); it is prepared no more.
+    void landPhoto(const std::optional<QByteArray> &prepared);
     void setSaveError(std::optional<QString> error);
     void setSaving(bool saving);
 
@@ -111,6 +127,9 @@ private:
     std::optional<QString> m_saveError;
     int m_pick = 0;
     bool m_preparing = false;
+    PhotoPreparation m_prepare;
+    QFuture<std::optional<QByteArray>> m_preparation; // of the latest pick
+    std::stop_source m_abandon; // abandons the preparation of the latest pick
 };
 
 } // namespace me

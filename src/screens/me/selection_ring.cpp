@@ -60,10 +60,22 @@ void ShowcaseBadge::setPlace(int place, const std::optional<ui::Curve> &curve)
         badge->update();
     };
     if (place > 0 && before > 0) {
-        m_previous = m_shown;
+        // The roll starts from where it is drawn before the spring's first step, so the new
+        // number never shows alone ahead of it. Turned back midway it runs back from there;
+        // sent elsewhere, the number most in view rolls out.
+        const double roll = std::clamp(m_roll, 0.0, 1.0);
+        const bool rolling = m_previous > 0 && roll < 1;
+        double from = 0;
+        if (rolling && place == m_previous) {
+            from = 1 - roll;
+            m_previous = m_shown;
+        } else if (!rolling || roll >= 0.5) {
+            m_previous = m_shown;
+        }
         m_shown = place;
+        m_roll = from;
         animateKeyed(
-            this, "badgeRoll", 0, 1, curve,
+            this, "badgeRoll", from, 1, curve,
             [](QWidget *badge, double value) {
                 static_cast<ShowcaseBadge *>(badge)->m_roll = value;
                 badge->update();
@@ -104,19 +116,25 @@ void ShowcaseBadge::paintEvent(QPaintEvent *)
     disc.addEllipse(bounds);
     painter.fillPath(disc, ui::themeOf(this).palette.accent);
     painter.setClipPath(disc);
-    const double roll = std::clamp(m_roll, 0.0, 1.0);
-    if (m_previous > 0 && roll < 1) {
-        drawNumber(painter, m_previous, 1 - roll, -rollDistance * roll);
-        drawNumber(painter, m_shown, roll, rollDistance * (1 - roll));
-    } else {
-        drawNumber(painter, m_shown, 1, 0);
-    }
+    for (const Face &face : faces())
+        drawFace(painter, face);
 }
 
-void ShowcaseBadge::drawNumber(QPainter &painter, int number, double opacity, double offset) const
+QList<ShowcaseBadge::Face> ShowcaseBadge::faces() const
+{
+    if (m_shown == 0)
+        return {};
+    const double roll = std::clamp(m_roll, 0.0, 1.0);
+    if (m_previous > 0 && roll < 1)
+        return { { m_previous, 1 - roll, -rollDistance * roll },
+            { m_shown, roll, rollDistance * (1 - roll) } };
+    return { { m_shown, 1, 0 } };
+}
+
+void ShowcaseBadge::drawFace(QPainter &painter, const Face &face) const
 {
     painter.save();
-    painter.setOpacity(painter.opacity() * opacity);
+    painter.setOpacity(painter.opacity() * face.opacity);
     // The system font at a fixed size: the badge does not grow with the theme's text.
     QFont font = this->font();
     font.setPixelSize(11);
@@ -124,7 +142,7 @@ void ShowcaseBadge::drawNumber(QPainter &painter, int number, double opacity, do
     painter.setFont(font);
     painter.setPen(ui::themeOf(this).palette.accentInk);
     painter.drawText(
-        QRectF(rect()).translated(0, offset), Qt::AlignCenter, QString::number(number));
+        QRectF(rect()).translated(0, face.offset), Qt::AlignCenter, QString::number(face.number));
     painter.restore();
 }
 

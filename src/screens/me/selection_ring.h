@@ -3,6 +3,7 @@
 #include "ui/kit/animation.h"
 #include "ui/kit/press_button.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <optional>
@@ -46,11 +47,23 @@ public:
     // How far the current place has replaced the one before it: 1 at rest.
     double roll() const { return m_roll; }
 
+    // A number drawn on the disc: how opaque (0…1, before the badge's own presence) and how far
+    // below the middle it rides (points, negative above).
+    struct Face
+    {
+        int number;
+        double opacity;
+        double offset;
+    };
+    // What the disc shows now: one place at rest, the old and the new one mid-roll, nothing while
+    // the sticker has never been pinned.
+    QList<Face> faces() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void drawNumber(QPainter &painter, int number, double opacity, double offset) const;
+    void drawFace(QPainter &painter, const Face &face) const;
 
     int m_place = 0;
     int m_shown = 0; // the number drawn at rest: the place, or the last one while fading away

@@ -1,5 +1,6 @@
 #include "ui/kit/transitions.h"
 
+#include <QChildEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
 #include <QPainter>
@@ -15,7 +16,27 @@ namespace ui {
 
 namespace {
 
-// A snapshot of a widget painted over it with a changing opacity.
+// What the window shows of widget now, the widget on whatever lies under it: opaque wherever the
+// window is, so that laid over the widget's next picture at opacity 1 − t it blends the two
+// pictures by t and no more (the widget's own translucent picture would add its ink to the ink
+// already there). Where the widget is out of view, its own picture.
+QPixmap shownPicture(QWidget *widget)
+{
+    QPixmap picture = widget->grab();
+    QWidget *window = widget->window();
+    const QRegion inView = widget->visibleRegion();
+    if (window == widget || inView.isEmpty())
+        return picture;
+    const QPixmap shown = window->grab(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+    QPainter painter(&picture);
+    painter.setClipRegion(inView);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPixmap(0, 0, shown);
+    return picture;
+}
+
+// A picture of how a widget looked, painted over it with a changing opacity. It stays above the
+// widget's parts, the ones built after it too.
 class Snapshot : public QWidget
 {
 public:
@@ -23,11 +44,15 @@ public:
         : QWidget(over)
         , m_pixmap(std::move(pixmap))
     {
+        setObjectName(name());
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(over->rect());
+        over->installEventFilter(this);
         show();
         raise();
     }
+
+    static QString name() { return QStringLiteral("ui.crossFade"); }
 
     void setOpacity(double opacity)
     {
@@ -36,6 +61,14 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent()
+            && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+            && static_cast<QChildEvent *>(event)->child() != this)
+            raise();
+        return false;
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -113,7 +146,12 @@ void crossFade(QWidget *widget, const Curve &curve)
 {
     if (!widget->isVisible() || widget->size().isEmpty())
         return;
-    auto *snapshot = new Snapshot(widget, widget->grab());
+    // The picture taken now holds every fade still under way: they end here.
+    const QPixmap picture = shownPicture(widget);
+    for (QWidget *earlier :
+        widget->findChildren<QWidget *>(Snapshot::name(), Qt::FindDirectChildrenOnly))
+        delete earlier;
+    auto *snapshot = new Snapshot(widget, picture);
     QPointer<Snapshot> guard(snapshot);
     animate(snapshot, curve, [guard](double progress) {
         if (!guard)

@@ -8,8 +8,10 @@ class QWidget;
 
 namespace ui {
 
-// Cross-fades widget from how it looks now to how it will look: a snapshot taken now lies over
-// it and fades out along curve. Call it just before changing what the widget shows.
+// Cross-fades widget from how it looks now to how it will look: a picture of what the window
+// shows there now lies over it, above its parts, and fades out along curve, so every frame lies
+// between the two looks. Call it just before changing what the widget shows; a call while one
+// runs starts from the frame on screen.
 void crossFade(QWidget *widget, const Curve &curve);
 
 // Fades a widget in (opacity 0 → 1) or out (1 → 0, then hides it) along curve.

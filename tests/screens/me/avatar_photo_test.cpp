@@ -2,15 +2,21 @@
 // the byte budget, orientation, and the bytes it refuses.
 
 #include "screens/me/avatar_photo.h"
+#include "screens/me/profile_editor.h"
 
 #include "blocking_files.h"
 #include "crafted_image.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QFileDialog>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +184,57 @@ TEST(AvatarPhoto, OnlyPicturesThatHoldNothingElseAreTaken)
         const auto photo = me::squareAvatarJPEG(bytes, 220000, 320);
         ASSERT_TRUE(photo);
         EXPECT_EQ(decoded(*photo).size(), QSize(48, 48));
+    }
+}
+
+// The photo dialog offers only files a photo is made from: an image of every name it lists
+// becomes a photo; and it lists every format read here.
+TEST(AvatarPhoto, TheDialogOffersWhatIsReadAndNothingElse)
+{
+    QStringList filters;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&filters] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            dialog->reject();
+        }
+    });
+    poll.start();
+    bool chosen = false;
+    me::desktopPhotoChooser()(nullptr, [&chosen](const QString &) { chosen = true; });
+    poll.stop();
+    EXPECT_FALSE(chosen);
+    ASSERT_EQ(filters.size(), 1);
+
+    QStringList offered;
+    QRegularExpressionMatchIterator patterns
+        = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).globalMatch(filters.first());
+    while (patterns.hasNext())
+        offered.append(patterns.next().captured(1));
+    ASSERT_FALSE(offered.isEmpty()) << filters.first().toStdString();
+    for (const QString &suffix : std::as_const(offered)) {
+        QByteArray image;
+        if (suffix == u"gif")
+            image = crafted::gif(64, 48, 64, 48); // Qt writes no GIF
+        else if (QImageWriter::supportedImageFormats().contains(suffix.toLatin1()))
+            image = encoded(noisy(64, 48), suffix.toLatin1().constData());
+        if (image.isEmpty()) {
+            ADD_FAILURE() << "*." << suffix.toStdString()
+                          << " is offered, but no such image is read or written here";
+            continue;
+        }
+        const auto photo = me::squareAvatarJPEG(image, 220000, 320);
+        ASSERT_TRUE(photo) << suffix.toStdString();
+        EXPECT_EQ(decoded(*photo).size(), QSize(48, 48)) << suffix.toStdString();
+    }
+    const QList<QByteArray> readers = QImageReader::supportedImageFormats();
+    const std::pair<const char *, const char *> named[] = { { "jpeg", "jpg" }, { "jpeg", "jpeg" },
+        { "png", "png" }, { "webp", "webp" }, { "gif", "gif" }, { "bmp", "bmp" } };
+    for (const auto &[reader, suffix] : named) {
+        if (readers.contains(reader)) {
+            EXPECT_TRUE(offered.contains(QString::fromLatin1(suffix))) << suffix;
+        }
     }
 }
 

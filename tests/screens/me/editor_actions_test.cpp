@@ -3,6 +3,7 @@
 // fails shows why and stores nothing as synced; the sheet closes only after a save that ended
 // well.
 
+#include "held_preparation.h"
 #include "render_looks.h"
 #include "stickers_fixture.h"
 
@@ -13,10 +14,12 @@
 #include "ui/controls.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
+#include "ui/kit/spinner.h"
 #include "ui/kit/themed_label.h"
 #include "ui/theme_scope.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -399,6 +402,78 @@ TEST_F(EditorActions, APickedPhotoIsStoredAndUploadedBeforeTheLook)
     EXPECT_EQ(profile.localAvatarData(), photo);
     EXPECT_EQ(profile.look().avatarImageVersion, QStringLiteral("v1"));
 }
+
+// Save pressed while the picked photo is still being prepared (held on the pool here): the editor
+// stays open with Save busy, storing and sending nothing, until the photo is ready; then that
+// photo is stored here and sent. When it turns out unusable, the pick's message shows, the editor
+// stays open and nothing is stored or sent.
+class EditorSaveWhilePreparing : public EditorActions, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EditorSaveWhilePreparing, WaitsForThePhotoAndSavesIt)
+{
+    const bool fails = GetParam();
+    // The photo saved before: the file on disk holds it.
+    QImage old(QSize(40, 40), QImage::Format_RGB32);
+    old.fill(Qt::red);
+    QByteArray before;
+    QBuffer buffer(&before);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(old.save(&buffer, "JPEG"));
+    profile.saveLocalAvatar(before);
+    QFile file(dir.filePath(QStringLiteral("tavo/avatar.jpg")));
+    const auto onDisk = [&file] {
+        file.close();
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_EQ(onDisk(), before);
+    open();
+    HeldPreparation held(HeldPreparation::Stops::heeded, fails);
+    editor->model().setPhotoPreparation(held.preparation());
+    chosen = photoFile(QColor(30, 160, 90));
+    click(editor->photoButton());
+    ASSERT_EVENTUALLY(held.started() == 1);
+    const qsizetype requests = service.requests().size();
+
+    click(editor->saveButton());
+    auto *spinner = editor->findChild<ui::Spinner *>();
+    ASSERT_NE(spinner, nullptr);
+    // Busy and open; nothing stored or sent while the photo is prepared.
+    EXPECT_TRUE(editor->model().isSaving());
+    EXPECT_TRUE(editor->saveButton()->isHidden());
+    EXPECT_TRUE(spinner->isVisibleTo(editor));
+    EXPECT_TRUE(editor->cancelButton()->isVisibleTo(editor));
+    EXPECT_EQ(finished->size(), 0);
+    EXPECT_EQ(profile.localAvatarData(), before);
+    EXPECT_EQ(requestsSince(requests), QStringList {});
+
+    held.release();
+    ASSERT_EVENTUALLY(!editor->model().isSaving() && me::lookSyncsRunning() == 0);
+    if (fails) {
+        EXPECT_EQ(finished->size(), 0);
+        EXPECT_TRUE(editor->errorLabel()->isVisibleTo(editor));
+        EXPECT_EQ(editor->errorLabel()->text(), me::ProfileEditorModel::photoError());
+        EXPECT_FALSE(editor->saveButton()->isHidden());
+        EXPECT_EQ(profile.localAvatarData(), before);
+        EXPECT_EQ(onDisk(), before);
+        EXPECT_EQ(requestsSince(requests), QStringList {});
+        return;
+    }
+    EXPECT_EQ(finished->size(), 1);
+    ASSERT_TRUE(editor->model().pendingPhotoData());
+    const QByteArray photo = *editor->model().pendingPhotoData();
+    EXPECT_EQ(profile.localAvatarData(), photo);
+    const QImage saved = QImage::fromData(onDisk());
+    ASSERT_EQ(saved.size(), QSize(90, 90)); // the picked 120 × 90 photo's square
+    EXPECT_NEAR(qGreen(saved.pixel(45, 45)), 160, 8);
+    EXPECT_EQ(requestsSince(requests),
+        (QStringList { QStringLiteral("PUT me/avatar"), QStringLiteral("PATCH me/profile") }));
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), photo);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorSaveWhilePreparing, testing::Bool(),
+    [](const auto &info) { return std::string(info.param ? "unusable" : "usable"); });
 
 // A picked photo is taken up to its limits, a side of 16384 pixels and a file of 16 MiB, and
 // refused one past either with the photo error.

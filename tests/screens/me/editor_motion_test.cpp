@@ -255,6 +255,147 @@ TEST_F(EditorMotion, ShowcaseBadgesRenumberThroughTheSpring)
     EXPECT_EQ(pencil->parentWidget()->accessibleDescription(), QStringLiteral("3"));
 }
 
+// A choice whose picture the card cross-fades to, in a look.
+struct FadeCase
+{
+    const char *name;
+    Look look;
+    const char *heading;
+    const char *key;
+
+    friend void PrintTo(const FadeCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class PreviewFade : public EditorMotion, public testing::WithParamInterface<FadeCase>
+{
+};
+
+// Every frame of the card's cross-fade lies between the card before and the card after: a patch
+// of the banner (translucent over the sheet) never comes out brighter or darker than both ends,
+// as it would with the old picture laid whole over the new one, and the name, whose row the card
+// builds again for some choices, is never drawn over its old self.
+TEST_P(PreviewFade, TheCardStaysBetweenItsTwoEnds)
+{
+    const FadeCase &c = GetParam();
+    scope.setTheme(c.look.theme());
+    show();
+    me::ProfileHeader *preview = editor->preview();
+    me::SelectionCell *choice = cell(c.heading, c.key);
+    ASSERT_TRUE(choice);
+    const QWidget *name = preview->nameLabel();
+    const struct
+    {
+        const char *what;
+        QRect part;
+    } probes[] = {
+        // The top trailing corner, clear of the avatar, the names and the outline.
+        { "banner", QRect(preview->width() - 60, 8, 24, 12) },
+        { "name", QRect(name->mapTo(preview, QPoint(0, 0)), name->size()) },
+    };
+    const QImage before = shot(preview);
+
+    click(choice);
+    QList<QImage> frames { shot(preview) };
+    for (int frame = 0; frame < 120 && !runningAnimations(preview).isEmpty(); ++frame) {
+        clock.advanceBy(16);
+        frames.append(shot(preview));
+    }
+    ASSERT_TRUE(runningAnimations(preview).isEmpty());
+    const QImage after = shot(preview);
+    ASSERT_GT(frames.size(), 10); // the fade took frames to run
+
+    constexpr int rounding = 2;
+    const auto within = [](int low, int high, int value) {
+        return value >= std::min(low, high) - rounding && value <= std::max(low, high) + rounding;
+    };
+    for (const auto &probe : probes)
+        for (qsizetype f = 0; f < frames.size(); ++f)
+            for (int y = probe.part.top(); y <= probe.part.bottom(); ++y)
+                for (int x = probe.part.left(); x <= probe.part.right(); ++x) {
+                    const QColor b = before.pixelColor(x, y);
+                    const QColor a = after.pixelColor(x, y);
+                    const QColor m = frames[f].pixelColor(x, y);
+                    ASSERT_TRUE(within(b.red(), a.red(), m.red())
+                        && within(b.green(), a.green(), m.green())
+                        && within(b.blue(), a.blue(), m.blue()))
+                        << probe.what << ", frame " << f << " at " << x << "," << y << ": "
+                        << m.name().toStdString() << " outside " << b.name().toStdString() << "…"
+                        << a.name().toStdString();
+                }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PreviewFade,
+    testing::Values(
+        FadeCase { "sticker_clean_light", renderLooks[0], "Avatar sticker", "avatarSticker.grid" },
+        FadeCase { "color_clean_night", renderLooks[1], "Color", "Ocean" },
+        FadeCase { "banner_book_light", renderLooks[2], "Card banner", "Dots" },
+        FadeCase { "frame_pixel_night", renderLooks[5], "Avatar frame", "Gold" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Unpinning the first of three, frame by frame: each badge shows its old place, then (mid-roll)
+// its old and its new one, then its new one alone, never turning back; the dropped one shows only
+// its old place until it is gone. No two badges ever show the same place alone.
+TEST_F(EditorMotion, EachBadgeRollsOnceFromItsOldPlaceToItsNew)
+{
+    show();
+    const auto cellOf = [this](const char *id) {
+        return cell("Showcase · up to 3", (std::string("showcase.") + id).c_str());
+    };
+    for (const char *id : { "pencil", "grid", "spark" })
+        click(cellOf(id));
+    clock.advanceBy(600);
+
+    struct Track
+    {
+        const char *id;
+        int from;
+        int to; // 0: unpinned
+        me::ShowcaseBadge *badge = nullptr;
+        int stage = 0; // 0 the old place alone, 1 both, 2 the new place alone (or gone)
+    };
+    Track tracks[] = { { "pencil", 1, 0 }, { "grid", 2, 1 }, { "spark", 3, 2 } };
+    for (Track &track : tracks) {
+        track.badge = cellOf(track.id)->findChild<me::ShowcaseBadge *>();
+        ASSERT_TRUE(track.badge);
+    }
+    // The places a badge shows: none while it is hidden or gone.
+    const auto shown = [](const me::ShowcaseBadge *badge) {
+        QList<int> places;
+        if (!badge->isVisible() || badge->presence() < 0.01)
+            return places;
+        for (const me::ShowcaseBadge::Face &face : badge->faces())
+            if (face.opacity >= 0.01)
+                places.append(face.number);
+        return places;
+    };
+
+    click(cellOf("pencil"));
+    for (int frame = 0; frame < 60; ++frame) {
+        QList<int> alone;
+        for (Track &track : tracks) {
+            const QList<int> places = shown(track.badge);
+            int stage = -1;
+            if (places == QList<int> { track.from })
+                stage = 0;
+            else if (track.to > 0 && places == QList<int> { track.from, track.to })
+                stage = 1;
+            else if (places == (track.to > 0 ? QList<int> { track.to } : QList<int> {}))
+                stage = 2;
+            ASSERT_GE(stage, track.stage) << track.id << " at frame " << frame << " shows "
+                                          << testing::PrintToString(places.toVector());
+            track.stage = stage;
+            if (places.size() == 1) {
+                EXPECT_FALSE(alone.contains(places.first()))
+                    << "two badges show " << places.first() << " at frame " << frame;
+                alone.append(places.first());
+            }
+        }
+        clock.advanceBy(16);
+    }
+    for (const Track &track : tracks)
+        EXPECT_EQ(track.stage, 2) << track.id;
+}
+
 // Under reduce motion every choice lands at once: no frame of the clock is needed.
 TEST_F(EditorMotion, ReduceMotionSwitchesAtOnce)
 {

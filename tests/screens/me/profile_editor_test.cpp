@@ -1,6 +1,7 @@
 // The profile editor's working state and its save: the photo rules, the bio limit, the title and
 // showcase choices, the latest photo pick, and the calls made to the fake service.
 
+#include "held_preparation.h"
 #include "stickers_fixture.h"
 
 #include "screens/me/avatar_image_cache.h"
@@ -8,6 +9,7 @@
 #include "screens/me/profile_editor_model.h"
 
 #include <QBuffer>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryFile>
@@ -168,6 +170,40 @@ TEST_F(ProfileEditorTest, APhotoIsPreparedInTheBackgroundAndTheLatestWins)
     ASSERT_TRUE(photo.save(&buffer, "JPEG"));
     pick(jpeg.left(jpeg.size() / 2));
     EXPECT_EQ(model.saveError(), ProfileEditorModel::photoError());
+    EXPECT_EQ(QImage::fromData(*model.pendingPhotoData()).size(), QSize(70, 70));
+}
+
+// A newer pick never waits behind an older preparation, whether that one ends when told to stop
+// or cannot be cut short (a long decode): the older ones are abandoned, the newest lands while
+// they are still held, and what they give later is dropped.
+TEST_F(ProfileEditorTest, ANewerPickIsNotHeldUpByOlderPreparations)
+{
+    HeldPreparation stuck(HeldPreparation::Stops::ignored);
+    model.setPhotoPreparation(stuck.preparation());
+    model.finishPick(model.beginPick(), png(QSize(60, 60), Qt::red));
+    ASSERT_EVENTUALLY(stuck.started() == 1);
+
+    HeldPreparation slow(HeldPreparation::Stops::heeded);
+    model.setPhotoPreparation(slow.preparation());
+    model.finishPick(model.beginPick(), png(QSize(60, 60), Qt::green));
+    ASSERT_EVENTUALLY(slow.started() == 1);
+
+    HeldPreparation quick;
+    quick.release();
+    model.setPhotoPreparation(quick.preparation());
+    model.finishPick(model.beginPick(), png(QSize(70, 70), Qt::blue));
+    ASSERT_EVENTUALLY(!model.isPreparingPhoto());
+    EXPECT_EQ(slow.stopped(), 1); // told to stop when the newer pick came
+    EXPECT_EQ(stuck.stopped(), 0); // still held
+    ASSERT_TRUE(model.pendingPhotoData());
+    EXPECT_EQ(model.saveError(), std::nullopt);
+    const QImage kept = QImage::fromData(*model.pendingPhotoData());
+    EXPECT_EQ(kept.size(), QSize(70, 70));
+    EXPECT_GT(qBlue(kept.pixel(35, 35)), 200);
+
+    stuck.release(); // its photo comes last, and is not taken
+    ASSERT_EVENTUALLY(model.findChildren<QFutureWatcherBase *>().isEmpty());
+    EXPECT_EQ(stuck.stopped(), 1);
     EXPECT_EQ(QImage::fromData(*model.pendingPhotoData()).size(), QSize(70, 70));
 }
 

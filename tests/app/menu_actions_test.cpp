@@ -302,7 +302,10 @@ const QList<ActionCase> entryCases {
         [](MenuActions &t) {
             ASSERT_TRUE(t.playView()->isConfirmingRestart());
             EXPECT_TRUE(hasCell(t.game(), 0) && hasCell(t.game(), 1)) << "restarted unasked";
-            QAbstractButton *yes = t.playView()->restartConfirmation()->destructiveButton();
+            const ui::ConfirmationDialog *confirmation = t.playView()->restartConfirmation();
+            ASSERT_NE(confirmation, nullptr);
+            QAbstractButton *yes = confirmation->destructiveButton();
+            ASSERT_NE(yes, nullptr);
             QTest::mouseClick(yes, Qt::LeftButton, {}, yes->rect().center());
             EXPECT_EVENTUALLY(!t.playView()->isConfirmingRestart());
             EXPECT_FALSE(hasCell(t.game(), 0) || hasCell(t.game(), 1));
@@ -476,7 +479,9 @@ public:
             choose(C::newPuzzle);
             break;
         case Way::moreMenu: {
+            ASSERT_NE(playView(), nullptr);
             QWidget *more = playView()->moreButton();
+            ASSERT_NE(more, nullptr);
             QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
             QMenu *menu = nullptr;
             ASSERT_EVENTUALLY(menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()));
@@ -516,6 +521,7 @@ TEST_P(PracticeLimit, TheLastNumberIsDealtAndThenThePlayerIsTold)
     const LimitCase &row = GetParam();
     open(practice);
     place(0);
+    session().select(1); // an open cell, for the digit typed after the notice
     const QMap<QString, game::SavedGame> before = store->games();
     ASSERT_NO_FATAL_FAILURE(askForANewPuzzle(row.way));
 
@@ -534,11 +540,19 @@ TEST_P(PracticeLimit, TheLastNumberIsDealtAndThenThePlayerIsTold)
     EXPECT_EQ(store->games().keys(), before.keys()) << "no game was dealt";
     EXPECT_FALSE(action(C::newPuzzle)->isEnabled()) << "the notice covers the game";
 
-    // OK ends the notice, and asking again tells again.
-    QAbstractButton *ok = window->findChild<ui::ConfirmationDialog *>()->cancelButton();
+    // OK ends the notice and gives the keys back to the board: the next digit typed lands in the
+    // selected cell. Asking again tells again.
+    const ui::ConfirmationDialog *notice = window->findChild<ui::ConfirmationDialog *>();
+    ASSERT_NE(notice, nullptr);
+    QAbstractButton *ok = notice->cancelButton();
+    ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->accessibleName(), QStringLiteral("OK"));
     QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
     ASSERT_EVENTUALLY(shownNotice().isEmpty());
+    ASSERT_EQ(game().values[1], 0);
+    const int digit = engine::Generator::baseGrid()[1];
+    key(QKeyCombination(Qt::Key(Qt::Key_0 + digit)));
+    EXPECT_EQ(game().values[1], digit) << "the digit went elsewhere";
     key(Qt::CTRL | Qt::Key_N);
     EXPECT_EVENTUALLY(shownNotice() == cannotBeMade);
 }

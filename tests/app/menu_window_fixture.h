@@ -41,6 +41,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 
 namespace testing_menus {
 
@@ -124,9 +125,14 @@ public:
         auto *host = window->findChild<shell::PlayHost *>();
         return host ? qobject_cast<screens::play::PlayView *>(host->playView()) : nullptr;
     }
+    // The game on screen. Without one the test fails (GoogleTest reports the exception) rather
+    // than the program crashing; check playView() first where none may show.
     game::GameSession &session() const
     {
-        return *window->findChild<shell::PlayHost *>()->session();
+        const auto *host = window->findChild<shell::PlayHost *>();
+        if (!host || !host->session())
+            throw std::logic_error("no game on screen");
+        return *host->session();
     }
     const game::SavedGame &game() const { return session().game(); }
     QAction *action(MenuCommand command) const { return window->menus().action(command); }

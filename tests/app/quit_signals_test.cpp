@@ -32,9 +32,11 @@ TEST_P(QuitSignal, EndsTheEventLoopNormally)
     const app::QuitSignals quit;
     ASSERT_TRUE(quit.isActive());
     bool stillRunning = false;
-    QTimer::singleShot(0, qApp, [&] { std::raise(GetParam().signal); });
+    // The timers go with the test: a later test must not meet them.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] { std::raise(GetParam().signal); });
     // Only when the signal did nothing: ends the loop and fails the test, rather than hang it.
-    QTimer::singleShot(60'000, qApp, [&] {
+    QTimer::singleShot(60'000, &scope, [&] {
         stillRunning = true;
         QCoreApplication::exit(1);
     });

@@ -44,7 +44,8 @@ TEST_P(SolvedCardInWindow, ComesToRestOnItsTopWhenTheRankArrivesLate)
         clock.advanceBy(16);
         if (!solved)
             solved = view->findChild<screens::play::SolvedView *>();
-        walked = walked || (solved && testing_play::scrollBarOf(solved)->value() > 0);
+        const QScrollBar *bar = solved ? testing_play::scrollBarOf(solved) : nullptr;
+        walked = walked || (bar && bar->value() > 0);
     }
     ASSERT_NE(solved, nullptr);
     testing_play::expectAtRestOnItsTop(solved, walked);

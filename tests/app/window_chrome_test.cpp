@@ -81,7 +81,9 @@ protected:
     // Changes the look at once (no cross-fade).
     void look(BoardStyle style, Appearance appearance)
     {
-        window->findChild<ui::ThemeHost *>()->setReduceMotion(true);
+        auto *host = window->findChild<ui::ThemeHost *>();
+        ASSERT_NE(host, nullptr);
+        host->setReduceMotion(true);
         settings.setStyle(style);
         settings.setAppearance(appearance);
     }
@@ -153,7 +155,7 @@ TEST_P(WindowChromeLooks, BarsMenusSheetsAndDialogsTakeTheTheme)
     const LookCase &row = GetParam();
     openGame();
     ASSERT_EVENTUALLY(playView() && playView()->isVisible());
-    look(row.style, row.appearance);
+    ASSERT_NO_FATAL_FAILURE(look(row.style, row.appearance));
     const ui::Palette &p = theme().palette;
     const QString name = QString::fromUtf8(row.name);
 
@@ -206,7 +208,10 @@ TEST_P(WindowChromeLooks, BarsMenusSheetsAndDialogsTakeTheTheme)
     tavo_test::keepPicture(grab(window.get()), QStringLiteral("window-play-") + name);
 
     // Solved: the card and its actions in the window.
-    game::GameSession *session = window->findChild<shell::PlayHost *>()->session();
+    const auto *host = window->findChild<shell::PlayHost *>();
+    ASSERT_NE(host, nullptr);
+    game::GameSession *session = host->session();
+    ASSERT_NE(session, nullptr);
     const engine::Grid solution = engine::Generator::baseGrid();
     for (int cell : { 0, 1, 2, 40, 80 }) {
         session->select(cell);
@@ -273,7 +278,10 @@ TEST_F(WindowChrome, EscapeFromAMenuOpenedWithThePointerGivesTheKeysBackToTheBoa
     ASSERT_TRUE(activate(window.get()));
     openGame();
     ASSERT_EVENTUALLY(playView() && playView()->isVisible() && playView()->hasFocus());
-    game::GameSession *session = window->findChild<shell::PlayHost *>()->session();
+    const auto *host = window->findChild<shell::PlayHost *>();
+    ASSERT_NE(host, nullptr);
+    game::GameSession *session = host->session();
+    ASSERT_NE(session, nullptr);
     session->select(40);
 
     QMenuBar *bar = window->menuBar();
@@ -316,7 +324,10 @@ TEST_F(WindowChrome, PlayShortcutsStayOffTheGameBehindAQuestionOrASheet)
     ASSERT_TRUE(activate(window.get()));
     openGame();
     ASSERT_EVENTUALLY(playView() && playView()->isVisible() && playView()->hasFocus());
-    game::GameSession *session = window->findChild<shell::PlayHost *>()->session();
+    const auto *host = window->findChild<shell::PlayHost *>();
+    ASSERT_NE(host, nullptr);
+    game::GameSession *session = host->session();
+    ASSERT_NE(session, nullptr);
     session->select(40);
     const int digit = engine::Generator::baseGrid()[40];
     press(Qt::Key(Qt::Key_0 + digit));

@@ -56,6 +56,16 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // One frame ms after the last, as a busy machine draws one late (a large window drawn again).
+    void lateFrame(int ms)
+    {
+        QCoreApplication::processEvents();
+        m_time += ms;
+        advanceAnimation();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // Time since the animations last started running (Qt adds it to where they were then).
     qint64 elapsed() const override { return m_time - m_startedAt; }
 

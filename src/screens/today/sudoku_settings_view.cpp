@@ -225,7 +225,7 @@ SudokuSettingsView::SudokuSettingsView(
     layout->addWidget(buildPlay());
     layout->addWidget(buildAbout());
     layout->addStretch();
-    outer->addWidget(themedScrollPage(column));
+    outer->addWidget(themedScrollPage(column, true));
 
     connect(&settings, &ui::TavoSettings::styleChanged, this, [this] { syncFromModels(); });
     connect(&settings, &ui::TavoSettings::appearanceChanged, this, [this] { syncFromModels(); });

@@ -1,17 +1,22 @@
-// The sticker book, the profile editor and the accomplishment sheet say that more lies below:
-// a themed scroll indicator shows along their right edge exactly while their content is taller
-// than the page, drawn in the look's faint ink, and goes once a taller window lets it all fit.
+// The sticker book, the profile editor, the accomplishment sheet and the settings sheet say that
+// more lies below: a themed scroll indicator shows along their right edge exactly while their
+// content is taller than the page, drawn in the look's faint ink, and goes once a taller window
+// lets it all fit.
 
 #include "render_looks.h"
 #include "render_probes.h"
 #include "stickers_fixture.h"
 
+#include "core/preferences.h"
 #include "game/accomplishments.h"
+#include "game/sudoku_preferences.h"
 #include "screens/me/accomplishment_detail_sheet.h"
 #include "screens/me/avatar_image_cache.h"
 #include "screens/me/profile_editor.h"
+#include "screens/today/sudoku_settings_view.h"
 #include "ui/kit/scroll_indicator.h"
 #include "ui/kit/sheet.h"
+#include "ui/tavo_settings.h"
 #include "ui/theme_scope.h"
 
 #include <QScrollArea>
@@ -47,6 +52,12 @@ public:
             new me::AccomplishmentDetailSheet(game::Accomplishments::all().value(0), std::nullopt),
             me::AccomplishmentDetailSheet::sheetOptions());
     }
+    // As the root view, the today screen and the play screen present it.
+    QWidget *settingsSheet()
+    {
+        return ui::Sheet::present(
+            asContent(new QWidget), new today::SudokuSettingsView(settings, prefs));
+    }
 
 protected:
     QWidget *open(QSize window)
@@ -57,10 +68,6 @@ protected:
         settleLayouts();
         return page;
     }
-    static QScrollBar *barOf(const ui::ScrollIndicator *indicator)
-    {
-        return qobject_cast<QScrollArea *>(indicator->parentWidget())->verticalScrollBar();
-    }
     QWidget *asContent(QWidget *page)
     {
         scope.setContent(page);
@@ -68,6 +75,10 @@ protected:
     }
 
     me::AvatarImageCache avatars { accountDir.filePath(QStringLiteral("avatars")) };
+    ui::TavoSettings settings { core::openPreferences(
+        dir.filePath(QStringLiteral("settings.json"))) };
+    game::SudokuPreferences prefs { core::openPreferences(
+        dir.filePath(QStringLiteral("prefs.json"))) };
     ui::ThemeScope scope { ui::Theme(core::BoardStyle::book, ui::Tone::night, core::Tint::mint) };
 };
 
@@ -77,7 +88,9 @@ TEST_P(PageIndicators, ShowsExactlyWhileThePageOverflows)
     const QList<ui::ScrollIndicator *> indicators = page->findChildren<ui::ScrollIndicator *>();
     ASSERT_EQ(indicators.size(), 1);
     ui::ScrollIndicator *indicator = indicators.first();
-    QScrollBar *bar = barOf(indicator);
+    const auto *area = qobject_cast<QScrollArea *>(indicator->parentWidget());
+    ASSERT_NE(area, nullptr);
+    QScrollBar *bar = area->verticalScrollBar();
 
     // The smallest window cuts every one of the three pages off.
     ASSERT_EVENTUALLY(bar->maximum() > 0 && indicator->isVisibleTo(page));
@@ -89,7 +102,7 @@ TEST_P(PageIndicators, ShowsExactlyWhileThePageOverflows)
         image, thumb.adjusted(1, 2, -1, -2), scope.theme().palette.inkFaint, "the thumb", 0.8, 12));
     EXPECT_LT(indicator->thumbRect().height(), indicator->height());
     // It lies along the page's right edge.
-    const QWidget *view = qobject_cast<QScrollArea *>(indicator->parentWidget())->viewport();
+    const QWidget *view = area->viewport();
     EXPECT_EQ(indicator->geometry().right(), view->geometry().right());
 
     // Tall enough for all of it: nothing to scroll, nothing shown; shorter again, it returns.
@@ -102,7 +115,8 @@ TEST_P(PageIndicators, ShowsExactlyWhileThePageOverflows)
 INSTANTIATE_TEST_SUITE_P(Pages, PageIndicators,
     testing::Values(PageCase { "sticker_book", &PageIndicators::stickerBook },
         PageCase { "profile_editor", &PageIndicators::profileEditor },
-        PageCase { "accomplishment_sheet", &PageIndicators::accomplishmentSheet }),
+        PageCase { "accomplishment_sheet", &PageIndicators::accomplishmentSheet },
+        PageCase { "settings_sheet", &PageIndicators::settingsSheet }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

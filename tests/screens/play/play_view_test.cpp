@@ -490,7 +490,9 @@ TEST_P(SolvedViewRender, AfterTheReveal)
     EXPECT_TRUE(solved->nextAvailable());
     const QImage image = settledPicture(QStringLiteral("solved-") + QString::fromUtf8(c.name));
     // Rows at the scrolling content's edges lie under its fades.
-    const QWidget *viewport = solved->findChild<QScrollArea *>()->viewport();
+    const auto *scroll = solved->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    const QWidget *viewport = scroll->viewport();
     const QRect clear = QRect(viewport->mapTo(scope.get(), QPoint(0, 0)), viewport->size())
                             .adjusted(0, 22, 0, -22);
     int labels = 0;

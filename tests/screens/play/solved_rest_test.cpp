@@ -50,6 +50,7 @@ TEST_P(SolvedRest, TheCardComesToRestOnItsTopWhenTheRankArrivesLate)
     solved->setGeometry(view->rect());
     solved->show();
     const QScrollBar *bar = testing_play::scrollBarOf(solved);
+    ASSERT_NE(bar, nullptr);
     bool walked = false; // the reveal scrolled down to what it brought in
     for (int ms = 0; ms < 6000; ms += 16) {
         if (ms == c.afterMs / 16 * 16)

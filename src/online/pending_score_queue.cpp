@@ -44,7 +44,7 @@ QList<ScoreSubmission> oneEntryPerKey(const QList<ScoreSubmission> &entries)
 
 PendingScoreQueue::PendingScoreQueue(const std::optional<QString> &root)
     : m_file(QStringLiteral("online"), QStringLiteral("pending-scores"), root)
-    , m_items(oneEntryPerKey(m_file.load().value_or(QList<ScoreSubmission>())))
+    , m_items(oneEntryPerKey(m_file.load(maxFileBytes).value_or(QList<ScoreSubmission>())))
 {
     // A file with repeats stays as it is until the next change writes the list.
 }

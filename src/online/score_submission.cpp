@@ -2,6 +2,8 @@
 
 #include "online/canonical_text.h"
 
+#include "engine/difficulty.h"
+
 using namespace core;
 using online::ScoreResult;
 using online::ScoreSubmission;
@@ -41,7 +43,9 @@ qint64 countValue(const QJsonObject &object, const QString &key)
 ScoreSubmission JsonCodec<ScoreSubmission>::decode(const QJsonValue &json)
 {
     const QJsonObject object = objectValue(json);
-    return { requireString(object, u"date"), requireString(object, u"difficulty"),
+    // A difficulty the game does not have fails the whole record: no such score was ever made.
+    return { requireString(object, u"date"),
+        rawText(requireField<engine::Difficulty>(object, u"difficulty").rawValue()),
         countValue(object, QStringLiteral("seconds")),
         countValue(object, QStringLiteral("mistakes")), countValue(object, QStringLiteral("hints")),
         requireString(object, u"grid"), requireString(object, u"solvedOn") };

@@ -67,6 +67,13 @@ bool PendingScoreQueue::isBetter(const ScoreSubmission &a, const ScoreSubmission
     return std::tie(a.hints, a.seconds, a.mistakes) < std::tie(b.hints, b.seconds, b.mistakes);
 }
 
+qsizetype PendingScoreQueue::removeFinished(
+    QList<ScoreSubmission> &items, const QList<ScoreSubmission> &finished)
+{
+    const QSet<ScoreSubmission> done(finished.cbegin(), finished.cend());
+    return items.removeIf([&](const ScoreSubmission &item) { return done.contains(item); });
+}
+
 void PendingScoreQueue::enqueue(const ScoreSubmission &submission)
 {
     for (ScoreSubmission &queued : m_items) {
@@ -127,7 +134,7 @@ QCoro::Task<int> PendingScoreQueue::flush(Account &account, core::Day today)
         }
     }
     // Entries replaced by a better score meanwhile differ in some field and so stay.
-    m_items.removeIf([&](const ScoreSubmission &queued) { return finished.contains(queued); });
+    removeFinished(m_items, finished);
     save();
     co_return accepted;
 }

@@ -74,6 +74,11 @@ public:
     // Whether a is better than b: fewer hints, then fewer seconds, then fewer mistakes.
     static bool isBetter(const ScoreSubmission &a, const ScoreSubmission &b);
 
+    // Removes from items every entry equal in all seven fields to one of finished, the rest kept
+    // in order; how many went. Time linear in the two lengths.
+    static qsizetype removeFinished(
+        QList<ScoreSubmission> &items, const QList<ScoreSubmission> &finished);
+
 private:
     void save() const { m_file.save(m_items); }
 

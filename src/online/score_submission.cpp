@@ -4,6 +4,8 @@
 
 #include "engine/difficulty.h"
 
+#include <QHashFunctions>
+
 using namespace core;
 using online::ScoreResult;
 using online::ScoreSubmission;
@@ -15,6 +17,15 @@ bool ScoreSubmission::operator==(const ScoreSubmission &other) const
         && mistakes == other.mistakes && hints == other.hints
         && online::canonicallyEqual(grid, other.grid)
         && online::canonicallyEqual(solvedOn, other.solvedOn);
+}
+
+size_t online::qHash(const ScoreSubmission &score, size_t seed)
+{
+    // The form equality compares by, so canonically equivalent texts hash alike.
+    const auto text
+        = [](const QString &value) { return value.normalized(QString::NormalizationForm_D); };
+    return qHashMulti(seed, text(score.date), text(score.difficulty), score.seconds, score.mistakes,
+        score.hints, text(score.grid), text(score.solvedOn));
 }
 
 QJsonValue JsonCodec<ScoreSubmission>::encode(const ScoreSubmission &score)

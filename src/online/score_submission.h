@@ -23,6 +23,9 @@ struct ScoreSubmission
     bool operator==(const ScoreSubmission &other) const;
 };
 
+// Equal submissions (by operator==) hash alike.
+size_t qHash(const ScoreSubmission &score, size_t seed = 0);
+
 // The service's answer to a posted score. The player's place is shown only when ranked with both
 // rank and total present.
 struct ScoreResult

@@ -2,6 +2,7 @@
 
 #include "online/account.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
 
@@ -40,11 +41,23 @@ QList<ScoreSubmission> oneEntryPerKey(const QList<ScoreSubmission> &entries)
     return kept;
 }
 
+// The entries of the file. One larger than any the queue writes is moved aside unread: copied,
+// it would stay in place, to be compared with its copy at every launch until the next change.
+std::optional<QList<ScoreSubmission>> loadFile(const core::JSONStore<QList<ScoreSubmission>> &file)
+{
+    const QFileInfo info(file.url());
+    if (info.isFile() && !info.isSymLink() && info.size() > PendingScoreQueue::maxFileBytes) {
+        file.quarantine(core::JsonFileStore::Quarantine::move);
+        return std::nullopt;
+    }
+    return file.load(PendingScoreQueue::maxFileBytes);
+}
+
 } // namespace
 
 PendingScoreQueue::PendingScoreQueue(const std::optional<QString> &root)
     : m_file(QStringLiteral("online"), QStringLiteral("pending-scores"), root)
-    , m_items(oneEntryPerKey(m_file.load(maxFileBytes).value_or(QList<ScoreSubmission>())))
+    , m_items(oneEntryPerKey(loadFile(m_file).value_or(QList<ScoreSubmission>())))
 {
     // A file with repeats stays as it is until the next change writes the list.
 }

@@ -37,10 +37,10 @@ public:
     static constexpr qint64 maxFileBytes = qint64(8) << 20;
 
     // Loads the file strictly: a missing, unreadable or undecodable file gives an empty queue. An
-    // undecodable one (an entry with a difficulty the game does not have, say) is moved aside; one
-    // larger than maxFileBytes is copied aside unparsed, as any unreadable file, and stays until
-    // the next change writes the list. Repeats of a date and difficulty in the file are read as
-    // enqueue() would have kept them: the better one, in the place of the first. Writes nothing.
+    // undecodable one (an entry with a difficulty the game does not have, say), and one larger
+    // than maxFileBytes, unparsed, are moved aside under a dated name; one that cannot be read is
+    // copied aside. Repeats of a date and difficulty in the file are read as enqueue() would have
+    // kept them: the better one, in the place of the first. Writes nothing.
     // root: the storage root, absent for the default one.
     explicit PendingScoreQueue(const std::optional<QString> &root = std::nullopt);
 

@@ -122,14 +122,12 @@ QByteArray listText(const QList<QByteArray> &entries, qint64 size = 0)
     return text;
 }
 
-enum class SetAside { no, moved, copied };
-
 struct FileCase
 {
     const char *name;
     QByteArray bytes;
     qsizetype read; // entries the queue holds after loading
-    SetAside setAside;
+    bool movedAside;
 };
 
 void PrintTo(const FileCase &row, std::ostream *out)
@@ -155,8 +153,8 @@ protected:
 };
 
 // A good file is read and stays as it is. A damaged or planted one (a difficulty the game does not
-// have, or more bytes than the queue ever writes) gives an empty queue and is set aside whole
-// under a dated name: moved when it did not decode, copied when it was too large to read.
+// have, or more bytes than the queue ever writes) gives an empty queue and is moved aside whole
+// under a dated name, so the next launch finds nothing to read again.
 TEST_P(QueueFile, AGoodFileIsReadAsItIsADamagedOneIsSetAside)
 {
     const FileCase &row = GetParam();
@@ -164,26 +162,24 @@ TEST_P(QueueFile, AGoodFileIsReadAsItIsADamagedOneIsSetAside)
 
     EXPECT_EQ(PendingScoreQueue(dir.path()).items().size(), row.read);
     const QList<QByteArray> copies = setAsideCopies();
-    ASSERT_EQ(copies.size(), row.setAside == SetAside::no ? 0 : 1);
+    ASSERT_EQ(copies.size(), row.movedAside ? 1 : 0);
     EXPECT_TRUE(copies.isEmpty() || copies.first() == row.bytes)
         << "the dated copy holds the file whole";
-    EXPECT_EQ(QFile::exists(fileName()), row.setAside != SetAside::moved);
-    EXPECT_TRUE(row.setAside == SetAside::moved || fileBytes() == row.bytes)
-        << "the file stays as it was";
+    EXPECT_EQ(QFile::exists(fileName()), !row.movedAside);
+    EXPECT_TRUE(row.movedAside || fileBytes() == row.bytes) << "the file stays as it was";
 }
 
 const QByteArray good = entryText("easy");
 constexpr qint64 limit = PendingScoreQueue::maxFileBytes;
 
 INSTANTIATE_TEST_SUITE_P(Queue, QueueFile,
-    ::testing::Values(
-        FileCase { "AllThreeDifficulties",
-            listText({ good, entryText("medium"), entryText("hard") }), 3, SetAside::no },
+    ::testing::Values(FileCase { "AllThreeDifficulties",
+                          listText({ good, entryText("medium"), entryText("hard") }), 3, false },
         FileCase { "UnknownDifficulty", listText({ good, entryText("easy0"), entryText("hard") }),
-            0, SetAside::moved },
-        FileCase { "CapitalisedDifficulty", listText({ entryText("Easy") }), 0, SetAside::moved },
-        FileCase { "AtTheSizeLimit", listText({ good }, limit), 1, SetAside::no },
-        FileCase { "OneByteOverTheSizeLimit", listText({ good }, limit + 1), 0, SetAside::copied }),
+            0, true },
+        FileCase { "CapitalisedDifficulty", listText({ entryText("Easy") }), 0, true },
+        FileCase { "AtTheSizeLimit", listText({ good }, limit), 1, false },
+        FileCase { "OneByteOverTheSizeLimit", listText({ good }, limit + 1), 0, true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The largest list the queue can be made to write (see maxFileBytes) fits the limit: three

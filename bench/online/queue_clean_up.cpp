@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 namespace {
 
 using online::PendingScoreQueue;
@@ -74,3 +76,15 @@ BENCHMARK(BM_RemoveHalfFinished)
     ->Complexity(benchmark::oN);
 
 } // namespace
+
+int main(int argc, char **argv)
+{
+    // The allocator would otherwise hand the list's memory back after each run and fault it in
+    // again on the next, a cost that jumps from size to size and hides the growth measured here.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

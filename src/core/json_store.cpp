@@ -145,7 +145,7 @@ void JsonFileStore::quarantine(Quarantine mode) const
         moveEntry(m_url, candidate); // what cannot be copied is kept by moving it instead
 }
 
-std::optional<QByteArray> JsonFileStore::read(Quarantine unreadable) const
+std::optional<QByteArray> JsonFileStore::read(Quarantine unreadable, qint64 maxBytes) const
 {
     // Every save of this file runs to its end on one thread, so none is under way here.
     removeSaveLeftovers(m_url);
@@ -157,12 +157,12 @@ std::optional<QByteArray> JsonFileStore::read(Quarantine unreadable) const
     if (!info.exists())
         return std::nullopt;
     QFile file(m_url);
-    if (info.isFile() && info.size() <= maxFileBytes && file.open(QIODevice::ReadOnly)) {
+    if (info.isFile() && info.size() <= maxBytes && file.open(QIODevice::ReadOnly)) {
         // Sized by the file, not by the limit; a file that grew meanwhile is read on to the limit.
         QByteArray bytes = file.read(info.size() + 1);
         if (bytes.size() > info.size())
-            bytes += file.read(maxFileBytes + 1 - bytes.size());
-        if (file.error() == QFileDevice::NoError && bytes.size() <= maxFileBytes)
+            bytes += file.read(maxBytes + 1 - bytes.size());
+        if (file.error() == QFileDevice::NoError && bytes.size() <= maxBytes)
             return bytes;
         file.close();
     }

@@ -19,6 +19,10 @@ QString defaultStorageRoot();
 // beside it: "<name>.XXXXXX", six letters or digits. Only while no save of path is under way.
 void removeSaveLeftovers(const QString &path);
 
+// Largest file a store reads (64 MiB) unless its owner knows a smaller bound; anything bigger
+// counts as unreadable.
+inline constexpr qint64 maxFileBytes = qint64(64) << 20;
+
 // The untyped file work of JSONStore: one file "<root>/<namespace>/<name>.json", read whole,
 // written atomically, set aside under a dated name when it cannot be used. Nothing here reports a
 // failure: a load gives nothing and a save is skipped.
@@ -46,10 +50,11 @@ public:
     void quarantine(Quarantine mode) const;
 
     // The whole file. Nothing when there is no file; a file that exists but cannot be read (no
-    // permission, a folder, larger than maxFileBytes) is set aside first as unreadable says, so a
+    // permission, a folder, larger than maxBytes) is set aside first as unreadable says, so a
     // later save cannot overwrite what it held. A symbolic link in the file's place is moved aside
     // unread. Temporary files that an interrupted save left beside the file are removed first.
-    std::optional<QByteArray> read(Quarantine unreadable = Quarantine::copy) const;
+    std::optional<QByteArray> read(
+        Quarantine unreadable = Quarantine::copy, qint64 maxBytes = maxFileBytes) const;
 
 protected:
     // Creates the folders, then replaces the file atomically with the compact, key-sorted JSON.
@@ -66,19 +71,17 @@ private:
     std::function<QDateTime()> m_now;
 };
 
-// Largest file a store reads (64 MiB); anything bigger counts as unreadable.
-inline constexpr qint64 maxFileBytes = qint64(64) << 20;
-
 // A JSON file holding one value of T.
 template <JsonCodable T> class JSONStore : public JsonFileStore
 {
 public:
     using JsonFileStore::JsonFileStore;
 
-    // Strict: content that does not decode as T is moved aside and gives nothing.
-    std::optional<T> load() const
+    // Strict: content that does not decode as T is moved aside and gives nothing. A file larger
+    // than maxBytes is unreadable (read() sets it aside) and never parsed.
+    std::optional<T> load(qint64 maxBytes = maxFileBytes) const
     {
-        const std::optional<QByteArray> bytes = read();
+        const std::optional<QByteArray> bytes = read(Quarantine::copy, maxBytes);
         if (!bytes)
             return std::nullopt;
         try {

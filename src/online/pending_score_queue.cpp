@@ -2,6 +2,7 @@
 
 #include "online/account.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
 
@@ -40,11 +41,23 @@ QList<ScoreSubmission> oneEntryPerKey(const QList<ScoreSubmission> &entries)
     return kept;
 }
 
+// The entries of the file. One larger than any the queue writes is moved aside unread: copied,
+// it would stay in place, to be compared with its copy at every launch until the next change.
+std::optional<QList<ScoreSubmission>> loadFile(const core::JSONStore<QList<ScoreSubmission>> &file)
+{
+    const QFileInfo info(file.url());
+    if (info.isFile() && !info.isSymLink() && info.size() > PendingScoreQueue::maxFileBytes) {
+        file.quarantine(core::JsonFileStore::Quarantine::move);
+        return std::nullopt;
+    }
+    return file.load(PendingScoreQueue::maxFileBytes);
+}
+
 } // namespace
 
 PendingScoreQueue::PendingScoreQueue(const std::optional<QString> &root)
     : m_file(QStringLiteral("online"), QStringLiteral("pending-scores"), root)
-    , m_items(oneEntryPerKey(m_file.load().value_or(QList<ScoreSubmission>())))
+    , m_items(oneEntryPerKey(loadFile(m_file).value_or(QList<ScoreSubmission>())))
 {
     // A file with repeats stays as it is until the next change writes the list.
 }
@@ -65,6 +78,13 @@ bool PendingScoreQueue::isPermanentRejection(const APIError &error)
 bool PendingScoreQueue::isBetter(const ScoreSubmission &a, const ScoreSubmission &b)
 {
     return std::tie(a.hints, a.seconds, a.mistakes) < std::tie(b.hints, b.seconds, b.mistakes);
+}
+
+qsizetype PendingScoreQueue::removeFinished(
+    QList<ScoreSubmission> &items, const QList<ScoreSubmission> &finished)
+{
+    const QSet<ScoreSubmission> done(finished.cbegin(), finished.cend());
+    return items.removeIf([&](const ScoreSubmission &item) { return done.contains(item); });
 }
 
 void PendingScoreQueue::enqueue(const ScoreSubmission &submission)
@@ -127,7 +147,7 @@ QCoro::Task<int> PendingScoreQueue::flush(Account &account, core::Day today)
         }
     }
     // Entries replaced by a better score meanwhile differ in some field and so stay.
-    m_items.removeIf([&](const ScoreSubmission &queued) { return finished.contains(queued); });
+    removeFinished(m_items, finished);
     save();
     co_return accepted;
 }

@@ -27,9 +27,20 @@ class Account;
 class PendingScoreQueue
 {
 public:
-    // Loads the file strictly: a missing, unreadable or undecodable file gives an empty queue (an
-    // undecodable one is moved aside). Repeats of a date and difficulty in the file are read as
-    // enqueue() would have kept them: the better one, in the place of the first. Writes nothing.
+    // The largest file the queue writes, and so the largest it reads. Entries are keyed by date
+    // and difficulty, and the game queues only a daily solved on its own day: at most three a day.
+    // A flush drops what is more than two days old, so the list grows only while the player stays
+    // signed out. Allowing for 30 years of every daily without once signing in (10,958 days,
+    // 32,874 entries), each at its widest (247 bytes: two dates, "medium", the 81-digit grid and
+    // three counts of 19 digits; one more for the comma), makes 8,152,753 bytes. A larger file is
+    // none the queue wrote.
+    static constexpr qint64 maxFileBytes = qint64(8) << 20;
+
+    // Loads the file strictly: a missing, unreadable or undecodable file gives an empty queue. An
+    // undecodable one (an entry with a difficulty the game does not have, say), and one larger
+    // than maxFileBytes, unparsed, are moved aside under a dated name; one that cannot be read is
+    // copied aside. Repeats of a date and difficulty in the file are read as enqueue() would have
+    // kept them: the better one, in the place of the first. Writes nothing.
     // root: the storage root, absent for the default one.
     explicit PendingScoreQueue(const std::optional<QString> &root = std::nullopt);
 
@@ -62,6 +73,11 @@ public:
 
     // Whether a is better than b: fewer hints, then fewer seconds, then fewer mistakes.
     static bool isBetter(const ScoreSubmission &a, const ScoreSubmission &b);
+
+    // Removes from items every entry equal in all seven fields to one of finished, the rest kept
+    // in order; how many went. Time linear in the two lengths.
+    static qsizetype removeFinished(
+        QList<ScoreSubmission> &items, const QList<ScoreSubmission> &finished);
 
 private:
     void save() const { m_file.save(m_items); }

@@ -2,6 +2,10 @@
 
 #include "online/canonical_text.h"
 
+#include "engine/difficulty.h"
+
+#include <QHashFunctions>
+
 using namespace core;
 using online::ScoreResult;
 using online::ScoreSubmission;
@@ -13,6 +17,15 @@ bool ScoreSubmission::operator==(const ScoreSubmission &other) const
         && mistakes == other.mistakes && hints == other.hints
         && online::canonicallyEqual(grid, other.grid)
         && online::canonicallyEqual(solvedOn, other.solvedOn);
+}
+
+size_t online::qHash(const ScoreSubmission &score, size_t seed)
+{
+    // The form equality compares by, so canonically equivalent texts hash alike.
+    const auto text
+        = [](const QString &value) { return value.normalized(QString::NormalizationForm_D); };
+    return qHashMulti(seed, text(score.date), text(score.difficulty), score.seconds, score.mistakes,
+        score.hints, text(score.grid), text(score.solvedOn));
 }
 
 QJsonValue JsonCodec<ScoreSubmission>::encode(const ScoreSubmission &score)
@@ -41,7 +54,9 @@ qint64 countValue(const QJsonObject &object, const QString &key)
 ScoreSubmission JsonCodec<ScoreSubmission>::decode(const QJsonValue &json)
 {
     const QJsonObject object = objectValue(json);
-    return { requireString(object, u"date"), requireString(object, u"difficulty"),
+    // A difficulty the game does not have fails the whole record: no such score was ever made.
+    return { requireString(object, u"date"),
+        rawText(requireField<engine::Difficulty>(object, u"difficulty").rawValue()),
         countValue(object, QStringLiteral("seconds")),
         countValue(object, QStringLiteral("mistakes")), countValue(object, QStringLiteral("hints")),
         requireString(object, u"grid"), requireString(object, u"solvedOn") };

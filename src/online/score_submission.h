@@ -12,7 +12,7 @@ namespace online {
 struct ScoreSubmission
 {
     QString date; // the daily's day, "yyyy-mm-dd"
-    QString difficulty; // "easy", "medium" or "hard"
+    QString difficulty; // "easy", "medium" or "hard"; decoding takes no other text
     qint64 seconds = 0; // whole seconds, the fraction dropped
     qint64 mistakes = 0;
     qint64 hints = 0;
@@ -22,6 +22,9 @@ struct ScoreSubmission
     // Texts compare as canonically equivalent Unicode, case-sensitively.
     bool operator==(const ScoreSubmission &other) const;
 };
+
+// Equal submissions (by operator==) hash alike.
+size_t qHash(const ScoreSubmission &score, size_t seed = 0);
 
 // The service's answer to a posted score. The player's place is shown only when ranked with both
 // rank and total present.
@@ -37,7 +40,8 @@ struct ScoreResult
 
 } // namespace online
 
-// Every key required; "seconds", "mistakes" and "hints" whole numbers of 0 or more.
+// Every key required; "difficulty" one of the game's three, "seconds", "mistakes" and "hints"
+// whole numbers of 0 or more.
 template <> struct core::JsonCodec<online::ScoreSubmission>
 {
     static QJsonValue encode(const online::ScoreSubmission &score);

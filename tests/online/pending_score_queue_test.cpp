@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,14 @@ protected:
         operation();
         return QFile::exists(fileName());
     }
+    // Puts bytes in the file's place, as a player or another program might.
+    void writeBytes(const QByteArray &bytes) const
+    {
+        QDir().mkpath(path(QStringLiteral("online")));
+        QFile file(fileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
     // Writes the file as the program would, whatever the entries.
     void writeFile(const QList<ScoreSubmission> &entries) const
     {
@@ -89,15 +98,120 @@ TEST_F(QueueTest, StartsFromTheFileAndKeepsItAcrossARestart)
 
 TEST_F(QueueTest, AnUndecodableFileIsMovedAsideAndGivesAnEmptyQueue)
 {
-    QDir().mkpath(path(QStringLiteral("online")));
-    QFile file(fileName());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"([{"date":"2026-03-09"}])");
-    file.close();
+    writeBytes(R"([{"date":"2026-03-09"}])");
 
     EXPECT_TRUE(PendingScoreQueue(dir.path()).items().isEmpty());
     EXPECT_FALSE(QFile::exists(fileName()));
     EXPECT_EQ(QDir(path(QStringLiteral("online"))).entryList(QDir::Files).size(), 1);
+}
+
+// The raw text of one score as the file holds it, with the difficulty as given.
+QByteArray entryText(const char *difficulty, const char *date = "2026-03-10")
+{
+    return QByteArray(R"({"date":")") + date + R"(","difficulty":")" + difficulty + R"(","grid":")"
+        + solvedGrid.toLatin1() + R"(","hints":0,"mistakes":0,"seconds":100,"solvedOn":")" + date
+        + R"("})";
+}
+
+// A list of the entries, padded with spaces after the list to size bytes when size is given.
+QByteArray listText(const QList<QByteArray> &entries, qint64 size = 0)
+{
+    QByteArray text = '[' + entries.join(',') + ']';
+    if (size > text.size())
+        text.append(QByteArray(size - text.size(), ' '));
+    return text;
+}
+
+struct FileCase
+{
+    const char *name;
+    QByteArray bytes;
+    qsizetype read; // entries the queue holds after loading
+    bool movedAside;
+};
+
+void PrintTo(const FileCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class QueueFile : public QueueTest, public ::testing::WithParamInterface<FileCase>
+{
+protected:
+    // The dated copies beside the file, by their content.
+    QList<QByteArray> setAsideCopies() const
+    {
+        const QDir folder(path(QStringLiteral("online")));
+        QList<QByteArray> copies;
+        for (const QString &name :
+            folder.entryList({ QStringLiteral("pending-scores.unreadable-*.json") }, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            copies.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return copies;
+    }
+};
+
+// A good file is read and stays as it is. A damaged or planted one (a difficulty the game does not
+// have, or more bytes than the queue ever writes) gives an empty queue and is moved aside whole
+// under a dated name, so the next launch finds nothing to read again.
+TEST_P(QueueFile, AGoodFileIsReadAsItIsADamagedOneIsSetAside)
+{
+    const FileCase &row = GetParam();
+    writeBytes(row.bytes);
+
+    EXPECT_EQ(PendingScoreQueue(dir.path()).items().size(), row.read);
+    const QList<QByteArray> copies = setAsideCopies();
+    ASSERT_EQ(copies.size(), row.movedAside ? 1 : 0);
+    EXPECT_TRUE(copies.isEmpty() || copies.first() == row.bytes)
+        << "the dated copy holds the file whole";
+    EXPECT_EQ(QFile::exists(fileName()), !row.movedAside);
+    EXPECT_TRUE(row.movedAside || fileBytes() == row.bytes) << "the file stays as it was";
+}
+
+const QByteArray good = entryText("easy");
+constexpr qint64 limit = PendingScoreQueue::maxFileBytes;
+
+INSTANTIATE_TEST_SUITE_P(Queue, QueueFile,
+    ::testing::Values(FileCase { "AllThreeDifficulties",
+                          listText({ good, entryText("medium"), entryText("hard") }), 3, false },
+        FileCase { "UnknownDifficulty", listText({ good, entryText("easy0"), entryText("hard") }),
+            0, true },
+        FileCase { "CapitalisedDifficulty", listText({ entryText("Easy") }), 0, true },
+        FileCase { "AtTheSizeLimit", listText({ good }, limit), 1, false },
+        FileCase { "OneByteOverTheSizeLimit", listText({ good }, limit + 1), 0, true }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The largest list the queue can be made to write (see maxFileBytes) fits the limit: three
+// dailies a day for 30 years, every count at 19 digits. The file of many days is the file of one
+// day with its entries repeated, each with its comma. (A file at the limit is read: above.)
+TEST_F(QueueTest, TheLargestListTheQueueWritesFitsTheLimit)
+{
+    const qint64 widest = 9'223'372'036'854'774'784; // the largest count a JSON number keeps
+    QList<ScoreSubmission> oneDay;
+    for (const char *difficulty : { "easy", "medium", "hard" })
+        oneDay.append({ QStringLiteral("2056-12-31"), QString::fromLatin1(difficulty), widest,
+            widest, widest, solvedGrid, QStringLiteral("2056-12-31") });
+    writeFile(oneDay);
+    ASSERT_EQ(PendingScoreQueue(dir.path()).items(), oneDay);
+
+    const qint64 days = 30 * 365 + 8;
+    EXPECT_LE(days * (QFileInfo(fileName()).size() - 1) + 1, PendingScoreQueue::maxFileBytes);
+}
+
+// A file planted with scores of difficulties the game does not have: nothing of it is sent.
+TEST_F(QueueTest, APlantedFileSendsNothing)
+{
+    signInAnn();
+    QList<QByteArray> planted { entryText("easy") };
+    for (int i = 0; i < 20; ++i)
+        planted.append(entryText(QByteArray("easy" + QByteArray::number(i)).constData()));
+    writeBytes(listText(planted));
+
+    PendingScoreQueue loaded(dir.path());
+    EXPECT_EQ(fake::await(loaded.flush(*account, today)), 0);
+    EXPECT_EQ(scorePosts(), 0);
+    EXPECT_TRUE(loaded.items().isEmpty());
 }
 
 // A damaged file (written by hand, or by an older copy of the program) with entries repeated:

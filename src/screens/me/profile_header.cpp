@@ -295,6 +295,8 @@ void ProfileHeader::setPart(QPointer<QWidget> &part, QWidget *fresh)
             ++index;
     }
     m_layout->insertWidget(index, fresh);
+    // Shown now, not on the layout's next turn: the card keeps its height through the swap.
+    fresh->show();
 }
 
 QWidget *ProfileHeader::buildTexts()

@@ -20,6 +20,8 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -394,6 +396,31 @@ TEST_F(EditorMotion, EachBadgeRollsOnceFromItsOldPlaceToItsNew)
     }
     for (const Track &track : tracks)
         EXPECT_EQ(track.stage, 2) << track.id;
+}
+
+// The card builds its showcase row again for every pin: with the form scrolled to its end, the
+// showcase under the pointer stays where it is through every turn of the event loop (a row that
+// showed a turn late would shrink the card for a frame and pull the form up with it).
+TEST_F(EditorMotion, TheFormStaysStillAsTheCardRebuildsItsShowcase)
+{
+    show();
+    for (const char *id : { "pencil", "grid", "spark" })
+        click(cell("Showcase · up to 3", (std::string("showcase.") + id).c_str()));
+    scope.resize(620, 600);
+    settleLayouts();
+    clock.advanceBy(600);
+    auto *bar = editor->findChild<QScrollArea *>()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settleLayouts();
+    const QWidget *spark = cell("Showcase · up to 3", "showcase.spark");
+    const QPoint place = spark->mapTo(&scope, QPoint(0, 0));
+    ASSERT_TRUE(scope.rect().contains(place));
+
+    click(cell("Showcase · up to 3", "showcase.pencil"));
+    for (int turn = 0; turn < 6; ++turn) {
+        EXPECT_EQ(spark->mapTo(&scope, QPoint(0, 0)), place) << "turn " << turn;
+        QCoreApplication::processEvents();
+    }
 }
 
 // Under reduce motion every choice lands at once: no frame of the clock is needed.

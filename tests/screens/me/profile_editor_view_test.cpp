@@ -234,6 +234,8 @@ TEST_P(ProfileEditorRender, DrawsTheEditor)
     editor->model().setBioText(QStringLiteral("No hints, ever."));
     const QString name = QStringLiteral("profile-editor-") + QLatin1String(GetParam().name);
     scope.resize(620, 2200);
+    // The card blends to its new look: the bio and the showcase are there once it rests.
+    ASSERT_EVENTUALLY(tavo_test::atRest(&scope));
     QImage image = tavo_test::grabSettled(scope);
     tavo_test::expectLook(
         image, &scope, editor, scope.theme(), QRect(2, 2200 - 14, 12, 12), 5, false);

@@ -107,6 +107,8 @@ void ProfileEditorModel::chooseSticker(const QString &id)
     m_look.avatarSticker = id;
     if (hasPhoto())
         removePhoto();
+    else
+        abandonPreparation(); // the sticker is the newer choice
     Q_EMIT changed();
 }
 
@@ -157,6 +159,7 @@ bool ProfileEditorModel::toggleShowcase(const QString &id)
 
 void ProfileEditorModel::removePhoto()
 {
+    abandonPreparation(); // a photo still being prepared would bring a photo back
     m_pendingPhoto.reset();
     m_removedPhoto = true;
     m_look.avatarImageVersion.reset();
@@ -172,10 +175,7 @@ void ProfileEditorModel::finishPick(int token, const std::optional<QByteArray> &
 {
     if (token != m_pick)
         return; // a later pick came meanwhile
-    // The newest pick wins whatever an earlier one gives: that one is told to stop, and its
-    // result is dropped when it comes.
-    m_abandon.request_stop();
-    m_abandon = std::stop_source();
+    abandonPreparation(); // the newest pick wins whatever an earlier one gives
     if (!bytes) {
         landPhoto(std::nullopt);
         return;
@@ -196,6 +196,13 @@ void ProfileEditorModel::finishPick(int token, const std::optional<QByteArray> &
             landPhoto(watcher->result());
     });
     watcher->setFuture(m_preparation);
+}
+
+void ProfileEditorModel::abandonPreparation()
+{
+    m_abandon.request_stop();
+    m_abandon = std::stop_source();
+    m_preparing = false;
 }
 
 void ProfileEditorModel::landPhoto(const std::optional<QByteArray> &prepared)

@@ -74,7 +74,7 @@ public:
     std::optional<QByteArray> previewPhoto() const;
 
     void setBioText(const QString &text);
-    // Picking a sticker also drops a photo that shows.
+    // Picking a sticker also drops a photo that shows, or one still being prepared.
     void chooseSticker(const QString &id);
     void chooseFrame(core::AvatarFrame frame);
     void chooseBanner(core::ProfileBanner banner);
@@ -83,6 +83,7 @@ public:
     void chooseTitle(const QString &id);
     // Unpins a pinned sticker, else pins it last; false when three are pinned already.
     bool toggleShowcase(const QString &id);
+    // Drops the photo, the one still being prepared included: the avatar shows the sticker.
     void removePhoto();
 
     // A photo pick: beginPick() when the player picks, finishPick() with its token and the bytes
@@ -111,6 +112,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> sync(std::optional<QByteArray> photo, bool deletePhoto, core::ProfileLook look);
+    // The photo being prepared, if any, is told to stop and never lands: a newer choice replaced
+    // it.
+    void abandonPreparation();
     // Takes the latest pick's prepared photo (absent: the pick failed); it is prepared no more.
     void landPhoto(const std::optional<QByteArray> &prepared);
     void setSaveError(std::optional<QString> error);

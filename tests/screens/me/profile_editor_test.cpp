@@ -207,6 +207,37 @@ TEST_F(ProfileEditorTest, ANewerPickIsNotHeldUpByOlderPreparations)
     EXPECT_EQ(QImage::fromData(*model.pendingPhotoData()).size(), QSize(70, 70));
 }
 
+// "Use sticker", or a sticker picked, while a photo is still being prepared: the sticker is the
+// newer choice, so that photo never lands, even when it comes, and Save has nothing to wait for.
+class StickerWhilePreparing : public ProfileEditorTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(StickerWhilePreparing, ThePhotoNeverLands)
+{
+    HeldPreparation stuck(HeldPreparation::Stops::ignored);
+    model.setPhotoPreparation(stuck.preparation());
+    model.finishPick(model.beginPick(), png(QSize(60, 60), Qt::red));
+    ASSERT_EVENTUALLY(stuck.started() == 1);
+    if (GetParam())
+        model.removePhoto();
+    else
+        model.chooseSticker(QStringLiteral("grid"));
+    EXPECT_FALSE(model.isPreparingPhoto());
+    stuck.release();
+    ASSERT_EVENTUALLY(model.findChildren<QFutureWatcherBase *>().isEmpty());
+    EXPECT_EQ(stuck.stopped(), 1); // it was told to stop
+    EXPECT_FALSE(model.hasPhoto());
+    EXPECT_EQ(model.pendingPhotoData(), std::nullopt);
+    EXPECT_EQ(model.saveError(), std::nullopt);
+    save();
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_EQ(profile.localAvatarData(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileEditorTest, StickerWhilePreparing, testing::Bool(),
+    [](const auto &info) { return std::string(info.param ? "use_sticker" : "sticker_picked"); });
+
 TEST_F(ProfileEditorTest, PhotoFilesAreReadOnlyUpToTheirLimit)
 {
     QTemporaryFile file;

@@ -241,8 +241,9 @@ private:
 QString photoNameFilter()
 {
     QStringList patterns;
+    // Dialogs match names by case on Linux, and cameras name their files IMG_0001.JPG.
     for (const QString &suffix : avatarPhotoSuffixes())
-        patterns.append(QStringLiteral("*.") + suffix);
+        patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
     return QStringLiteral("Images (") + patterns.join(u' ') + u')';
 }
 

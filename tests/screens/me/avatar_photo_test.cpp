@@ -188,7 +188,7 @@ TEST(AvatarPhoto, OnlyPicturesThatHoldNothingElseAreTaken)
 }
 
 // The photo dialog offers only files a photo is made from: an image of every name it lists
-// becomes a photo; and it lists every format read here.
+// becomes a photo; and it lists every format read here, in lower and upper case.
 TEST(AvatarPhoto, TheDialogOffersWhatIsReadAndNothingElse)
 {
     QStringList filters;
@@ -213,7 +213,8 @@ TEST(AvatarPhoto, TheDialogOffersWhatIsReadAndNothingElse)
     while (patterns.hasNext())
         offered.append(patterns.next().captured(1));
     ASSERT_FALSE(offered.isEmpty()) << filters.first().toStdString();
-    for (const QString &suffix : std::as_const(offered)) {
+    for (const QString &name : std::as_const(offered)) {
+        const QString suffix = name.toLower();
         QByteArray image;
         if (suffix == u"gif")
             image = crafted::gif(64, 48, 64, 48); // Qt writes no GIF
@@ -234,6 +235,7 @@ TEST(AvatarPhoto, TheDialogOffersWhatIsReadAndNothingElse)
     for (const auto &[reader, suffix] : named) {
         if (readers.contains(reader)) {
             EXPECT_TRUE(offered.contains(QString::fromLatin1(suffix))) << suffix;
+            EXPECT_TRUE(offered.contains(QString::fromLatin1(suffix).toUpper())) << suffix;
         }
     }
 }

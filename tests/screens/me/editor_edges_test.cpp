@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <stdexcept>
+
 namespace {
 
 using namespace testing_me;
@@ -32,17 +34,21 @@ public:
         settleLayouts();
         return editor;
     }
+    // A missing part fails the test that asks for it, not the whole program.
     ui::PressButton *showcaseCell(const QString &id) const
     {
         for (ui::PressButton *cell : editor->showcaseCells())
             if (cell->objectName() == QStringLiteral("showcase.") + id)
                 return cell;
-        return nullptr;
+        throw std::runtime_error("no showcase cell " + id.toStdString());
     }
-    QScrollBar *scrollBar() const
+    QScrollArea *form() const
     {
-        return editor->findChild<QScrollArea *>()->verticalScrollBar();
+        if (auto *area = editor->findChild<QScrollArea *>())
+            return area;
+        throw std::runtime_error("the editor has no scrolling form");
     }
+    QScrollBar *scrollBar() const { return form()->verticalScrollBar(); }
     // Where widget stands in the window.
     QPoint onScreen(const QWidget *widget) const { return widget->mapTo(&scope, QPoint(0, 0)); }
 
@@ -71,7 +77,7 @@ TEST_P(EditorFormStays, WhileThePreviewGrows)
     for (const QSize size : { QSize(880, 620), QSize(1920, 1080) }) {
         show(size);
         QWidget *control = GetParam().control(*this);
-        editor->findChild<QScrollArea *>()->ensureWidgetVisible(control);
+        form()->ensureWidgetVisible(control);
         settleLayouts();
         const int previewHeight = editor->preview()->height();
         const QPoint before = onScreen(control);
@@ -105,7 +111,7 @@ TEST_F(EditorEdges, TheFormStaysWhileThePreviewShrinks)
         [](core::ProfileLook &look) { look.bio = QStringLiteral("Sudoku at breakfast"); });
     show(QSize(880, 620));
     QLineEdit *field = editor->bioField();
-    editor->findChild<QScrollArea *>()->ensureWidgetVisible(field);
+    form()->ensureWidgetVisible(field);
     settleLayouts();
     ASSERT_LT(scrollBar()->value(), scrollBar()->maximum()); // the form is not held by the end
     const QPoint before = onScreen(field);

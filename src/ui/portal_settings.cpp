@@ -70,6 +70,11 @@ QString PortalSettings::desktopService()
     return QStringLiteral("org.freedesktop.portal.Desktop");
 }
 
+QString PortalSettings::appearanceGroup()
+{
+    return QStringLiteral("org.freedesktop.appearance");
+}
+
 void PortalSettings::read(
     const QString &group, const QString &key, std::function<void(std::optional<QVariant>)> done)
 {

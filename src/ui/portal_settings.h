@@ -19,6 +19,8 @@ public:
     explicit PortalSettings(const QString &service, QObject *parent = nullptr);
 
     static QString desktopService();
+    // The group of the settings every portal shares (colour scheme, reduced motion).
+    static QString appearanceGroup();
 
     // Whether the portal's change signal reaches this object. When it does not, mayHaveChanged()
     // is sent each time the application becomes active instead.

@@ -9,7 +9,7 @@ namespace ui {
 
 namespace {
 
-const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
+const QString appearanceGroup = PortalSettings::appearanceGroup();
 const QString schemeKey = QStringLiteral("color-scheme");
 
 } // namespace

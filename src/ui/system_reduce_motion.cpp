@@ -4,7 +4,7 @@ namespace ui {
 
 namespace {
 
-const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
+const QString appearanceGroup = PortalSettings::appearanceGroup();
 const QString motionKey = QStringLiteral("reduced-motion");
 // The portals of GNOME and GTK pass on the desktop's own settings under their schema names.
 const QString gnomeGroup = QStringLiteral("org.gnome.desktop.interface");

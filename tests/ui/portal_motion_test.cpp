@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -36,6 +37,11 @@ struct Desktop
     bool reduce; // once the portal has answered
     std::vector<Step> changes; // made while the window runs, in order
 };
+
+void PrintTo(const Desktop &desktop, std::ostream *out)
+{
+    *out << desktop.name;
+}
 
 class PortalMotion : public testing::TestWithParam<Desktop>
 {

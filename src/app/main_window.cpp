@@ -8,6 +8,7 @@
 #include "ui/kit/tab_view.h"
 #include "ui/kit/window_chrome.h"
 #include "ui/system_color_scheme.h"
+#include "ui/system_reduce_motion.h"
 #include "ui/theme_host.h"
 
 #include <QApplication>
@@ -15,13 +16,25 @@
 
 namespace app {
 
-MainWindow::MainWindow(shell::TavoRoot *root, ui::TavoSettings &settings, QWidget *parent)
+namespace {
+
+QString portalName(const QString &portal)
+{
+    return portal.isEmpty() ? ui::PortalSettings::desktopService() : portal;
+}
+
+} // namespace
+
+MainWindow::MainWindow(
+    shell::TavoRoot *root, ui::TavoSettings &settings, QWidget *parent, const QString &portal)
     : QMainWindow(parent)
     , m_root(root)
-    , m_scheme(new ui::SystemColorScheme(this))
+    , m_scheme(new ui::SystemColorScheme(this, portalName(portal)))
+    , m_motion(new ui::SystemReduceMotion(this, portalName(portal)))
 {
     setWindowTitle(QStringLiteral("Tavo"));
     m_host = new ui::ThemeHost(settings, *m_scheme, this);
+    m_host->followReduceMotion(*m_motion);
     // The least room the game's content needs; the menu bar comes on top of it.
     m_host->setMinimumSize(minimumFrame);
     m_host->setContent(root);

@@ -8,6 +8,7 @@ class TavoRoot;
 } // namespace shell
 namespace ui {
 class SystemColorScheme;
+class SystemReduceMotion;
 class TavoSettings;
 class ThemeHost;
 } // namespace ui
@@ -23,8 +24,11 @@ class MainWindow : public QMainWindow
 public:
     static constexpr QSize minimumFrame { 880, 620 };
 
-    // root: the window's content (the window owns it). settings outlives the window.
-    MainWindow(shell::TavoRoot *root, ui::TavoSettings &settings, QWidget *parent = nullptr);
+    // root: the window's content (the window owns it). settings outlives the window. portal: the
+    // bus name of the desktop portal whose colour scheme and reduce motion the window follows
+    // (tests name a fake of their own); the desktop's when empty.
+    MainWindow(shell::TavoRoot *root, ui::TavoSettings &settings, QWidget *parent = nullptr,
+        const QString &portal = QString());
 
     shell::TavoRoot *root() const { return m_root; }
     // The game's root view; null when the library shows.
@@ -37,6 +41,7 @@ public:
 private:
     shell::TavoRoot *m_root;
     ui::SystemColorScheme *m_scheme;
+    ui::SystemReduceMotion *m_motion;
     ui::ThemeHost *m_host;
     AppMenus *m_menus;
 };

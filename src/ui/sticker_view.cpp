@@ -164,6 +164,18 @@ void StickerView::showEvent(QShowEvent *event)
         startFilm();
 }
 
+bool StickerView::event(QEvent *event)
+{
+    if (event->type() == ThemeScope::motionChangeEvent() && m_look.film) {
+        if (reduceMotionOf(this))
+            stopFilm();
+        else if (isVisible())
+            startFilm();
+        update(); // still at 35°, or turning from where the clock is now
+    }
+    return QWidget::event(event);
+}
+
 void StickerView::hideEvent(QHideEvent *event)
 {
     stopFilm();

@@ -40,7 +40,7 @@ enum class FilmMotion { tilt, clock, still };
 // A sticker as a die-cut badge in a square of size points: rim, gradient body, holographic film
 // (unlocked holo stickers only), sheen and symbol, with a drop shadow and its fixed tilt. The
 // film turns with the clock at up to 30 frames a second while the view is on screen, and stays
-// still at 35° when the scope asks for reduced motion.
+// still at 35° while the scope asks for reduced motion (it stops and starts as the scope changes).
 class StickerView : public QWidget
 {
     Q_OBJECT
@@ -65,6 +65,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

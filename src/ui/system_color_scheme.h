@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/portal_settings.h"
 #include "ui/theme.h"
 
 #include <QObject>
@@ -17,14 +18,13 @@ class SystemColorScheme : public QObject
 public:
     // Starts from the palette and asks the portal without waiting; follows later changes. service:
     // the bus name of the desktop portal (tests name a fake of their own).
-    explicit SystemColorScheme(QObject *parent = nullptr, const QString &service = portalService());
+    explicit SystemColorScheme(
+        QObject *parent = nullptr, const QString &service = PortalSettings::desktopService());
 
     ColorScheme scheme() const;
     // Whether the portal's change signal reaches this object. When the subscription fails, the
     // portal is read again each time the application becomes active instead.
-    bool isSubscribed() const { return m_subscribed; }
-
-    static QString portalService();
+    bool isSubscribed() const { return m_portal.isSubscribed(); }
 
     // The portal's value: 1 prefers dark, 2 prefers light, anything else states no preference.
     static std::optional<ColorScheme> fromPortalValue(uint value);
@@ -37,14 +37,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class PortalListener;
     void setPortalValue(std::optional<ColorScheme> scheme);
     void readPortal();
 
-    QString m_service;
-    std::optional<ColorScheme> m_portal;
+    PortalSettings m_portal;
+    std::optional<ColorScheme> m_preference; // the portal's, while it states one
     ColorScheme m_current;
-    bool m_subscribed = false;
 };
 
 } // namespace ui

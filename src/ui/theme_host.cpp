@@ -3,6 +3,7 @@
 #include "ui/kit/transitions.h"
 #include "ui/kit/window_chrome.h"
 #include "ui/system_color_scheme.h"
+#include "ui/system_reduce_motion.h"
 #include "ui/tavo_settings.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,12 @@ void ThemeHost::setTextSize(TextSize size)
 Theme ThemeHost::resolvedTheme() const
 {
     return m_settings.theme(m_scheme.scheme()).scaled(m_textSize);
+}
+
+void ThemeHost::followReduceMotion(SystemReduceMotion &motion)
+{
+    setReduceMotion(motion.reduceMotion());
+    connect(&motion, &SystemReduceMotion::reduceMotionChanged, this, &ThemeScope::setReduceMotion);
 }
 
 void ThemeHost::refresh(bool animated)

@@ -5,6 +5,7 @@
 namespace ui {
 
 class SystemColorScheme;
+class SystemReduceMotion;
 class TavoSettings;
 
 // The root of the window: resolves the theme from the settings, the desktop's colour scheme and
@@ -23,6 +24,10 @@ public:
 
     // The theme for the current settings, scheme and text size.
     Theme resolvedTheme() const;
+
+    // Reduce motion follows the desktop's wish from now on, for everything in the window (motion
+    // outlives the host).
+    void followReduceMotion(SystemReduceMotion &motion);
 
 protected:
     // Menus that open from this host's window (context menus of text fields, the menu bar's

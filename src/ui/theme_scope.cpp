@@ -1,6 +1,7 @@
 #include "ui/theme_scope.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -39,7 +40,18 @@ void ThemeScope::setContent(QWidget *content)
 
 void ThemeScope::setReduceMotion(bool on)
 {
+    if (on == m_reduceMotion)
+        return;
     m_reduceMotion = on;
+    // Guarded: a widget may close another as its motion stops.
+    const auto widgets = findChildren<QWidget *>();
+    QList<QPointer<QWidget>> guarded(widgets.begin(), widgets.end());
+    for (const QPointer<QWidget> &widget : std::as_const(guarded)) {
+        QEvent event(motionChangeEvent());
+        if (widget)
+            QCoreApplication::sendEvent(widget, &event);
+    }
+    Q_EMIT reduceMotionChanged(on);
 }
 
 void ThemeScope::announceTheme(QWidget *widget)
@@ -55,6 +67,12 @@ void ThemeScope::announceTheme(QWidget *widget)
 }
 
 QEvent::Type ThemeScope::themeChangeEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+QEvent::Type ThemeScope::motionChangeEvent()
 {
     static const auto type = QEvent::Type(QEvent::registerEventType());
     return type;
@@ -98,8 +116,11 @@ ThemeScope *windowScopeOf(QWidget *widget)
 
 bool reduceMotionOf(const QWidget *widget)
 {
-    const ThemeScope *scope = scopeOf(widget);
-    return scope && scope->reduceMotion();
+    for (const ThemeScope *scope = scopeOf(widget); scope;
+         scope = scope->parentWidget() ? scopeOf(scope->parentWidget()) : nullptr)
+        if (scope->reduceMotion())
+            return true;
+    return false;
 }
 
 QPalette qtPalette(const Theme &theme)

@@ -26,6 +26,8 @@ public:
     QWidget *content() const { return m_content; }
 
     // Whether animations below should be still (the film of holographic stickers, transitions).
+    // A change sends motionChangeEvent() to every widget below: what runs on its own (a film)
+    // starts or stops, and what only starts at a moment reads reduceMotionOf() then.
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool on);
 
@@ -33,9 +35,12 @@ public:
     static QEvent::Type themeChangeEvent();
     // Sends themeChangeEvent() to widget and everything below it, which measure and repaint.
     static void announceTheme(QWidget *widget);
+    // The event sent to each widget below a scope after its reduce motion changed.
+    static QEvent::Type motionChangeEvent();
 
 Q_SIGNALS:
     void themeChanged();
+    void reduceMotionChanged(bool on);
 
 private:
     Theme m_theme;
@@ -49,7 +54,8 @@ const Theme &themeOf(const QWidget *widget);
 // The scope that covers widget's window: the outermost scope around widget, else the first scope
 // inside its window (a window whose content is a theme host); null when there is none.
 ThemeScope *windowScopeOf(QWidget *widget);
-// Whether the nearest scope asks for still animations; false outside any scope.
+// Whether a scope around widget asks for still animations (a scope inside the window's keeps
+// the window's wish); false outside any scope.
 bool reduceMotionOf(const QWidget *widget);
 
 // The palette of standard widgets in a theme.

@@ -82,11 +82,11 @@ public:
                         game::SolveRecord) -> QCoro::Task<std::optional<online::ScoreResult>> {
                         co_return std::nullopt;
                     });
-                view.setReduceMotion(true);
             });
         context.makeSettings = makeSettings();
         window = std::make_unique<app::MainWindow>(
-            new shell::TavoRoot({ std::make_shared<shell::SudokuModule>(context) }), settings);
+            new shell::TavoRoot({ std::make_shared<shell::SudokuModule>(context) }), settings,
+            nullptr, portal);
         window->resize(900, 700);
         window->show();
         window->activateWindow();
@@ -202,6 +202,7 @@ public:
         return std::optional<engine::Puzzle>(puzzle);
     } };
     shell::SudokuRouter router;
+    QString portal; // the desktop portal the window follows; the desktop's when empty
     std::unique_ptr<game::SudokuStore> store;
     std::unique_ptr<app::MainWindow> window;
 };

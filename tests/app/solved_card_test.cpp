@@ -29,7 +29,6 @@ TEST_P(SolvedCardInWindow, ComesToRestOnItsTopWhenTheRankArrivesLate)
     window->resize(window->minimumSize());
     open(game::PuzzleKind::daily({ 2026, 1, 15 }));
     screens::play::PlayView *view = playView();
-    view->setReduceMotion(false);
     view->setWait(tavo_test::clockWait());
     view->setSubmit([afterMs](game::SavedGame,
                         game::SolveRecord) -> QCoro::Task<std::optional<online::ScoreResult>> {

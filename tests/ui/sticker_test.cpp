@@ -235,4 +235,22 @@ TEST(HoloFilm, RunsOnlyWhileShownAndNeverUnderReduceMotion)
     EXPECT_EQ(tilt.users(), 0);
 }
 
+TEST(HoloFilm, StopsAndStartsAsReduceMotionChangesOnScreen)
+{
+    ui::TiltSource tilt;
+    ui::ThemeScope scope;
+    auto *holo = new ui::StickerView(sticker("habit-holo"), 60, false, true, &scope, &tilt);
+    scope.show();
+    ASSERT_TRUE(holo->isAnimating());
+
+    scope.setReduceMotion(true);
+    EXPECT_FALSE(holo->isAnimating());
+    EXPECT_EQ(tilt.users(), 0);
+    EXPECT_EQ(holo->filmMotion(), ui::FilmMotion::still);
+
+    scope.setReduceMotion(false);
+    EXPECT_TRUE(holo->isAnimating());
+    EXPECT_EQ(tilt.users(), 1);
+}
+
 } // namespace

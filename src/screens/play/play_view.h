@@ -74,7 +74,6 @@ public:
     // Paces the reveal and the not-quite banner.
     void setWait(Wait wait) { m_wait = std::move(wait); }
     void setNow(std::function<QDateTime()> now);
-    void setReduceMotion(bool on) { m_reduceMotion = on; }
 
     // shell::PlayMenuTarget
     const game::GameSession *menuSession() const override { return &m_session; }
@@ -163,7 +162,6 @@ private:
     Submit m_submit;
     Wait m_wait = timerWait();
     std::function<QDateTime()> m_now;
-    bool m_reduceMotion = false;
 
     std::optional<game::FinishResult> m_result;
     std::optional<online::ScoreResult> m_rank;

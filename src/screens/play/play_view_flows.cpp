@@ -234,7 +234,7 @@ QCoro::Task<> PlayView::revealAfterDelay(game::FinishResult result)
 {
     QPointer self(this);
     const Wait wait = m_wait;
-    co_await wait(revealDelay(m_reduceMotion || ui::reduceMotionOf(this)));
+    co_await wait(revealDelay(ui::reduceMotionOf(this)));
     if (!self || m_result)
         co_return;
     m_result = result;

@@ -441,8 +441,7 @@ protected:
         m_loading = picture(panel);
         m_loadingTitle = tavo_test::placeIn(panel->titleBox(), panel);
         m_loadingView = tavo_test::placeIn(panel->boardView()->loadingView(), panel);
-        service.server().releaseHeld();
-        ASSERT_TRUE(settled(panel));
+        ASSERT_NO_FATAL_FAILURE(answerHeld(panel, yesterdayPath(), m_answered));
         clock.advanceBy(300);
         ASSERT_EQ(panel->boardView()->rows().size(), 2);
         m_newRows = picture(panel);
@@ -457,7 +456,10 @@ protected:
         m_oldList = tavo_test::placeIn(panel->boardView()->listCard(), panel);
     }
 
+    QString yesterdayPath() const { return boardPath(m_yesterday, QStringLiteral("easy")); }
+
     const Day m_yesterday { 2026, 3, 13 };
+    int m_answered = 0;
     QImage m_oldRows, m_loading, m_newRows;
     QRect m_oldTitle, m_loadingTitle, m_loadingView, m_oldList;
 };
@@ -486,9 +488,7 @@ TEST_P(DayStepFrames, NeverShowLoadingOverRowsNorTwoTitles)
     bool newTitleSeen = false;
     for (int frame = 0; frame < 40; ++frame) {
         if (frame == GetParam().answerAt) {
-            QSignalSpy loaded(panel, &social::LeaderboardPanel::loaded);
-            service.server().releaseHeld();
-            ASSERT_TRUE(socialtest::waitFor([&] { return loaded.count() > 0; }));
+            ASSERT_NO_FATAL_FAILURE(answerHeld(panel, yesterdayPath(), m_answered));
         }
         const QImage image = picture(panel);
         const bool rowsShown = drawsAt(image, rows);

@@ -249,7 +249,7 @@ protected:
     {
         QList<QPointer<QVariantAnimation>> running;
         const QList<const QWidget *> parts { panel->titleBox(), panel->nextButton(),
-            panel->difficultyPicker(), panel->boardView()->boardArea() };
+            panel->difficultyPicker(), panel->boardView() };
         for (const QWidget *part : parts)
             running += runningAnimations(part);
         return running;
@@ -267,8 +267,9 @@ protected:
     AnimationClock clock;
 };
 
-// A step of the day fades the title, "Back to today", the dimming of "Next day" and the
-// picker's marks from the old day to the new one; the new day's values are there at once.
+// A step of the day fades the title, "Back to today" and the dimming of "Next day" from the old
+// day to the new one; the picker shows the new day's marks at once, unfaded, and the new day's
+// values are there at once.
 TEST_F(LeaderboardMotion, SteppingTheDayFadesOverToTheNewDay)
 {
     social::LeaderboardPanel *panel = restingPanel();
@@ -278,7 +279,7 @@ TEST_F(LeaderboardMotion, SteppingTheDayFadesOverToTheNewDay)
     EXPECT_TRUE(panel->nextButton()->isEnabled());
     EXPECT_EQ(fifthOfASecond(panel->titleBox()), 1);
     EXPECT_EQ(fifthOfASecond(panel->nextButton()), 1);
-    EXPECT_EQ(fifthOfASecond(panel->difficultyPicker()), 1);
+    EXPECT_EQ(fifthOfASecond(panel->difficultyPicker()), 0);
     EXPECT_EQ(fifthOfASecond(panel->previousButton()), 0);
     const QList<QPointer<QVariantAnimation>> running = fades(panel);
     ASSERT_TRUE(settled(panel)); // the day's board came meanwhile, and eases in too
@@ -307,28 +308,28 @@ TEST_F(LeaderboardMotion, SteppingTheDayFadesOverToTheNewDay)
     ASSERT_TRUE(settled(panel));
 }
 
-// The board area eases to its new state whenever the usernames of its rows change, and only
-// then: a refresh that brings the same players keeps it still.
+// The board, its rank card with it, eases to its new state whenever the usernames of its rows
+// change, and only then: a refresh that brings the same players keeps it still.
 TEST_F(LeaderboardMotion, TheBoardAreaEasesWhenItsPlayersChange)
 {
     social::LeaderboardPanel *panel = restingPanel();
     const social::LeaderboardBoard *board = panel->boardView();
     refreshBoard(panel);
     EXPECT_EQ(board->state(), BoardState::rows);
-    EXPECT_EQ(fifthOfASecond(board->boardArea()), 0);
+    EXPECT_EQ(fifthOfASecond(board), 0);
 
     fillBoard(m_today, QStringLiteral("easy"), 4); // a fourth player joins
     refreshBoard(panel);
     ASSERT_EQ(board->rows().size(), 4);
-    EXPECT_EQ(fifthOfASecond(board->boardArea()), 1);
-    expectAllEnd(clock, board->boardArea());
+    EXPECT_EQ(fifthOfASecond(board), 1);
+    expectAllEnd(clock, board);
 
     // Another scope drops the rows for the loading view, then brings the friends' board.
     panel->setFriendsOnly(true);
     EXPECT_EQ(board->state(), BoardState::loading);
-    EXPECT_EQ(fifthOfASecond(board->boardArea()), 1);
+    EXPECT_EQ(fifthOfASecond(board), 1);
     ASSERT_TRUE(settled(panel));
-    expectAllEnd(clock, board->boardArea());
+    expectAllEnd(clock, board);
     EXPECT_EQ(board->state(), BoardState::empty);
     EXPECT_TRUE(board->emptyCard()->isVisible());
 }
@@ -529,7 +530,7 @@ TEST_F(LeaderboardMotion, ClosingThePanelMidwayLeavesNothingRunning)
     panel->previousButton()->click();
     clock.advanceBy(50);
     const QList<QPointer<QVariantAnimation>> running = fades(panel);
-    ASSERT_GE(running.size(), 4); // the title, "Next day", the marks, the board going
+    ASSERT_GE(running.size(), 3); // the title, "Next day", the board going
     scope.setContent(nullptr);
     clock.advanceBy(300);
     for (const QPointer<QVariantAnimation> &animation : running)

@@ -67,6 +67,10 @@ public:
         m_effect = new QGraphicsOpacityEffect(widget);
         m_effect->setOpacity(0);
         widget->setGraphicsEffect(m_effect);
+        // While the old picture shows, the widget keeps its old height at least, so nothing
+        // below it moves up into the picture and its parent never cuts it short.
+        m_minimumHeight = widget->minimumHeight();
+        widget->setMinimumHeight(std::max(m_minimumHeight, widget->height()));
     }
     ~Fade() override { delete m_old; }
 
@@ -98,6 +102,7 @@ public:
         setObjectName(QString());
         if (m_run)
             m_run->stop();
+        letGoOfHeight();
         delete m_old;
         if (m_effect && m_widget->graphicsEffect() == m_effect)
             m_widget->setGraphicsEffect(nullptr);
@@ -114,8 +119,17 @@ private:
         }
         if (m_old)
             m_old->setLevel(m_from * std::max(0.0, 1 - 2 * progress));
+        if (progress >= 0.5)
+            letGoOfHeight(); // the old picture has gone: the widget takes its new height
         if (m_effect)
             m_effect->setOpacity(std::max(0.0, 2 * progress - 1));
+    }
+
+    void letGoOfHeight()
+    {
+        if (m_heightHeld && m_widget->minimumHeight() != m_minimumHeight)
+            m_widget->setMinimumHeight(m_minimumHeight);
+        m_heightHeld = false;
     }
 
     QWidget *m_widget;
@@ -123,6 +137,8 @@ private:
     QPointer<OldLook> m_old;
     QPointer<QGraphicsOpacityEffect> m_effect;
     QPointer<QVariantAnimation> m_run;
+    int m_minimumHeight = 0; // the widget's own, given back once the old picture has gone
+    bool m_heightHeld = true;
     bool m_finished = false;
 };
 

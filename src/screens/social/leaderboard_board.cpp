@@ -119,6 +119,7 @@ LeaderboardBoard::LeaderboardBoard(
     layout->addWidget(m_rankCard);
     layout->addWidget(m_join);
     layout->addWidget(m_area);
+    layout->addStretch(1); // room held for a board fading out stays empty
     setContent({});
 }
 
@@ -222,10 +223,10 @@ QWidget *LeaderboardBoard::buildEmptyCard()
 void LeaderboardBoard::setContent(const BoardContent &content)
 {
     const std::optional<QStringList> usernames = entryUsernames(content.board);
-    // Another list of players eases in once the old state has faded out: the loading view never
-    // shows through the rows that go or come.
+    // Another list of players eases in, with its rank card, once the old board has faded out:
+    // the loading view never shows through the rank card or the rows that go or come.
     if (usernames != m_usernames && !ui::reduceMotionOf(this))
-        fadeThrough(m_area, ui::Ease::easeOut(0.2));
+        fadeThrough(this, ui::Ease::easeOut(0.2));
     m_usernames = usernames;
     m_content = content;
     m_state = boardState(content.loading, content.error.has_value(), content.board);

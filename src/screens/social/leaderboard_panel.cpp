@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace social {
 
 namespace {
@@ -56,6 +58,42 @@ ui::PressButton *stepButton(const QString &name, const char16_t *symbol)
     return button;
 }
 
+// The title over "Back to today", centred in a box as tall as both on every day: the day's
+// controls keep their places whether the button shows or not.
+class TitleBox : public QWidget
+{
+public:
+    TitleBox(QWidget *title, QWidget *button)
+        : m_title(title)
+        , m_button(button)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        auto *middle = new QVBoxLayout(this);
+        middle->setContentsMargins(0, 0, 0, 0);
+        middle->setSpacing(titleSpacing);
+        middle->addStretch(1);
+        middle->addWidget(title, 0, Qt::AlignHCenter);
+        middle->addWidget(button, 0, Qt::AlignHCenter);
+        middle->addStretch(1);
+    }
+
+    QSize sizeHint() const override { return withBothParts(QWidget::sizeHint()); }
+    QSize minimumSizeHint() const override { return withBothParts(QWidget::minimumSizeHint()); }
+
+private:
+    static constexpr int titleSpacing = 2;
+
+    QSize withBothParts(QSize size) const
+    {
+        const int both
+            = m_title->sizeHint().height() + titleSpacing + m_button->sizeHint().height();
+        return QSize(size.width(), std::max(size.height(), both));
+    }
+
+    QWidget *m_title;
+    QWidget *m_button;
+};
+
 } // namespace
 
 LeaderboardPanel::LeaderboardPanel(
@@ -83,6 +121,9 @@ LeaderboardPanel::LeaderboardPanel(online::Account &account, game::SudokuStore &
     m_boardView = new LeaderboardBoard(account, cache);
     m_sheet = new PlayerSheetPresenter(this, account, store, cache);
 
+    // The controls keep their heights whatever room the panel is given (a pass of its layout
+    // may come before its parents have measured the new board): what is over goes below the
+    // board.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
@@ -90,6 +131,7 @@ LeaderboardPanel::LeaderboardPanel(online::Account &account, game::SudokuStore &
     layout->addWidget(m_picker);
     layout->addWidget(m_scope);
     layout->addWidget(m_boardView);
+    layout->addStretch(1);
 
     connect(m_picker, &today::DifficultyPicker::selectedChanged, this,
         &LeaderboardPanel::setDifficulty);
@@ -118,6 +160,7 @@ LeaderboardPanel *LeaderboardPanel::forView(
 QWidget *LeaderboardPanel::buildStepper()
 {
     auto *stepper = new QWidget;
+    stepper->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(stepper);
     row->setContentsMargins(0, 0, 0, 0);
     m_previous = stepButton(QStringLiteral("Previous day"), u"chevron.left");
@@ -130,13 +173,7 @@ QWidget *LeaderboardPanel::buildStepper()
     backToToday->fitText(QSizeF(8, 4));
     backToToday->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_backToToday = backToToday;
-    m_titleBox = new QWidget;
-    m_titleBox->setAttribute(Qt::WA_TranslucentBackground);
-    auto *middle = new QVBoxLayout(m_titleBox);
-    middle->setContentsMargins(0, 0, 0, 0);
-    middle->setSpacing(2);
-    middle->addWidget(m_title, 0, Qt::AlignHCenter);
-    middle->addWidget(m_backToToday, 0, Qt::AlignHCenter);
+    m_titleBox = new TitleBox(m_title, m_backToToday);
     row->addWidget(m_previous, 0, Qt::AlignVCenter);
     row->addStretch(1);
     row->addWidget(m_titleBox);
@@ -190,13 +227,13 @@ void LeaderboardPanel::changeDay(const core::Day &day)
 {
     if (day != shownDay() && !ui::reduceMotionOf(this)) {
         // What the day changes eases out: the title and "Back to today" fade out and the new
-        // day's fade in (two titles never lie over each other), the dimming of "Next day" and
-        // the picker's marks fade from the old day's to the new one's.
+        // day's fade in (two titles never lie over each other), and the dimming of "Next day"
+        // fades from the old day's to the new one's. The picker shows the new day's marks at
+        // once: a fade of it would draw its labels twice, each beside the other day's mark.
         const ui::Curve curve = ui::Ease::easeOut(0.2);
         fadeThrough(m_titleBox, curve);
         if (m_next->isEnabled() != (day < m_store.currentDay()))
             ui::crossFade(m_next, curve);
-        ui::crossFade(m_picker, curve);
     }
     m_day = day;
     m_picker->update();

@@ -383,7 +383,7 @@ TEST_F(LeaderboardActions, TheDifficultyMarksAreTheShownDays)
     ASSERT_TRUE(settled(panel));
     today::DifficultyPicker *picker = panel->difficultyPicker();
     const auto segment = [picker](int index) {
-        EXPECT_EVENTUALLY(tavo_test::atRest(picker)); // the marks fade to another day's
+        EXPECT_EVENTUALLY(tavo_test::atRest(picker)); // the picker's own motion has ended
         QApplication::processEvents();
         const QImage image = picker->grab().toImage();
         const qreal ratio = image.devicePixelRatio();

@@ -10,6 +10,8 @@
 #include "core/json_store.h"
 #include "game/solve_record.h"
 
+#include <QSignalSpy>
+
 #include <memory>
 
 namespace socialtest {
@@ -82,6 +84,17 @@ protected:
     QString boardPath(const core::Day &day, const QString &difficulty) const
     {
         return QStringLiteral("leaderboards/") + day.text() + QLatin1Char('/') + difficulty;
+    }
+    // Once the service has been asked for the board at path more than answered times (a hold
+    // fault keeps its answer back), sends what it holds and waits for the panel to show it;
+    // answered counts the request.
+    void answerHeld(social::LeaderboardPanel *panel, const QString &path, int &answered)
+    {
+        ASSERT_TRUE(waitFor([&] { return requestsTo("GET", path) > answered; }));
+        answered = requestsTo("GET", path);
+        QSignalSpy loaded(panel, &social::LeaderboardPanel::loaded);
+        service.server().releaseHeld();
+        ASSERT_TRUE(waitFor([&] { return loaded.count() > 0; }));
     }
 
     core::Day m_today { 2026, 3, 14 };

@@ -249,7 +249,7 @@ protected:
     {
         QList<QPointer<QVariantAnimation>> running;
         const QList<const QWidget *> parts { panel->titleBox(), panel->nextButton(),
-            panel->difficultyPicker(), panel->boardView()->boardArea() };
+            panel->difficultyPicker(), panel->boardView() };
         for (const QWidget *part : parts)
             running += runningAnimations(part);
         return running;
@@ -267,8 +267,9 @@ protected:
     AnimationClock clock;
 };
 
-// A step of the day fades the title, "Back to today", the dimming of "Next day" and the
-// picker's marks from the old day to the new one; the new day's values are there at once.
+// A step of the day fades the title, "Back to today" and the dimming of "Next day" from the old
+// day to the new one; the picker shows the new day's marks at once, unfaded, and the new day's
+// values are there at once.
 TEST_F(LeaderboardMotion, SteppingTheDayFadesOverToTheNewDay)
 {
     social::LeaderboardPanel *panel = restingPanel();
@@ -278,7 +279,7 @@ TEST_F(LeaderboardMotion, SteppingTheDayFadesOverToTheNewDay)
     EXPECT_TRUE(panel->nextButton()->isEnabled());
     EXPECT_EQ(fifthOfASecond(panel->titleBox()), 1);
     EXPECT_EQ(fifthOfASecond(panel->nextButton()), 1);
-    EXPECT_EQ(fifthOfASecond(panel->difficultyPicker()), 1);
+    EXPECT_EQ(fifthOfASecond(panel->difficultyPicker()), 0);
     EXPECT_EQ(fifthOfASecond(panel->previousButton()), 0);
     const QList<QPointer<QVariantAnimation>> running = fades(panel);
     ASSERT_TRUE(settled(panel)); // the day's board came meanwhile, and eases in too
@@ -307,28 +308,28 @@ TEST_F(LeaderboardMotion, SteppingTheDayFadesOverToTheNewDay)
     ASSERT_TRUE(settled(panel));
 }
 
-// The board area eases to its new state whenever the usernames of its rows change, and only
-// then: a refresh that brings the same players keeps it still.
+// The board, its rank card with it, eases to its new state whenever the usernames of its rows
+// change, and only then: a refresh that brings the same players keeps it still.
 TEST_F(LeaderboardMotion, TheBoardAreaEasesWhenItsPlayersChange)
 {
     social::LeaderboardPanel *panel = restingPanel();
     const social::LeaderboardBoard *board = panel->boardView();
     refreshBoard(panel);
     EXPECT_EQ(board->state(), BoardState::rows);
-    EXPECT_EQ(fifthOfASecond(board->boardArea()), 0);
+    EXPECT_EQ(fifthOfASecond(board), 0);
 
     fillBoard(m_today, QStringLiteral("easy"), 4); // a fourth player joins
     refreshBoard(panel);
     ASSERT_EQ(board->rows().size(), 4);
-    EXPECT_EQ(fifthOfASecond(board->boardArea()), 1);
-    expectAllEnd(clock, board->boardArea());
+    EXPECT_EQ(fifthOfASecond(board), 1);
+    expectAllEnd(clock, board);
 
     // Another scope drops the rows for the loading view, then brings the friends' board.
     panel->setFriendsOnly(true);
     EXPECT_EQ(board->state(), BoardState::loading);
-    EXPECT_EQ(fifthOfASecond(board->boardArea()), 1);
+    EXPECT_EQ(fifthOfASecond(board), 1);
     ASSERT_TRUE(settled(panel));
-    expectAllEnd(clock, board->boardArea());
+    expectAllEnd(clock, board);
     EXPECT_EQ(board->state(), BoardState::empty);
     EXPECT_TRUE(board->emptyCard()->isVisible());
 }
@@ -441,8 +442,7 @@ protected:
         m_loading = picture(panel);
         m_loadingTitle = tavo_test::placeIn(panel->titleBox(), panel);
         m_loadingView = tavo_test::placeIn(panel->boardView()->loadingView(), panel);
-        service.server().releaseHeld();
-        ASSERT_TRUE(settled(panel));
+        ASSERT_NO_FATAL_FAILURE(answerHeld(panel, yesterdayPath(), m_answered));
         clock.advanceBy(300);
         ASSERT_EQ(panel->boardView()->rows().size(), 2);
         m_newRows = picture(panel);
@@ -457,7 +457,10 @@ protected:
         m_oldList = tavo_test::placeIn(panel->boardView()->listCard(), panel);
     }
 
+    QString yesterdayPath() const { return boardPath(m_yesterday, QStringLiteral("easy")); }
+
     const Day m_yesterday { 2026, 3, 13 };
+    int m_answered = 0;
     QImage m_oldRows, m_loading, m_newRows;
     QRect m_oldTitle, m_loadingTitle, m_loadingView, m_oldList;
 };
@@ -486,9 +489,7 @@ TEST_P(DayStepFrames, NeverShowLoadingOverRowsNorTwoTitles)
     bool newTitleSeen = false;
     for (int frame = 0; frame < 40; ++frame) {
         if (frame == GetParam().answerAt) {
-            QSignalSpy loaded(panel, &social::LeaderboardPanel::loaded);
-            service.server().releaseHeld();
-            ASSERT_TRUE(socialtest::waitFor([&] { return loaded.count() > 0; }));
+            ASSERT_NO_FATAL_FAILURE(answerHeld(panel, yesterdayPath(), m_answered));
         }
         const QImage image = picture(panel);
         const bool rowsShown = drawsAt(image, rows);
@@ -529,7 +530,7 @@ TEST_F(LeaderboardMotion, ClosingThePanelMidwayLeavesNothingRunning)
     panel->previousButton()->click();
     clock.advanceBy(50);
     const QList<QPointer<QVariantAnimation>> running = fades(panel);
-    ASSERT_GE(running.size(), 4); // the title, "Next day", the marks, the board going
+    ASSERT_GE(running.size(), 3); // the title, "Next day", the board going
     scope.setContent(nullptr);
     clock.advanceBy(300);
     for (const QPointer<QVariantAnimation> &animation : running)

@@ -1,0 +1,369 @@
+// A day step of the leaderboard in the Friends tab as the window shows it: every frame is grabbed
+// from the top-level on the test's animation clock, in each style (light and a dark tone), at the
+// window's smallest and at full HD, with the new day's board answering before the old one has
+// gone, while the loading line comes in, or once it stands. In every frame the controls keep their
+// places, sizes and pictures (the picker shows the new day's marks at once, never two sets of
+// labels), the title is one of the two titles, and the board below the controls is one look at
+// one opacity: the old day's rank card and rows, the loading line, or the new day's, never two
+// over each other.
+
+#include "leaderboard_fixture.h"
+#include "render_looks.h"
+#include "social_actions.h"
+
+#include "screens/social/leaderboard_board.h"
+#include "screens/social/social_view.h"
+#include "screens/today/difficulty_picker.h"
+
+#include "animation_clock.h"
+#include "render_probes.h"
+
+#include "ui/kit/spinner.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QScrollArea>
+#include <QSignalSpy>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <vector>
+
+// A rect in a failure message: "x,y wxh".
+[[maybe_unused]] static void PrintTo(const QRect &rect, std::ostream *out)
+{
+    *out << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height();
+}
+
+namespace {
+
+using core::Day;
+using social::BoardState;
+
+// When the new day's board answers, in frames of 16 ms after the press.
+struct Answer
+{
+    const char *name;
+    int frame;
+    bool loadingSeen; // whether the loading line shows meanwhile
+};
+
+const Answer answers[] = {
+    { "beforeTheOldBoardHasGone", 1, false },
+    { "whileTheLoadingLineComesIn", 6, true },
+    { "onceTheLoadingLineStands", 14, true },
+};
+
+// A look at a size: the window's content at its smallest (menu bar aside) or on a full HD screen.
+struct Sight
+{
+    const char *name;
+    core::BoardStyle style;
+    ui::Tone tone;
+    QSize size;
+};
+
+const Sight sights[] = {
+    { "clean_light_880", core::BoardStyle::clean, ui::Tone::light, { 880, 620 } },
+    { "clean_dark_1920", core::BoardStyle::clean, ui::Tone::dark, { 1920, 1050 } },
+    { "book_light_880", core::BoardStyle::book, ui::Tone::light, { 880, 620 } },
+    { "book_night_1920", core::BoardStyle::book, ui::Tone::night, { 1920, 1050 } },
+    { "pixel_dark_880", core::BoardStyle::pixel, ui::Tone::dark, { 880, 620 } },
+    { "pixel_night_1920", core::BoardStyle::pixel, ui::Tone::night, { 1920, 1050 } },
+};
+
+struct StepCase
+{
+    Sight sight;
+    Answer answer;
+
+    std::string name() const { return std::string(sight.name) + "_" + answer.name; }
+    friend void PrintTo(const StepCase &step, std::ostream *out) { *out << step.name(); }
+};
+
+// Every look and size, the answer at each time.
+std::vector<StepCase> stepCases()
+{
+    std::vector<StepCase> cases;
+    for (const Sight &sight : sights)
+        for (const Answer &answer : answers)
+            cases.push_back({ sight, answer });
+    return cases;
+}
+
+// How a frame's pixels in a rect depart from one look seen at one opacity over the ground.
+struct Fit
+{
+    double opacity = 0;
+    int stray = 0; // pixels that look at that opacity does not explain
+};
+
+// How far a pixel may lie from the look (summed over the three channels): text drawn through an
+// opacity, or from a picture of it, smooths its edges otherwise than on the page (without colour
+// fringes where it lies on a clear ground), by up to about a hundred.
+constexpr int strayDistance = 150;
+
+Fit fitOf(const QImage &frame, const QImage &ground, const QImage &look, const QRect &rect,
+    const QRect &skip)
+{
+    double across = 0;
+    double along = 0;
+    const QRect inside = rect & frame.rect();
+    const auto channels = [](QRgb pixel) {
+        return std::array<int, 3> { qRed(pixel), qGreen(pixel), qBlue(pixel) };
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        Fit fit;
+        fit.opacity = along > 0 ? std::clamp(across / along, 0.0, 1.0) : 0.0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const auto *seenLine = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+            const auto *groundLine = reinterpret_cast<const QRgb *>(ground.constScanLine(y));
+            const auto *lookLine = reinterpret_cast<const QRgb *>(look.constScanLine(y));
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (skip.contains(x, y))
+                    continue;
+                const auto seen = channels(seenLine[x]);
+                const auto bare = channels(groundLine[x]);
+                const auto drawn = channels(lookLine[x]);
+                double off = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const double d = drawn[c] - bare[c];
+                    const double s = seen[c] - bare[c];
+                    if (pass == 0) {
+                        across += s * d;
+                        along += d * d;
+                    } else {
+                        off += std::abs(s - fit.opacity * d);
+                    }
+                }
+                fit.stray += pass == 1 && off > strayDistance;
+            }
+        }
+        if (pass == 1)
+            return fit;
+    }
+    return {};
+}
+
+// The pixels of rect where two pictures differ.
+int differing(const QImage &one, const QImage &other, const QRect &rect)
+{
+    int count = 0;
+    const QRect inside = rect & one.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto *oneLine = reinterpret_cast<const QRgb *>(one.constScanLine(y));
+        const auto *otherLine = reinterpret_cast<const QRgb *>(other.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb a = oneLine[x];
+            const QRgb b = otherLine[x];
+            count += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                    + std::abs(qBlue(a) - qBlue(b))
+                > 30;
+        }
+    }
+    return count;
+}
+
+class DayStepInWindow : public socialtest::LeaderboardFixture,
+                        public testing::WithParamInterface<StepCase>
+{
+protected:
+    // The Friends tab in the case's look and size, on today's board of three with ann second
+    // (yesterday's has two, ann first); today's easy daily is solved, yesterday's is not, so the
+    // picker's marks differ between the days.
+    void SetUp() override
+    {
+        signInAnn();
+        boardStore({ dailySolve(engine::Difficulty::easy) });
+        fillBoard(m_today, QStringLiteral("easy"), 3, { { 2, QStringLiteral("ann") } });
+        fillBoard(m_yesterday, QStringLiteral("easy"), 2, { { 1, QStringLiteral("ann") } });
+        const Sight &sight = GetParam().sight;
+        scope.setTheme(ui::Theme(sight.style, sight.tone, core::Tint::tangerine));
+        m_view = new social::SocialView(account, *m_store, cache);
+        m_view->setPanelFactory([this](social::SocialView::Section, social::SocialView &host) {
+            return social::LeaderboardPanel::forView(host, account, *m_store);
+        });
+        scope.setContent(m_view);
+        scope.resize(sight.size);
+        scope.show();
+        testing_me::settleLayouts();
+        m_panel = qobject_cast<social::LeaderboardPanel *>(m_view->panel());
+        ASSERT_NE(m_panel, nullptr);
+        ASSERT_TRUE(settled(m_panel));
+        clock.advanceBy(300);
+    }
+
+    // What the window shows of the tab's column, from the section picker down; the rects below
+    // are in its coordinates.
+    QImage frame() { return scope.grab(m_shown).toImage().convertToFormat(QImage::Format_RGB32); }
+    QRect in(const QWidget *widget) const
+    {
+        return tavo_test::placeIn(widget, &scope).translated(-m_shown.topLeft());
+    }
+
+    // Where each control lies in the window.
+    std::map<std::string, QRect> controls() const
+    {
+        return {
+            { "section picker", in(m_view->sectionPicker()) },
+            { "previous day", in(m_panel->previousButton()) },
+            { "next day", in(m_panel->nextButton()) },
+            { "difficulty picker", in(m_panel->difficultyPicker()) },
+            { "scope picker", in(m_panel->scopePicker()) },
+        };
+    }
+
+    void answerYesterday()
+    {
+        answerHeld(m_panel, boardPath(m_yesterday, QStringLiteral("easy")), m_answered);
+    }
+    void holdYesterday()
+    {
+        service.inject(
+            fake::Fault::hold().on("GET", boardPath(m_yesterday, QStringLiteral("easy"))));
+    }
+
+    // The looks at rest: today's rank and rows, yesterday loading, yesterday's rank and rows, and
+    // the bare page under the title and the board; ends back on today.
+    void restingLooks()
+    {
+        const QRect column = tavo_test::placeIn(m_view->signedInPart(), &scope);
+        const QRect viewport = tavo_test::placeIn(m_view->scrollArea()->viewport(), &scope);
+        m_shown
+            = QRect(QPoint(column.left(), column.top()), QPoint(column.right(), viewport.bottom()));
+        m_rest = controls();
+        m_board = in(m_panel->boardView());
+        m_title = in(m_panel->titleBox());
+        ASSERT_TRUE(m_panel->boardView()->rankCard()->isVisible());
+        m_old = frame();
+        auto *bareBoard = new QGraphicsOpacityEffect;
+        bareBoard->setOpacity(0);
+        m_panel->boardView()->setGraphicsEffect(bareBoard);
+        auto *bareTitle = new QGraphicsOpacityEffect;
+        bareTitle->setOpacity(0);
+        m_panel->titleBox()->setGraphicsEffect(bareTitle);
+        m_ground = frame();
+        m_panel->boardView()->setGraphicsEffect(nullptr);
+        m_panel->titleBox()->setGraphicsEffect(nullptr);
+
+        holdYesterday();
+        socialtest::press(m_panel->previousButton());
+        clock.advanceBy(300);
+        ASSERT_EQ(m_panel->boardView()->state(), BoardState::loading);
+        EXPECT_EQ(controls(), m_rest) << "yesterday loading";
+        m_loading = frame();
+        m_spinner = in(m_panel->boardView()->loadingView()->findChild<ui::Spinner *>());
+        ASSERT_NO_FATAL_FAILURE(answerYesterday());
+        clock.advanceBy(300);
+        ASSERT_EQ(m_panel->boardView()->rows().size(), 2);
+        EXPECT_EQ(controls(), m_rest) << "yesterday's board";
+        m_new = frame();
+        m_title |= in(m_panel->titleBox());
+
+        socialtest::press(m_panel->nextButton());
+        ASSERT_TRUE(settled(m_panel));
+        clock.advanceBy(300);
+        ASSERT_EQ(m_panel->title(), QStringLiteral("Today"));
+        ASSERT_EQ(controls(), m_rest);
+        m_board |= in(m_panel->boardView());
+        m_board.setBottom(m_shown.height() - 1);
+    }
+
+    // The look of rect in picture that best explains it: of those that explain it (no more than
+    // a few stray pixels), the one seen most strongly; else the one with the fewest strays.
+    struct Best
+    {
+        std::string look;
+        Fit fit;
+    };
+    static constexpr int fewStrays = 12;
+    Best best(const QImage &picture, const QRect &rect, const QRect &skip,
+        const std::vector<std::pair<std::string, const QImage *>> &looks) const
+    {
+        Best found { "", { 0, std::numeric_limits<int>::max() } };
+        for (const auto &[name, look] : looks) {
+            const Fit fit = fitOf(picture, m_ground, *look, rect, skip);
+            const bool explains = fit.stray <= fewStrays;
+            const bool explained = found.fit.stray <= fewStrays;
+            if (explains ? !explained || fit.opacity > found.fit.opacity
+                         : !explained && fit.stray < found.fit.stray)
+                found = { name, fit };
+        }
+        return found;
+    }
+
+    const Day m_yesterday { 2026, 3, 13 };
+    social::SocialView *m_view = nullptr;
+    social::LeaderboardPanel *m_panel = nullptr;
+    int m_answered = 0;
+    std::map<std::string, QRect> m_rest;
+    QRect m_shown; // in the window
+    QRect m_board, m_title, m_spinner;
+    QImage m_old, m_loading, m_new, m_ground;
+    tavo_test::AnimationClock clock;
+};
+
+TEST_P(DayStepInWindow, OnlyTheTitleAndTheBoardChangeAndNeverShowTwoLooks)
+{
+    ASSERT_NO_FATAL_FAILURE(restingLooks());
+    const Answer answer = GetParam().answer;
+    const QRect picker = m_rest.at("difficulty picker");
+    // The board's looks; the loading line's spinner turns on a clock of its own and is left out.
+    const std::vector<std::pair<std::string, const QImage *>> boards { { "today's board", &m_old },
+        { "loading", &m_loading }, { "yesterday's board", &m_new } };
+    const std::vector<std::pair<std::string, const QImage *>> titles { { "today's title", &m_old },
+        { "yesterday's title", &m_new } };
+
+    // The frames are kept and looked at once the step is over: the answer, held meanwhile,
+    // comes long before the service client would give up on it.
+    struct Frame
+    {
+        QImage picture;
+        std::map<std::string, QRect> controls;
+    };
+    std::vector<Frame> frames;
+    holdYesterday();
+    socialtest::press(m_panel->previousButton());
+    for (int index = 0; index < 30; ++index) {
+        if (index == answer.frame) {
+            ASSERT_NO_FATAL_FAILURE(answerYesterday());
+        }
+        frames.push_back({ frame(), controls() });
+        clock.advanceBy(16);
+    }
+    bool loadingSeen = false;
+    bool oldSeen = false;
+    for (std::size_t index = 0; index < frames.size(); ++index) {
+        const QImage &picture = frames[index].picture;
+        const std::string at = "frame " + std::to_string(index);
+        EXPECT_EQ(frames[index].controls, m_rest) << at;
+        EXPECT_LE(differing(picture, m_new, picker), 2) << at << ": the picker";
+        for (const char *still : { "section picker", "previous day", "scope picker" })
+            EXPECT_LE(differing(picture, m_new, m_rest.at(still)), 2) << at << ": " << still;
+        const Best board = best(picture, m_board, m_spinner, boards);
+        EXPECT_LE(board.fit.stray, fewStrays)
+            << at << ": the board is no one look; nearest " << board.look << " at "
+            << board.fit.opacity << " with " << board.fit.stray << " stray pixels";
+        const Best title = best(picture, m_title, {}, titles);
+        EXPECT_LE(title.fit.stray, fewStrays)
+            << at << ": the title is no one look; nearest " << title.look << " with "
+            << title.fit.stray << " stray pixels";
+        loadingSeen = loadingSeen || (board.look == "loading" && board.fit.opacity > 0.2);
+        oldSeen = oldSeen || (board.look == "today's board" && board.fit.opacity > 0.2);
+    }
+    EXPECT_TRUE(oldSeen);
+    EXPECT_EQ(loadingSeen, answer.loadingSeen);
+    // At rest on yesterday's board.
+    const QImage rest = frame();
+    const Best board = best(rest, m_board, m_spinner, boards);
+    EXPECT_EQ(board.look, "yesterday's board");
+    EXPECT_GT(board.fit.opacity, 0.97);
+    EXPECT_LE(differing(rest, m_new, m_board | m_title), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, DayStepInWindow, testing::ValuesIn(stepCases()),
+    [](const testing::TestParamInfo<StepCase> &info) { return info.param.name(); });
+
+} // namespace

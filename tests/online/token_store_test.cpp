@@ -3,7 +3,7 @@
 #include "qt_printers.h"
 
 #include <QDBusArgument>
-#include <QDBusInterface>
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -31,14 +31,16 @@ QString uniqueService()
 int itemCount(const QString &service)
 {
     qDBusRegisterMetaType<QMap<QString, QString>>();
-    QDBusInterface secrets(QStringLiteral("org.freedesktop.secrets"),
-        QStringLiteral("/org/freedesktop/secrets"),
-        QStringLiteral("org.freedesktop.Secret.Service"));
     const QMap<QString, QString> attributes { { QStringLiteral("service"), service },
         { QStringLiteral("account"), QStringLiteral("token") },
         { QStringLiteral("xdg:schema"), QStringLiteral("app.tavo.SessionToken") } };
-    const QDBusMessage reply
-        = secrets.call(QStringLiteral("SearchItems"), QVariant::fromValue(attributes));
+    // A bare call: an interface object leaves QtDBus state behind that the leak check reports
+    // at the end of the run once later tests have run event loops.
+    QDBusMessage search = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
+        QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    search << QVariant::fromValue(attributes);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(search);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
         ADD_FAILURE() << "Secret Service search failed: " << reply.errorMessage().toStdString();
         return -1;
@@ -155,11 +157,7 @@ TEST(KeychainTokenStore, WritesReachTheSecretServiceInOrderEvenAfterTheStoreIsGo
         store.write(QStringLiteral("first"));
         store.write(QStringLiteral("last"));
     }
-    // Asked again until it holds (each lookup waits for the Secret Service's answer); no event
-    // loop runs meanwhile.
-    const QDeadlineTimer deadline(tavo_test::waitTimeoutMs);
-    while (storedToken(service) != QStringLiteral("last") && !deadline.hasExpired()) { }
-    EXPECT_EQ(storedToken(service), QStringLiteral("last")) << "the last write never arrived";
+    EXPECT_EVENTUALLY(storedToken(service) == QStringLiteral("last"));
     EXPECT_EQ(itemCount(service), 1);
     ASSERT_TRUE(clearItem(service));
 }

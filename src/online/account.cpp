@@ -6,10 +6,12 @@
 #include "core/preferences.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
-#include <QtConcurrentRun>
 
 #include <QCoroFuture>
+
+#include <chrono>
 
 namespace online {
 
@@ -30,6 +32,9 @@ APIError sessionEnded()
         QStringLiteral("The sign-in did not last. Sign in again.") };
 }
 
+// The longest the end of the program waits for the token's last write.
+constexpr std::chrono::milliseconds quitWait { 300 };
+
 } // namespace
 
 Account::Account(std::shared_ptr<TokenStore> tokens, std::optional<QUrl> base,
@@ -43,7 +48,7 @@ Account::Account(std::shared_ptr<TokenStore> tokens, std::optional<QUrl> base,
           [tokens = m_tokens] { return tokens->read(); }, limits)
 {
     // No request at start-up: a token and a readable cache are enough to be signed in. A store
-    // that reads at once has restored the session before this returns.
+    // that holds its token has restored the session before this returns.
     if (m_preferences->contains(profileKey))
         restoreSession();
 }
@@ -52,9 +57,17 @@ Account::~Account() = default;
 
 Account &Account::shared()
 {
-    static Account *const account = new Account(
-        std::make_shared<KeychainTokenStore>(KeychainTokenStore::applicationService()),
-        std::nullopt, core::openPreferences());
+    static Account *const account = [] {
+        const auto tokens
+            = std::make_shared<KeychainTokenStore>(KeychainTokenStore::applicationService());
+        auto *made = new Account(tokens, std::nullopt, core::openPreferences());
+        // A sign-out just before the end still reaches the keyring if it answers; a keyring
+        // waiting on a prompt does not hold the end for long.
+        if (auto *application = QCoreApplication::instance())
+            QObject::connect(application, &QCoreApplication::aboutToQuit, made,
+                [tokens] { tokens->finishWrites(QDeadlineTimer(quitWait)); });
+        return made;
+    }();
     return *account;
 }
 
@@ -127,13 +140,9 @@ void Account::signOutLocally()
 
 QCoro::Task<std::optional<QString>> Account::readToken() const
 {
-    if (m_tokens->readsAtOnce())
-        co_return m_tokens->read();
-    // The Secret Service may take long to answer, or to find that it is missing or locked. The
-    // future is a named local: a temporary inside the co_await would be destroyed twice by GCC 12.
-    const std::shared_ptr<TokenStore> tokens = m_tokens;
-    QFuture<std::optional<QString>> reading
-        = QtConcurrent::run([tokens] { return tokens->read(); });
+    // The future is a named local: a temporary inside the co_await would be destroyed twice by
+    // GCC 12.
+    QFuture<std::optional<QString>> reading = m_tokens->fetch();
     co_return co_await reading;
 }
 

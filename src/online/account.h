@@ -31,7 +31,7 @@ namespace online {
 
 // The player's session with the online service: the signed-in profile (also cached in the
 // preferences under "tavo.account.profile", so a restart is signed in as soon as the token is
-// found, without a request; the token is read off the main thread), the usernames the
+// found, without a request; the token is never waited for on the main thread), the usernames the
 // player has blocked, the number of incoming friend requests, and every service operation.
 //
 // Operations a player starts throw the client's errors (APIError, TransportError,
@@ -53,7 +53,8 @@ public:
     ~Account() override;
 
     // The application's account: the keychain session store, the application's preferences and
-    // launch settings. Created on first use; lives as long as the process.
+    // launch settings. Created on first use; lives as long as the process. When the application's
+    // loop ends, waits a moment for the token's last write to reach the keyring.
     static Account &shared();
 
     static inline const QString profileKey = QStringLiteral("tavo.account.profile");
@@ -156,7 +157,7 @@ private:
         Generation m_generation;
     };
 
-    // The stored token, read on a worker thread.
+    // The stored token, once the store has it (perhaps never).
     QCoro::Task<std::optional<QString>> readToken() const;
     // At start: the cached profile once the token is found, unless the session changed meanwhile.
     QCoro::Task<> restoreSession();

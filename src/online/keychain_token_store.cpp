@@ -1,10 +1,15 @@
 #include "online/token_store.h"
 
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+#include <QPromise>
 #include <QStringDecoder>
+#include <QWaitCondition>
 
 #include <libsecret/secret.h>
 
 #include <memory>
+#include <thread>
 
 namespace online {
 
@@ -48,36 +53,9 @@ std::optional<QString> strictUtf8(const char *bytes, gsize length)
     return text;
 }
 
-} // namespace
-
-KeychainTokenStore::KeychainTokenStore(QString service)
-    : m_service(std::move(service))
-{ }
-
-QString KeychainTokenStore::applicationService()
+// What the Secret Service holds for service, asked synchronously.
+std::optional<QString> lookUp(const QByteArray &service)
 {
-    return QStringLiteral("app.tavo.Tavo.session");
-}
-
-std::optional<QString> KeychainTokenStore::read() const
-{
-    quint64 writes = 0;
-    {
-        const QMutexLocker locker(&m_lock);
-        if (m_kept)
-            return m_kept;
-        writes = m_writes;
-    }
-    std::optional<QString> found = lookUp();
-    const QMutexLocker locker(&m_lock);
-    if (writes == m_writes && !m_kept)
-        m_kept = found;
-    return found;
-}
-
-std::optional<QString> KeychainTokenStore::lookUp() const
-{
-    const QByteArray service = m_service.toUtf8();
     GError *error = nullptr;
     const ValuePtr value(secret_password_lookup_binary_sync(&tokenSchema(), nullptr, &error,
         "service", service.constData(), "account", "token", nullptr));
@@ -90,29 +68,158 @@ std::optional<QString> KeychainTokenStore::lookUp() const
     return strictUtf8(bytes, length);
 }
 
-void KeychainTokenStore::write(const std::optional<QString> &token)
+// Makes the Secret Service hold token for service, or nothing when it is absent.
+void storeItem(const QByteArray &service, const std::optional<QString> &token)
 {
-    {
-        // A token that cannot be written is not kept either.
-        const QMutexLocker locker(&m_lock);
-        ++m_writes;
-        m_kept = token && token->isValidUtf16() ? token : std::nullopt;
-    }
-    const QByteArray service = m_service.toUtf8();
     GError *error = nullptr;
     // Delete first, so there is never more than one item and a failed store leaves none.
     secret_password_clear_sync(&tokenSchema(), nullptr, &error, "service", service.constData(),
         "account", "token", nullptr);
     g_clear_error(&error);
-    if (!token || !token->isValidUtf16())
+    if (!token)
         return;
     const QByteArray bytes = token->toUtf8();
     const ValuePtr value(secret_value_new(bytes.constData(), bytes.size(), "text/plain"));
-    const QByteArray label = QStringLiteral("Tavo session (%1)").arg(m_service).toUtf8();
+    const QByteArray label
+        = QStringLiteral("Tavo session (%1)").arg(QString::fromUtf8(service)).toUtf8();
     // A token no Secret Service takes stays only in memory.
     secret_password_store_binary_sync(&tokenSchema(), SECRET_COLLECTION_DEFAULT, label.constData(),
         value.get(), nullptr, &error, "service", service.constData(), "account", "token", nullptr);
     g_clear_error(&error);
+}
+
+using Token = std::optional<QString>;
+
+void answer(QPromise<Token> &promise, const Token &token)
+{
+    promise.addResult(token);
+    promise.finish();
+}
+
+} // namespace
+
+// What the store and its thread share; the thread holds it as long as it runs, so the store may
+// go first.
+struct KeychainTokenStore::Shared
+{
+    explicit Shared(QByteArray name)
+        : service(std::move(name))
+    { }
+
+    // Carries out writes and lookups until the store is gone and no write is left.
+    void serve();
+
+    const QByteArray service;
+    QMutex lock;
+    QWaitCondition changed;
+    // What the store knows of the token; absent while nothing was written or found.
+    std::optional<Token> known;
+    // The last write the thread has not taken yet. Earlier ones need not reach the Secret
+    // Service: each write replaces whatever was there.
+    std::optional<Token> unwritten;
+    bool writing = false;
+    // The lookup asked for and not answered yet; a write answers it with what it wrote.
+    std::shared_ptr<QPromise<Token>> lookup;
+    bool closed = false;
+};
+
+void KeychainTokenStore::Shared::serve()
+{
+    QMutexLocker locker(&lock);
+    for (;;) {
+        if (unwritten) {
+            const Token token = *std::exchange(unwritten, std::nullopt);
+            writing = true;
+            locker.unlock();
+            storeItem(service, token);
+            locker.relock();
+            writing = false;
+            changed.wakeAll();
+        } else if (lookup) {
+            const std::shared_ptr<QPromise<Token>> asked = lookup;
+            locker.unlock();
+            const Token found = lookUp(service);
+            locker.relock();
+            // Else a write answered it meanwhile, and knows better.
+            if (lookup == asked) {
+                lookup.reset();
+                if (found)
+                    known = found;
+                answer(*asked, found);
+            }
+        } else if (closed) {
+            return;
+        } else {
+            changed.wait(&lock);
+        }
+    }
+}
+
+KeychainTokenStore::KeychainTokenStore(QString service)
+    : m_service(std::move(service))
+    , m_shared(std::make_shared<Shared>(m_service.toUtf8()))
+{
+    // Detached: a call the Secret Service never answers must not hold whoever ends the store.
+    std::thread([shared = m_shared] { shared->serve(); }).detach();
+}
+
+KeychainTokenStore::~KeychainTokenStore()
+{
+    const QMutexLocker locker(&m_shared->lock);
+    m_shared->closed = true;
+    if (m_shared->lookup) {
+        answer(*m_shared->lookup, std::nullopt);
+        m_shared->lookup.reset();
+    }
+    m_shared->changed.wakeAll();
+}
+
+QString KeychainTokenStore::applicationService()
+{
+    return QStringLiteral("app.tavo.Tavo.session");
+}
+
+std::optional<QString> KeychainTokenStore::read() const
+{
+    const QMutexLocker locker(&m_shared->lock);
+    return m_shared->known.value_or(std::nullopt);
+}
+
+QFuture<std::optional<QString>> KeychainTokenStore::fetch() const
+{
+    const QMutexLocker locker(&m_shared->lock);
+    if (m_shared->known)
+        return QtFuture::makeReadyFuture(*m_shared->known);
+    if (!m_shared->lookup) {
+        m_shared->lookup = std::make_shared<QPromise<Token>>();
+        m_shared->lookup->start();
+        m_shared->changed.wakeAll();
+    }
+    return m_shared->lookup->future();
+}
+
+void KeychainTokenStore::write(const std::optional<QString> &token)
+{
+    // A token that cannot be written is not kept either.
+    const Token kept = token && token->isValidUtf16() ? token : std::nullopt;
+    const QMutexLocker locker(&m_shared->lock);
+    m_shared->known = kept;
+    m_shared->unwritten = kept;
+    if (m_shared->lookup) {
+        answer(*m_shared->lookup, kept);
+        m_shared->lookup.reset();
+    }
+    m_shared->changed.wakeAll();
+}
+
+bool KeychainTokenStore::finishWrites(QDeadlineTimer deadline) const
+{
+    QMutexLocker locker(&m_shared->lock);
+    while (m_shared->unwritten || m_shared->writing) {
+        if (!m_shared->changed.wait(&m_shared->lock, deadline))
+            return !m_shared->unwritten && !m_shared->writing;
+    }
+    return true;
 }
 
 } // namespace online

@@ -4,6 +4,11 @@
 
 namespace online {
 
+QFuture<std::optional<QString>> TokenStore::fetch() const
+{
+    return QtFuture::makeReadyFuture(read());
+}
+
 MemoryTokenStore::MemoryTokenStore(std::optional<QString> token)
     : m_token(std::move(token))
 { }

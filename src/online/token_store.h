@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QFuture>
 #include <QMutex>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class QDeadlineTimer;
 
 namespace online {
 
@@ -13,11 +17,14 @@ class TokenStore
 {
 public:
     virtual ~TokenStore() = default;
+    // The token as far as the store knows it now, at once, from any thread; a store that must
+    // ask another process first gives absence until fetch() has its answer.
     virtual std::optional<QString> read() const = 0;
+    // The token once the store has it: at once from a store that holds it, else when whatever
+    // keeps it answers (perhaps never). Finishes with what a write meanwhile gave.
+    virtual QFuture<std::optional<QString>> fetch() const;
+    // Takes effect for read() and fetch() at once, from any thread.
     virtual void write(const std::optional<QString> &token) = 0;
-    // Whether read() answers at once; a store that may wait on another process says no, and is
-    // then read off the main thread where that matters (read() must be safe from any thread).
-    virtual bool readsAtOnce() const { return false; }
 };
 
 // A token held for the life of the object; safe to use from any thread.
@@ -28,7 +35,6 @@ public:
 
     std::optional<QString> read() const override;
     void write(const std::optional<QString> &token) override;
-    bool readsAtOnce() const override { return true; }
 
 private:
     mutable QMutex m_lock;
@@ -36,14 +42,21 @@ private:
 };
 
 // The token in the Secret Service: one item with the attributes service = `service` and
-// account = "token", holding the token's UTF-8 bytes. Calls are synchronous. The first token
-// found, or the last one written, is kept in memory, so later reads answer at once; a lookup that
-// finds nothing is asked again next time. When no Secret Service takes the token, it lives only
-// in that memory for the life of this object, and is never written anywhere else.
+// account = "token", holding the token's UTF-8 bytes. The store answers from memory: what was
+// last written, else what a lookup found. The Secret Service is asked on a thread of the store's
+// own, one call at a time, writes in the order they were made and ahead of lookups, so no call
+// that waits on it (a locked keyring's prompt no one answers) holds the caller. A lookup that
+// finds nothing is asked again at the next fetch. When no Secret Service takes the token, it lives
+// only in memory for the life of this object, and is never written anywhere else.
+//
+// Destroying the store does not wait for the Secret Service: the writes it was given still go
+// through while the process lasts, a fetch still waiting finishes with absence, and a call that
+// never returns only keeps the store's thread.
 class KeychainTokenStore final : public TokenStore
 {
 public:
     explicit KeychainTokenStore(QString service);
+    ~KeychainTokenStore() override;
 
     // The service name of the application's one session store.
     static QString applicationService();
@@ -51,17 +64,18 @@ public:
     const QString &service() const { return m_service; }
 
     std::optional<QString> read() const override;
+    QFuture<std::optional<QString>> fetch() const override;
     void write(const std::optional<QString> &token) override;
 
+    // Waits until every write made so far has reached the Secret Service, or until deadline.
+    // False when it ran out first. For the end of the process, so a sign-out is not lost.
+    bool finishWrites(QDeadlineTimer deadline) const;
+
 private:
-    // What the Secret Service holds, asked synchronously.
-    std::optional<QString> lookUp() const;
+    struct Shared;
 
     QString m_service;
-    mutable QMutex m_lock;
-    mutable std::optional<QString> m_kept;
-    // Counts writes, so a lookup that a write overtook does not keep what it found.
-    quint64 m_writes = 0;
+    std::shared_ptr<Shared> m_shared;
 };
 
 } // namespace online

@@ -2,11 +2,13 @@
 #include "app/first_launch.h"
 
 #include "render_probes.h"
+#include "silent_secret_service.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -85,6 +87,7 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
         // The X and font libraries keep caches for the life of the process.
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        env.insert(extraEnvironment);
         return env;
     }
 
@@ -266,6 +269,7 @@ protected:
     }
 
     QTemporaryDir home;
+    QProcessEnvironment extraEnvironment;
     QString display;
     QProcess server;
     QProcess primary;
@@ -325,6 +329,70 @@ TEST_F(XvfbRun, TerminationKeepsTheWindowFrame)
     // The link socket went with the normal quit too.
     EXPECT_FALSE(QFile::exists(runtime() + QStringLiteral("/tavo-links")));
 }
+
+struct QuitSignalCase
+{
+    const char *name;
+    int signal;
+};
+
+void PrintTo(const QuitSignalCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class XvfbQuitWhileTheKeyringWaits : public XvfbRun,
+                                     public testing::WithParamInterface<QuitSignalCase>
+{
+};
+
+// A keyring that never answers (locked, its unlock prompt unanswered) holds the start-up's
+// lookup of the token of a player signed in last time; a logout or Ctrl+C still ends the program
+// through its normal quit, and the call is left waiting.
+TEST_P(XvfbQuitWhileTheKeyringWaits, TheSignalEndsTheProgram)
+{
+    const tavo_test::SilentSecretService keyring;
+    ASSERT_TRUE(keyring.isRegistered());
+    extraEnvironment.insert(QStringLiteral("SECRET_SERVICE_BUS_NAME"), keyring.name());
+    QDir(home.path()).mkpath(QStringLiteral("config/Tavo"));
+    const QString preferences = home.filePath(QStringLiteral("config/Tavo/preferences.json"));
+    QFile planted(preferences);
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    const QJsonObject profile { { QStringLiteral("username"), QStringLiteral("ann") },
+        { QStringLiteral("tint"), QStringLiteral("ocean") },
+        { QStringLiteral("showcase"), QJsonArray() },
+        { QStringLiteral("avatar"),
+            QJsonObject { { QStringLiteral("color"), QStringLiteral("ocean") },
+                { QStringLiteral("sticker"), QStringLiteral("owl") } } } };
+    planted.write(QJsonDocument(
+        QJsonObject { { QStringLiteral("tavo.account.profile"),
+            QString::fromUtf8(QJsonDocument(profile).toJson(QJsonDocument::Compact)) } })
+                      .toJson());
+    planted.close();
+
+    launch(primary, QStringLiteral("tavo://streak"));
+    ASSERT_TRUE(waitForTab(3, QStringLiteral("window-keyring-waits")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyring.calls() >= 1; }, 15000))
+        << "the program never asked the keyring";
+
+    ASSERT_EQ(::kill(pid_t(primary.processId()), GetParam().signal), 0);
+    ASSERT_TRUE(primary.waitForFinished(30000)) << "the signal did not end the program";
+    EXPECT_EQ(primary.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(primary.exitCode(), 0);
+    EXPECT_EQ(keyring.calls(), 1) << "the program outlasted its keyring call (which then gave up)";
+    QFile file(preferences);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QJsonDocument::fromJson(file.readAll())
+                     .object()
+                     .value(QStringLiteral("tavo.window.frame"))
+                     .toString()
+                     .isEmpty())
+        << "the normal quit did not keep the window frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, XvfbQuitWhileTheKeyringWaits,
+    testing::Values(QuitSignalCase { "term", SIGTERM }, QuitSignalCase { "interrupt", SIGINT }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(XvfbRun, FriendsLinkShowsTheInvitationToSignIn)
 {

@@ -6,9 +6,8 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSemaphore>
+#include <QPromise>
 #include <QTest>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -111,19 +110,21 @@ class HeldTokenStore final : public TokenStore
 public:
     explicit HeldTokenStore(std::optional<QString> token)
         : m_token(std::move(token))
-    { }
-    std::optional<QString> read() const override
     {
-        m_answer.acquire();
-        m_answer.release();
-        return m_token;
+        m_answer.start();
     }
+    std::optional<QString> read() const override { return std::nullopt; }
+    QFuture<std::optional<QString>> fetch() const override { return m_answer.future(); }
     void write(const std::optional<QString> &) override { }
-    void answer() { m_answer.release(); }
+    void answer()
+    {
+        m_answer.addResult(m_token);
+        m_answer.finish();
+    }
 
 private:
     std::optional<QString> m_token;
-    mutable QSemaphore m_answer;
+    mutable QPromise<std::optional<QString>> m_answer;
 };
 
 TEST_F(SessionTest, StartUpDoesNotWaitForASlowTokenStoreAndActsOnItsAnswer)
@@ -138,7 +139,6 @@ TEST_F(SessionTest, StartUpDoesNotWaitForASlowTokenStoreAndActsOnItsAnswer)
         EXPECT_FALSE(account->isSignedIn());
 
         held->answer();
-        QThreadPool::globalInstance()->waitForDone();
         ASSERT_EVENTUALLY(*profileSignals == (found ? 1 : 0));
         QCoreApplication::processEvents();
         EXPECT_EQ(account->isSignedIn(), found);

@@ -9,6 +9,7 @@
 #include "ui/kit/symbol_view.h"
 #include "ui/kit/themed_label.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonObject>
@@ -333,7 +334,9 @@ TEST_F(SignInViewTest, TheTokenLivesInTheSecretServiceAndInNoFile)
     ASSERT_TRUE(keyed.isSignedIn());
 
     // A second store on the same service finds it: it is not only in this process's memory.
-    const std::optional<QString> token = online::KeychainTokenStore(serviceName).read();
+    ASSERT_TRUE(keychain->finishWrites(QDeadlineTimer::Forever));
+    const online::KeychainTokenStore second(serviceName);
+    const std::optional<QString> token = second.fetch().result();
     ASSERT_TRUE(token.has_value()) << "no Secret Service kept the token";
     EXPECT_TRUE(service.isValidToken(*token));
     for (const QString &folder : { QDir::homePath(), dir.path(),

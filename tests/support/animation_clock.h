@@ -75,6 +75,10 @@ protected:
     {
         m_startedAt = m_time;
         QAnimationDriver::start();
+        // Qt measures the first frame from the last tick of the clock before this one (the wall
+        // clock of an earlier test's animations, say): take that tick now, so the wall time up to
+        // here goes to the animations that ran on it and none into the first frame of the next.
+        advanceAnimation();
     }
 
 private:

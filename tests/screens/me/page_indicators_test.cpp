@@ -4,7 +4,7 @@
 // lets it all fit.
 
 #include "render_looks.h"
-#include "render_probes.h"
+#include "indicator_probe.h"
 #include "stickers_fixture.h"
 
 #include "core/preferences.h"
@@ -94,12 +94,7 @@ TEST_P(PageIndicators, ShowsExactlyWhileThePageOverflows)
 
     // The smallest window cuts every one of the three pages off.
     ASSERT_EVENTUALLY(bar->maximum() > 0 && indicator->isVisibleTo(page));
-    const QImage image = tavo_test::grabSettled(scope);
-    const QRect thumb
-        = indicator->thumbRect().toRect().translated(indicator->mapTo(&scope, QPoint(0, 0)));
-    ASSERT_FALSE(thumb.isEmpty());
-    EXPECT_TRUE(tavo_test::shows(
-        image, thumb.adjusted(1, 2, -1, -2), scope.theme().palette.inkFaint, "the thumb", 0.8, 12));
+    EXPECT_TRUE(tavo_test::showsThumb(scope, indicator));
     EXPECT_LT(indicator->thumbRect().height(), indicator->height());
     // It lies along the page's right edge.
     const QWidget *view = area->viewport();

@@ -1,13 +1,14 @@
-// The blocked accounts sheet and another player's sheet show a themed scroll indicator while
-// their content is taller than the sheet: a long list says more lies below, and its thumb scrolls
-// it when dragged; a short list shows none.
+// The blocked accounts sheet, another player's sheet and the sign-in sheet show a themed scroll
+// indicator while their content is taller than the sheet: a long list says more lies below, and
+// its thumb scrolls it when dragged; a short list shows none.
 
 #include "account_sheets_fixture.h"
 #include "render_looks.h"
 
-#include "render_probes.h"
+#include "indicator_probe.h"
 
 #include "screens/social/player_sheet.h"
+#include "screens/social/sign_in_view.h"
 #include "ui/kit/scroll_indicator.h"
 #include "ui/kit/sheet.h"
 
@@ -62,16 +63,29 @@ TEST_P(BlockedListIndicator, ShowsOnlyWhenTheListIsLongerThanTheSheet)
     if (!isLong)
         return;
     // Drawn in the look's faint ink at the right edge of the list.
-    const QImage image = tavo_test::grabSettled(scope);
-    const QRect thumb
-        = indicator->thumbRect().toRect().translated(indicator->mapTo(&scope, QPoint(0, 0)));
-    EXPECT_TRUE(tavo_test::shows(
-        image, thumb.adjusted(1, 2, -1, -2), scope.theme().palette.inkFaint, "the thumb", 0.8, 12));
+    EXPECT_TRUE(tavo_test::showsThumb(scope, indicator));
     EXPECT_LT(indicator->thumbRect().height(), indicator->height() / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, BlockedListIndicator, testing::Values(2, 30),
     [](const auto &info) { return std::to_string(info.param) + "_names"; });
+
+// The sign-in form overflows the smallest window's sheet and says so; in a tall window it fits
+// and shows none.
+TEST_F(ScrollIndicatorTest, TheSignInFormShowsItWhileItScrolls)
+{
+    ui::Sheet *sheet = present(new social::SignInView(account, store.profile(), store, cache),
+        social::SignInView::sheetOptions());
+    auto *indicator = sheet->findChild<ui::ScrollIndicator *>();
+    ASSERT_TRUE(indicator);
+    ASSERT_TRUE(waitFor([&] { return barOf(indicator)->maximum() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return indicator->isVisibleTo(sheet); }));
+    EXPECT_TRUE(tavo_test::showsThumb(scope, indicator));
+
+    scope.resize(1920, 4000);
+    EXPECT_TRUE(waitFor([&] { return barOf(indicator)->maximum() == 0; }));
+    EXPECT_TRUE(waitFor([&] { return !indicator->isVisibleTo(sheet); }));
+}
 
 TEST_F(ScrollIndicatorTest, DraggingTheThumbScrollsTheList)
 {

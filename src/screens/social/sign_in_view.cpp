@@ -110,7 +110,7 @@ SignInView::SignInView(online::Account &account, core::ProfileStore &profile,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(m_bar);
-    outer->addWidget(today::themedScrollPage(column), 1);
+    outer->addWidget(today::themedScrollPage(column, true), 1);
 
     connect(m_bar, &SheetBar::buttonClicked, this, &SignInView::dismiss);
     connect(m_mode, &ui::SegmentedControl::currentIndexChanged, this,

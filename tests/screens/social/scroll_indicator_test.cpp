@@ -70,12 +70,13 @@ TEST_P(BlockedListIndicator, ShowsOnlyWhenTheListIsLongerThanTheSheet)
 INSTANTIATE_TEST_SUITE_P(Lists, BlockedListIndicator, testing::Values(2, 30),
     [](const auto &info) { return std::to_string(info.param) + "_names"; });
 
-// The sign-in form overflows the smallest window's sheet and says so; in a tall window it fits
-// and shows none.
+// The sign-in form says so while it is taller than its sheet (here a window shorter than the
+// form); in a tall window it fits and shows none.
 TEST_F(ScrollIndicatorTest, TheSignInFormShowsItWhileItScrolls)
 {
     ui::Sheet *sheet = present(new social::SignInView(account, store.profile(), store, cache),
         social::SignInView::sheetOptions());
+    scope.resize(880, 420);
     auto *indicator = sheet->findChild<ui::ScrollIndicator *>();
     ASSERT_TRUE(indicator);
     ASSERT_TRUE(waitFor([&] { return barOf(indicator)->maximum() > 0; }));

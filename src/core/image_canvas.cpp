@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace core::ImageCanvas {
 
@@ -52,9 +53,7 @@ public:
 private:
     static constexpr int tableSize = 4096;
     // The decoder stops at a code that would decode to more pixels than its stack holds, two for
-    // each entry of the table: the most one code can give, and what a code is counted as when its
-    // run is not known, as it follows a code naming an entry not yet in the table (no encoder
-    // writes one).
+    // each entry of the table: the most one code can give.
     static constexpr qint64 longestRun = 2 * tableSize;
 
     void restart()
@@ -64,6 +63,9 @@ private:
         m_widthLimit = 2 * m_clear;
     }
 
+    // A code past the table names no entry yet, though it will once the table reaches it, and
+    // the decoder keeps it as the prefix of the entry the next code adds: that entry's run is
+    // known only when the named one is added, so it is counted as the longest.
     qint64 runOf(int code) const
     {
         if (code < m_clear + 2)
@@ -87,11 +89,12 @@ private:
             m_previous = code;
             return true;
         }
-        // A code not yet in the table is the entry it is about to add.
+        // The entry this code adds: the previous code's run and one pixel more. A code not yet
+        // in the table, or past it, decodes as that entry.
         const qint64 added = std::min(longestRun, 1 + runOf(m_previous));
         m_pixels += code < m_next ? runOf(code) : added;
         if (m_next < tableSize) {
-            m_runs[size_t(m_next)] = int(m_previous < m_next ? added : longestRun);
+            m_runs[size_t(m_next)] = int(added);
             if (++m_next >= m_widthLimit && m_widthLimit < tableSize) {
                 m_widthLimit *= 2;
                 ++m_width;
@@ -114,39 +117,85 @@ private:
     std::array<int, tableSize> m_runs {};
 };
 
-// The pixels the picture data at at decodes to: its minimum code size, then sub-blocks each
-// led by its length up to an empty one. None for a code size the decoder refuses.
-qint64 gifPixels(QByteArrayView bytes, qsizetype at)
+// A frame's picture data as counted: the pixels it decodes to and where it ends.
+struct GifData
 {
-    if (at >= bytes.size() || quint8(bytes[at]) > 12)
-        return 0;
+    qint64 pixels = 0;
+    // The end of what was read: after the byte that completes the end code, or after the empty
+    // sub-block that closes the data, or the end of the bytes.
+    qsizetype end = 0;
+    // Where the sub-block holding the end code starts (its length), when the data ends there.
+    std::optional<qsizetype> endBlock;
+    bool closed = false; // whether the data ended before the bytes did
+};
+
+// The pixels the picture data at at decodes to: its minimum code size, then sub-blocks each led
+// by its length up to an empty one. None for a code size the decoder refuses, and then only that
+// byte is read.
+GifData gifData(QByteArrayView bytes, qsizetype at)
+{
+    if (at >= bytes.size())
+        return GifData { 0, bytes.size(), {}, false };
+    if (quint8(bytes[at]) > 12)
+        return GifData { 0, at + 1, {}, false };
     GifRuns runs(quint8(bytes[at]));
-    for (++at; at < bytes.size() && bytes[at] != 0;) {
+    for (++at; at < bytes.size();) {
         const qsizetype length = quint8(bytes[at]);
-        for (const char byte : bytes.sliced(at + 1, std::min(length, bytes.size() - at - 1))) {
-            if (!runs.read(quint8(byte)))
-                return runs.pixels();
+        if (length == 0)
+            return GifData { runs.pixels(), at + 1, {}, true };
+        const qsizetype end = std::min(at + 1 + length, bytes.size());
+        for (qsizetype i = at + 1; i < end; ++i) {
+            if (!runs.read(quint8(bytes[i])))
+                return GifData { runs.pixels(), i + 1, at, true };
         }
-        at += 1 + length;
+        at = end;
     }
-    return runs.pixels();
+    return GifData { runs.pixels(), bytes.size(), {}, false };
 }
 
-// The first frame of a GIF: its descriptor, whether the graphic control before it asks for the
-// frame to be restored (disposal 3), and the pixels its data decodes to.
+// An extension's blocks as the decoder reads them, from its label on; where it ends, or absent
+// when the bytes end first. A graphic control (0xF9) and an application extension (0xFF) open
+// with a block of a fixed kind that is passed over whatever its length, 0 included, before the
+// sub-blocks; any other extension is sub-blocks alone. Sub-blocks run up to an empty one.
+std::optional<qsizetype> extensionEnd(QByteArrayView bytes, qsizetype label)
+{
+    qsizetype at = label + 1;
+    const quint8 kind = quint8(bytes[label]);
+    if (kind == 0xF9 || kind == 0xFF) {
+        if (at >= bytes.size())
+            return std::nullopt;
+        at += 1 + quint8(bytes[at]);
+    }
+    while (at < bytes.size() && bytes[at] != 0)
+        at += 1 + quint8(bytes[at]);
+    if (at >= bytes.size())
+        return std::nullopt;
+    return at + 1;
+}
+
+// The first frame of a GIF: its descriptor, the graphic control before it, the pixels its data
+// decodes to, and where its parts lie in the bytes.
 struct GifFrame
 {
     int left = 0;
     int top = 0;
     QSize size;
-    bool restores = false;
-    qint64 pixels = 0;
+    // The fields of the last graphic control before the frame (flags, delay, transparent
+    // colour), those its first block lacks as 0; empty without one.
+    QByteArray control;
+    qsizetype header = 0; // the length of the header and the colour table after it
+    qsizetype start = 0; // the frame descriptor's introducer
+    GifData data;
 };
 
-std::optional<GifFrame> firstGifFrame(QByteArrayView bytes, qsizetype at)
+std::optional<GifFrame> firstGifFrame(QByteArrayView bytes)
 {
-    bool restores = false;
-    while (at < bytes.size()) {
+    if (bytes.size() < 13)
+        return std::nullopt;
+    const quint8 screenFlags = quint8(bytes[10]);
+    const qsizetype header = 13 + ((screenFlags & 0x80) ? 3 * (2 << (screenFlags & 0x07)) : 0);
+    QByteArray control;
+    for (qsizetype at = header; at < bytes.size();) {
         const quint8 introducer = quint8(bytes[at]);
         if (introducer == 0x2C) {
             if (at + 9 >= bytes.size())
@@ -156,19 +205,42 @@ std::optional<GifFrame> firstGifFrame(QByteArrayView bytes, qsizetype at)
             return GifFrame { int(littleEndian(bytes, at + 1, 2)),
                 int(littleEndian(bytes, at + 3, 2)),
                 QSize(int(littleEndian(bytes, at + 5, 2)), int(littleEndian(bytes, at + 7, 2))),
-                restores, gifPixels(bytes, at + 10 + colours) };
+                control, header, at, gifData(bytes, at + 10 + colours) };
         }
-        if (introducer != 0x21 || at + 2 >= bytes.size())
+        if (introducer != 0x21 || at + 1 >= bytes.size())
             return std::nullopt; // the trailer, or something the decoder stops at
-        if (quint8(bytes[at + 1]) == 0xF9 && at + 3 < bytes.size())
-            restores = ((quint8(bytes[at + 3]) >> 2) & 0x07) == 3;
-        // The extension's sub-blocks, each led by its length, up to an empty one.
-        at += 2;
-        while (at < bytes.size() && bytes[at] != 0)
-            at += 1 + quint8(bytes[at]);
-        ++at;
+        const std::optional<qsizetype> end = extensionEnd(bytes, at + 1);
+        if (!end)
+            return std::nullopt;
+        if (quint8(bytes[at + 1]) == 0xF9) {
+            const QByteArrayView fields
+                = bytes.sliced(at + 3, std::min<qsizetype>(quint8(bytes[at + 2]), 4));
+            control = fields.toByteArray() + QByteArray(4 - fields.size(), '\0');
+        }
+        at = *end;
     }
     return std::nullopt;
+}
+
+// The header and colour table as they are, the frame's graphic control written plainly (the
+// decoder heeds the last one before the frame alone), and the frame up to where its data was
+// counted to end, the sub-block holding the end code cut after it, then the trailer. Data that
+// runs to the end of the bytes is copied as it is, to end there as it would.
+QByteArray firstFrameOnly(QByteArrayView bytes, const GifFrame &frame)
+{
+    QByteArray out = bytes.first(frame.header).toByteArray();
+    if (!frame.control.isEmpty())
+        out += "\x21\xF9\x04" + frame.control + '\0';
+    const GifData &data = frame.data;
+    if (!data.endBlock) {
+        out.append(bytes.sliced(frame.start, data.end - frame.start));
+        return data.closed ? out + ';' : out;
+    }
+    const qsizetype block = *data.endBlock;
+    out.append(bytes.sliced(frame.start, block - frame.start));
+    out.append(char(data.end - block - 1));
+    out.append(bytes.sliced(block + 1, data.end - block - 1));
+    return out + '\0' + ';';
 }
 
 // One RIFF chunk: its four-letter type and its payload, cut to the bytes there are.
@@ -234,20 +306,26 @@ void readFrame(QByteArrayView bytes, qsizetype at, qsizetype end, Webp &webp)
 std::optional<Gif> gif(const QByteArray &bytes)
 {
     const QByteArrayView view(bytes);
-    if (view.size() < 13)
+    const std::optional<GifFrame> frame = firstGifFrame(view);
+    if (!frame)
         return std::nullopt;
     const int screenWidth = int(littleEndian(view, 6, 2));
     const int screenHeight = int(littleEndian(view, 8, 2));
-    const quint8 flags = quint8(view[10]);
-    const qsizetype colours = (flags & 0x80) ? 3 * (2 << (flags & 0x07)) : 0;
-    const std::optional<GifFrame> frame = firstGifFrame(view, 13 + colours);
-    if (!frame)
-        return std::nullopt;
     // A screen side of zero is taken from the frame's extent. (The decoder also disbelieves a
     // screen ten times wider than 16384 pixels, which 16 bits cannot declare.)
     const QSize canvas(screenWidth > 0 ? screenWidth : frame->left + frame->size.width(),
         screenHeight > 0 ? screenHeight : frame->top + frame->size.height());
-    return Gif { canvas, frame->size, frame->restores, frame->pixels };
+    const bool restores
+        = !frame->control.isEmpty() && ((quint8(frame->control[0]) >> 2) & 0x07) == 3;
+    return Gif { canvas, frame->size, restores, frame->data.pixels };
+}
+
+std::optional<QByteArray> gifFirstFrame(const QByteArray &bytes)
+{
+    const std::optional<GifFrame> frame = firstGifFrame(bytes);
+    if (!frame)
+        return std::nullopt;
+    return firstFrameOnly(bytes, *frame);
 }
 
 std::optional<Webp> webp(const QByteArray &bytes)

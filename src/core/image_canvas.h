@@ -26,8 +26,16 @@ struct Gif
     qint64 pixels = 0;
 };
 
-// Absent when the bytes hold no frame descriptor before they end.
+// Absent when the bytes hold no frame descriptor before they end. Extensions are read as the
+// decoder reads them, so that the frame counted is the one it decodes.
 std::optional<Gif> gif(const QByteArray &bytes);
+
+// The GIF cut down to the first frame gif() reads, to give its decoder: the header and colour
+// table, the frame's graphic control, the frame up to where its data was counted to end, and a
+// trailer. The decoder reads nothing else of the file, so however it would read what was left
+// out, it decodes no more than gif() counted, and the first frame it makes is the same. gif()
+// reads the same of it as of the whole file. Absent as gif() is.
+std::optional<QByteArray> gifFirstFrame(const QByteArray &bytes);
 
 struct Webp
 {

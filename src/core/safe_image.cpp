@@ -286,11 +286,11 @@ std::optional<Canvas> canvasOf(const QByteArray &bytes, Format format)
         const std::optional<ImageCanvas::Gif> gif = ImageCanvas::gif(bytes);
         if (!gif)
             return std::nullopt;
-        // The screen at 4 bytes a pixel, and the copy of the part a restored frame covers.
+        // The screen at 4 bytes a pixel, the copy of the part a restored frame covers, and the
+        // bytes themselves, a copy of the file's first frame (see decoderInput()).
         const qint64 restored = gif->restoresFrame ? area(gif->frame.boundedTo(gif->canvas)) : 0;
-        return Canvas {
-            gif->canvas, 4 * (area(gif->canvas) + restored), gif->pixels <= maxGifPixels
-        };
+        return Canvas { gif->canvas, 4 * (area(gif->canvas) + restored) + bytes.size(),
+            gif->pixels <= maxGifPixels };
     }
     const std::optional<ImageCanvas::Webp> webp = ImageCanvas::webp(bytes);
     if (!webp)
@@ -423,6 +423,15 @@ QImage scaledDown(QImage image, QSize target)
     return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The bytes the decoder is given: for a GIF its first frame alone, as counted, so that nothing
+// the count passed over reaches the decoder; else the bytes as they are.
+QByteArray decoderInput(const QByteArray &bytes, Formats formats)
+{
+    if (formatOf(bytes) != Format::gif || !formats.testFlag(Format::gif))
+        return bytes;
+    return ImageCanvas::gifFirstFrame(bytes).value_or(bytes);
+}
+
 void limitAllocations()
 {
     // The limit is Qt's, shared by every reader: set once, and no file raises it.
@@ -462,14 +471,15 @@ std::optional<QSize> pixelSize(const QByteArray &bytes, Formats formats)
 
 std::optional<qint64> decodingCost(const QByteArray &bytes, int maxPixelSize, Formats formats)
 {
+    const QByteArray input = decoderInput(bytes, formats);
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(input);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const std::optional<Format> format = useDecoder(reader, bytes, formats);
+    const std::optional<Format> format = useDecoder(reader, input, formats);
     if (!format)
         return std::nullopt;
-    const std::optional<Plan> planned = plan(bytes, *format, reader, std::max(1, maxPixelSize));
+    const std::optional<Plan> planned = plan(input, *format, reader, std::max(1, maxPixelSize));
     return planned ? std::optional(planned->cost) : std::nullopt;
 }
 
@@ -477,16 +487,17 @@ std::optional<QImage> image(const QByteArray &bytes, int maxPixelSize, int sourc
     std::stop_token stop, Formats formats)
 {
     limitAllocations();
+    const QByteArray input = decoderInput(bytes, formats);
     QImage decoded;
     Plan planned;
     QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone;
     {
-        StoppableBytes device(bytes, stop);
+        StoppableBytes device(input, stop);
         QImageReader reader(&device);
-        const std::optional<Format> format = useDecoder(reader, bytes, formats);
+        const std::optional<Format> format = useDecoder(reader, input, formats);
         if (!format)
             return std::nullopt;
-        const std::optional<Plan> found = plan(bytes, *format, reader, maxPixelSize);
+        const std::optional<Plan> found = plan(input, *format, reader, maxPixelSize);
         if (!found || found->declared.width() > sourceLimit
             || found->declared.height() > sourceLimit || found->cost > decodingBudget)
             return std::nullopt;

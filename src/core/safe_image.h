@@ -11,7 +11,7 @@
 // Decoding of image bytes from outside the program (a picked photo, a downloaded avatar) to a
 // bitmap of bounded size. The declared size, for a JPEG the layout of its scans and for a GIF the
 // pixels its first frame's data holds, are checked before anything is decoded, so both the memory
-// and the time of a decode are known beforehand.
+// and the time of a decode are known beforehand; a GIF's decoder is given that frame alone.
 namespace core::SafeImage {
 
 // The formats decoded, each recognised by its opening bytes alone, never by a name or a type

@@ -7,6 +7,7 @@
 #include "crafted_jpeg.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -408,6 +409,38 @@ INSTANTIATE_TEST_SUITE_P(Headers, SafeImageCanvas,
                     crafted::longRuns(8000 * 8000), 8000, 8000, 8000, 8000, 0, 0, true);
             },
             {} },
+        // A frame behind an extension whose first block is empty, which the decoder passes
+        // over to read the next byte as a sub-block's length: a decoy frame of one pixel there
+        // is no frame to it. The frame it decodes is the one counted, whatever their screen.
+        CanvasCase { "GifBehindADecoyInAGraphicControl",
+            [] {
+                return crafted::gifBehindADecoy(
+                    0xF9, crafted::longRuns(SafeImage::maxGifPixels + 1), 16, 16, 16, 16);
+            },
+            {} },
+        CanvasCase { "GifBehindADecoyInAnApplicationExtension",
+            [] {
+                return crafted::gifBehindADecoy(
+                    0xFF, crafted::longRuns(SafeImage::maxGifPixels + 1), 16, 16, 16, 16);
+            },
+            {} },
+        CanvasCase { "GifWithoutAScreenBehindADecoy",
+            [] {
+                return crafted::gifBehindADecoy(0xF9, crafted::plainRuns(64 * 48), 0, 0, 64, 48);
+            },
+            QSize(64, 48) },
+        // A code past the end of the table makes the entry after it decode to as many pixels as
+        // the entry it names will: unknown when it is added, so counted as the most any entry
+        // can.
+        CanvasCase { "GifThroughACodePastItsTable",
+            [] { return crafted::gifHolding(crafted::pastTheTable(0), 16, 16, 16, 16); },
+            QSize(16, 16) },
+        CanvasCase { "GifThroughACodePastItsTableOverTheLimit",
+            [] {
+                return crafted::gifHolding(
+                    crafted::pastTheTable(SafeImage::maxGifPixels + 1), 16, 16, 16, 16);
+            },
+            {} },
         CanvasCase { "WebpCanvasAroundAPixel",
             [] {
                 return crafted::animatedWebp(
@@ -449,8 +482,99 @@ TEST(SafeImage, AGifDecodingToMorePixelsThanAScreenCanHoldIsRefused)
         }
     }
     // Data coded plainly, a clear code before every two pixels, is counted as exactly.
-    //TMP
+    for (const QSize frame : { QSize(1, 1), QSize(64, 48), QSize(1023, 767) }) {
+        const std::optional<ImageCanvas::Gif> gif
+            = ImageCanvas::gif(crafted::gif(16, 16, frame.width(), frame.height()));
+        ASSERT_TRUE(gif);
+        EXPECT_EQ(gif->pixels, qint64(frame.width()) * frame.height());
+    }
 }
+
+namespace {
+
+// A GIF of 64 x 48 with a table of two colours (red, blue), parts after it, then the trailer.
+QByteArray gifOf(const QByteArray &parts)
+{
+    return "GIF89a" + crafted::littleEndian(64, 2) + crafted::littleEndian(48, 2)
+        + QByteArray::fromHex("800000FF00000000FF") + parts + ';';
+}
+
+// A frame over area whose picture data (minimum code size 2) is data, interlaced when asked, with
+// its own table of two colours when given one.
+QByteArray gifFrame(
+    QRect area, const QByteArray &data, bool interlaced = false, const QByteArray &colours = {})
+{
+    const quint8 flags = (interlaced ? 0x40 : 0) | (colours.isEmpty() ? 0 : 0x80);
+    return ',' + crafted::littleEndian(area.x(), 2) + crafted::littleEndian(area.y(), 2)
+        + crafted::littleEndian(area.width(), 2) + crafted::littleEndian(area.height(), 2)
+        + char(flags) + colours + char(2) + crafted::gifBlocks(data);
+}
+
+// A graphic control of a tenth of a second, the second colour see-through when asked.
+QByteArray gifControl(bool seeThrough)
+{
+    return QByteArray::fromHex(seeThrough ? "21F904010A000100" : "21F904000A000000");
+}
+
+} // namespace
+
+// A GIF's decoder is given its first frame alone, cut from the file: the picture is the one the
+// decoder makes of the whole file, pixel for pixel, for the files encoders write.
+struct GifFrameCase
+{
+    const char *name;
+    std::function<QByteArray()> make;
+};
+
+class SafeImageGifFrame : public testing::TestWithParam<GifFrameCase>
+{
+};
+
+TEST_P(SafeImageGifFrame, IsTheOneItsDecoderMakes)
+{
+    const QByteArray bytes = GetParam().make();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    const QImage whole = reader.read();
+    ASSERT_FALSE(whole.isNull()) << reader.errorString().toStdString();
+    const auto shown = SafeImage::image(bytes, 1024, 16384);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->hasAlphaChannel(), whole.hasAlphaChannel());
+    EXPECT_EQ(shown->convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        whole.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SafeImageGifFrame,
+    testing::Values(GifFrameCase { "AnimatedWithASeeThroughColour",
+                        [] {
+                            const QByteArray loop = QByteArray::fromHex("21FF0B") + "NETSCAPE2.0"
+                                + QByteArray::fromHex("03010000") + '\0';
+                            const QByteArray comment
+                                = QByteArray::fromHex("21FE05") + "hello" + '\0';
+                            return gifOf(loop + comment + gifControl(true)
+                                + gifFrame(QRect(8, 8, 32, 24), crafted::plainRuns(32 * 24, 5))
+                                + gifControl(false)
+                                + gifFrame(QRect(0, 0, 64, 48), crafted::plainRuns(64 * 48, 1)));
+                        } },
+        GifFrameCase { "InterlacedWithItsOwnColours",
+            [] {
+                return gifOf(gifFrame(QRect(0, 0, 64, 48), crafted::plainRuns(64 * 48, 7), true,
+                    QByteArray::fromHex("00FF00FFFF00")));
+            } },
+        // Bytes after the end code in its sub-block are never read.
+        GifFrameCase { "EndCodeBeforeItsBlockEnds",
+            [] {
+                return gifOf(gifFrame(
+                    QRect(0, 0, 64, 48), crafted::plainRuns(64 * 48, 3) + QByteArray(40, '\x55')));
+            } },
+        GifFrameCase { "CutShortInItsData",
+            [] {
+                return gifOf(gifFrame(QRect(0, 0, 64, 48), crafted::plainRuns(64 * 48, 3)))
+                    .chopped(600);
+            } }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // The sizes read from a WebP's headers are the sizes decoded, to the pixel, for each kind of
 // frame the writer makes: lossy, lossy with an alpha plane, lossless, lossless with alpha.

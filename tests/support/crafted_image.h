@@ -2,9 +2,10 @@
 
 // Small generators of crafted images for the image tests, made without ever holding their
 // pixels: PNGs of any declared size, an icon whose directory states another size than the
-// picture it holds, GIFs whose frame and screen differ, GIF picture data of any number of
-// pixels in few bytes, an animated WebP on a canvas of any size, a BMP whose header declares
-// more than it holds, and drawings that name a file.
+// picture it holds, GIFs whose frame and screen differ, a GIF whose frame is behind a decoy, GIF
+// picture data of any number of pixels in few bytes, plainly or through a code past its table, an
+// animated WebP on a canvas of any size, a BMP whose header declares more than it holds, and
+// drawings that name a file.
 
 #include <QByteArray>
 #include <QSize>
@@ -150,6 +151,17 @@ private:
     int m_count = 0;
 };
 
+// data in the sub-blocks of a GIF, each led by its length, and the empty one that closes them.
+inline QByteArray gifBlocks(const QByteArray &data)
+{
+    QByteArray out;
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        out += char(block.size()) + block;
+    }
+    return out + '\0';
+}
+
 // A GIF whose screen is screenWidth x screenHeight (0: as far as the frame reaches), with a table
 // of two colours (red, then blue) and one frame of frameWidth x frameHeight at (left, top) whose
 // picture data (minimum code size 2) is data; restores asks for the frame to be restored to the
@@ -163,28 +175,48 @@ inline QByteArray gifHolding(const QByteArray &data, int screenWidth, int screen
         out += QByteArray::fromHex("21F9040C00000000"); // graphic control: disposal 3
     out += ',' + littleEndian(left, 2) + littleEndian(top, 2) + littleEndian(frameWidth, 2)
         + littleEndian(frameHeight, 2) + '\0';
-    out += char(2);
-    for (qsizetype at = 0; at < data.size(); at += 255) {
-        const QByteArray block = data.mid(at, 255);
-        out += char(block.size()) + block;
-    }
-    return out + '\0' + ';';
+    return out + char(2) + gifBlocks(data) + ';';
 }
 
-// A GIF as gifHolding() makes it, the frame all of the first colour, coded plainly: codes of
-// 3 bits, a clear code before every two pixels keeping them at 3 bits.
-inline QByteArray gif(
-    int screenWidth, int screenHeight, int frameWidth, int frameHeight, int left = 0, int top = 0)
+// Picture data (minimum code size 2) of pixels pixels of the first colour, or given a stripe,
+// of the first two colours taking turns every stripe pixels, coded plainly: codes of 3 bits, a
+// clear code before every two pixels keeping them at 3 bits.
+inline QByteArray plainRuns(qint64 pixels, qint64 stripe = 0)
 {
     GifCodes codes;
-    const qint64 pixels = qint64(frameWidth) * frameHeight;
     for (qint64 i = 0; i < pixels; ++i) {
         if (i % 2 == 0)
             codes.put(4, 3); // clear
-        codes.put(0, 3);
+        codes.put(stripe > 0 ? quint32(i / stripe % 2) : 0, 3);
     }
     codes.put(5, 3); // end
-    return gifHolding(codes.data(), screenWidth, screenHeight, frameWidth, frameHeight, left, top);
+    return codes.data();
+}
+
+// A GIF as gifHolding() makes it, the frame all of the first colour, coded plainly.
+inline QByteArray gif(
+    int screenWidth, int screenHeight, int frameWidth, int frameHeight, int left = 0, int top = 0)
+{
+    return gifHolding(plainRuns(qint64(frameWidth) * frameHeight), screenWidth, screenHeight,
+        frameWidth, frameHeight, left, top);
+}
+
+// A GIF as gifHolding() makes it with an extension before its frame whose first block is empty:
+// a graphic control (label 0xF9) or an application extension (0xFF). Its decoder passes over
+// that first block and takes the next byte as the length of a sub-block; here that byte opens a
+// decoy frame of one pixel, 44 bytes long after it, so that a reader ending the extension at the
+// empty block finds the decoy, and the decoder the frame after it.
+inline QByteArray gifBehindADecoy(quint8 label, const QByteArray &data, int screenWidth,
+    int screenHeight, int frameWidth, int frameHeight)
+{
+    QByteArray decoy = ',' + littleEndian(0, 4) + littleEndian(1, 2) + littleEndian(1, 2) + '\0';
+    decoy += char(2); // minimum code size
+    const QByteArray pixel = plainRuns(1);
+    decoy += char(32) + pixel + QByteArray(32 - pixel.size(), '\0') + '\0';
+    const QByteArray extension = QByteArray("\x21") + char(label) + '\0' + decoy + '\0';
+    // After the header and its table of two colours.
+    return gifHolding(data, screenWidth, screenHeight, frameWidth, frameHeight)
+        .insert(13 + 6, extension);
 }
 
 // Picture data (minimum code size 2) of pixels pixels of the first colour, as short as its codes
@@ -220,6 +252,45 @@ inline QByteArray longRuns(qint64 pixels)
         pixels -= run;
     }
     codes.put(end, width);
+    return codes.data();
+}
+
+// Picture data (minimum code size 2) of at least pixels pixels, most of them decoded through a
+// table entry added after a code past the end of the table: the decoder takes such a code as the
+// entry it is about to add, yet remembers the code itself as the prefix of the entry that follows,
+// whose length is then unknown until the entry the code names is added. Here that comes last,
+// the longest of the table, and the entry following the code, used again and again, decodes to
+// one pixel more than it: 4091 pixels a code of 12 bits.
+inline QByteArray pastTheTable(qint64 pixels)
+{
+    constexpr int tableSize = 4096;
+    constexpr int pastTheEnd = tableSize - 1; // the last entry, far past the table when sent
+    constexpr int turn = 3000; // the entry the code past the table is sent before
+    GifCodes codes;
+    int width = 3;
+    int next = 6;
+    qint64 decoded = 0;
+    const auto send = [&](int code, qint64 run) {
+        codes.put(quint32(code), width);
+        decoded += run;
+        if (next < tableSize && ++next == (1 << width) && width < 12)
+            ++width;
+    };
+    codes.put(0, width); // the first code adds no entry
+    decoded = 1;
+    // Entry k decodes to k - 4 pixels, each code naming the entry it adds.
+    while (next < turn)
+        send(next, next - 4);
+    send(pastTheEnd, turn - 4); // taken as entry turn, one longer than the one before
+    send(turn, turn - 4); // its entry, turn + 1, has the code past the table as its prefix
+    const int poisoned = turn + 1;
+    // Entries turn + 2 on follow entry turn: entry k decodes to k - 5 pixels.
+    while (next < tableSize)
+        send(next, next - 5);
+    do
+        send(poisoned, 1 + pastTheEnd - 5);
+    while (decoded < pixels);
+    codes.put(5, width); // end
     return codes.data();
 }
 

@@ -34,6 +34,7 @@ struct BaseCase
     const char *name;
     const char *address;
     bool accepted;
+    const char *refusal; // what the player is told, after the address; null: nothing
 };
 
 void PrintTo(const BaseCase &row, std::ostream *out)
@@ -93,30 +94,90 @@ TEST_F(LaunchOptionsTest, UITestReadsBooleans)
     EXPECT_TRUE(options({}).isUITest());
 }
 
-TEST_P(APIBase, OnlyHttpsOrLoopbackHttpIsUsed)
+TEST_P(APIBase, OnlyHttpsOrLoopbackHttpIsUsedAndARefusalSaysWhy)
 {
     QTemporaryDir dir;
     auto settings = std::make_shared<QSettings>(
         dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
     const LaunchOptions options({ QStringLiteral("tavo"), QStringLiteral("-TavoAPIBase"),
-                                    QString::fromLatin1(GetParam().address) },
+                                    QString::fromUtf8(GetParam().address) },
         settings);
     EXPECT_EQ(options.apiBase().has_value(), GetParam().accepted);
     if (GetParam().accepted) {
-        EXPECT_EQ(options.apiBase()->toString(), QString::fromLatin1(GetParam().address));
+        EXPECT_EQ(options.apiBase()->toString(), QString::fromUtf8(GetParam().address));
+    }
+    if (GetParam().refusal) {
+        EXPECT_EQ(options.apiBaseRefusal(), QString::fromUtf8(GetParam().refusal));
+    } else {
+        EXPECT_EQ(options.apiBaseRefusal(), std::nullopt);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, APIBase,
-    ::testing::Values(BaseCase { "https", "https://api.tavo.example/v1", true },
-        BaseCase { "httpLoopback", "http://127.0.0.1:8080", true },
-        BaseCase { "httpLoopbackRange", "http://127.4.5.6", true },
-        BaseCase { "httpLocalhost", "http://localhost:9000/api", true },
-        BaseCase { "httpIPv6Loopback", "http://[::1]:8080", true },
-        BaseCase { "httpRemote", "http://api.tavo.example", false },
-        BaseCase { "httpLookalike", "http://127.0.0.1.example.com", false },
-        BaseCase { "httpPrivate", "http://10.0.0.1", false },
-        BaseCase { "ftp", "ftp://api.tavo.example", false },
-        BaseCase { "noHost", "https://", false }, BaseCase { "garbage", "not a url", false },
-        BaseCase { "empty", "", false }),
+    ::testing::Values(BaseCase { "https", "https://api.tavo.example/v1", true, nullptr },
+        BaseCase { "httpLoopback", "http://127.0.0.1:8080", true, nullptr },
+        BaseCase { "httpLoopbackRange", "http://127.4.5.6", true, nullptr },
+        BaseCase { "httpLocalhost", "http://localhost:9000/api", true, nullptr },
+        BaseCase { "httpIPv6Loopback", "http://[::1]:8080", true, nullptr },
+        BaseCase { "httpRemote", "http://api.tavo.example", false,
+            "TavoAPIBase \"http://api.tavo.example\" from the command line "
+            "is not used: plain http is accepted only to this machine (localhost, 127.0.0.0/8, "
+            "::1)" },
+        BaseCase { "httpLookalike", "http://127.0.0.1.example.com", false,
+            "TavoAPIBase \"http://127.0.0.1.example.com\" from the command line "
+            "is not used: plain http is accepted only to this machine (localhost, 127.0.0.0/8, "
+            "::1)" },
+        BaseCase { "httpPrivate", "http://10.0.0.1", false,
+            "TavoAPIBase \"http://10.0.0.1\" from the command line is not used: plain http is "
+            "accepted only to this machine (localhost, 127.0.0.0/8, ::1)" },
+        BaseCase { "ftp", "ftp://api.tavo.example", false,
+            "TavoAPIBase \"ftp://api.tavo.example\" from the command line is not used: only "
+            "https is accepted, or http to this machine" },
+        BaseCase { "noHost", "https://", false,
+            "TavoAPIBase \"https://\" from the command line is not used: it names no host" },
+        BaseCase { "noScheme", "api.tavo.example/v1", false,
+            "TavoAPIBase \"api.tavo.example/v1\" from the command line is not used: it is not a "
+            "web address" },
+        BaseCase { "garbage", "not a url", false,
+            "TavoAPIBase \"not a url\" from the command line is not used: it is not a web "
+            "address" },
+        // The password is no one else's business, even in the player's own terminal.
+        BaseCase { "userInfo", "http://ann:s3cret@api.tavo.example/v1?k=a@b", false,
+            "TavoAPIBase \"http://api.tavo.example/v1?k=a@b\" from the command line is not "
+            "used: plain http is accepted only to this machine (localhost, 127.0.0.0/8, ::1)" },
+        BaseCase { "userInfoNoScheme", "ann:s3cret@api.tavo.example", false,
+            "TavoAPIBase \"api.tavo.example\" from the command line is not used: it is not a "
+            "web address" },
+        // One line, whatever the text holds.
+        BaseCase { "lineBreak", "https://api.tavo\nexample\u202e/v1", false,
+            "TavoAPIBase \"https://api.tavo?example?/v1\" from the command line is not used: "
+            "it is not a web address" },
+        BaseCase { "empty", "", false, nullptr }),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LaunchOptionsTest, ARefusedAddressFromThePreferencesSaysSo)
+{
+    store("TavoAPIBase", QStringLiteral("http://10.0.0.1/v1"));
+    EXPECT_FALSE(options({}).apiBase());
+    EXPECT_EQ(options({}).apiBaseRefusal(),
+        QStringLiteral("TavoAPIBase \"http://10.0.0.1/v1\" from the preferences is not used: "
+                       "plain http is accepted only to this machine (localhost, 127.0.0.0/8, "
+                       "::1)"));
+    // The command line's address is the one used, and it is sound.
+    EXPECT_EQ(options({ QStringLiteral("-TavoAPIBase"), QStringLiteral("https://a.example") })
+                  .apiBaseRefusal(),
+        std::nullopt);
+}
+
+TEST_F(LaunchOptionsTest, ARefusedAddressIsShownUpTo200Characters)
+{
+    const auto address = [](int length) -> QString {
+        return QStringLiteral("http://") + QString(length - 15, u'a') + QStringLiteral(".example");
+    };
+    const auto shown = [this](const QString &address) {
+        const auto refusal = options({ QStringLiteral("-TavoAPIBase"), address }).apiBaseRefusal();
+        return refusal ? refusal->section(u'"', 1, 1) : QString();
+    };
+    EXPECT_EQ(shown(address(200)), address(200));
+    EXPECT_EQ(shown(address(201)), address(201).left(199) + u'\u2026');
+}

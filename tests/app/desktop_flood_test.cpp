@@ -1,6 +1,6 @@
 // A desktop that floods the real window with colour-scheme changes, thousands more than it can
-// take on one by one, and asks the program to end while the flood goes on: the window takes on
-// only the last change waiting, and the quit ends its event loop at once.
+// take on one by one, and asks the program to end while the flood goes on: the window takes on a
+// new look once for all the changes waiting, and the quit ends its event loop at once.
 
 #include "menu_window_fixture.h"
 
@@ -34,7 +34,7 @@ protected:
     FakePortal desktop { { { tavo_test::colorScheme, 2u } } };
 };
 
-TEST_F(DesktopFlood, TheWindowTakesOnTheLastChangeAndQuitsAtOnce)
+TEST_F(DesktopFlood, TheWindowTakesOnWaitingChangesOnceAndQuitsAtOnce)
 {
     auto *host = window->findChild<ui::ThemeHost *>();
     ASSERT_NE(host, nullptr);
@@ -58,8 +58,13 @@ TEST_F(DesktopFlood, TheWindowTakesOnTheLastChangeAndQuitsAtOnce)
     });
 
     // The flood reaches the window while its thread is busy elsewhere: 20,000 changes wait for
-    // it when the desktop asks the program to end.
+    // it, and it takes on a new look a few times at most, not once a change.
     ASSERT_TRUE(flood.waitForSent(20'000));
+    ASSERT_TRUE(desktop.delivered());
+    ASSERT_EVENTUALLY(themes > 0);
+    ASSERT_LE(themes, fewThemes) << "the window took on the changes one by one";
+    // The flood goes on: another 20,000 wait when the desktop asks the program to end.
+    ASSERT_TRUE(flood.waitForSent(flood.sent() + 20'000));
     ASSERT_TRUE(desktop.delivered());
     ASSERT_EQ(std::raise(SIGTERM), 0);
     // Only when the quit did nothing: ends the loop and fails the test, rather than hang it.

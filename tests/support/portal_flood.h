@@ -45,6 +45,13 @@ public:
         return m_sent >= count;
     }
 
+    // How many signals the bus has passed on so far.
+    int sent() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_sent;
+    }
+
     // Whether the flood ended by itself, its cap reached or the bus no longer answering.
     bool hasEnded() const
     {

@@ -34,7 +34,8 @@ struct BaseCase
     const char *name;
     const char *address;
     bool accepted;
-    const char *refusal; // what the player is told, after the address; null: nothing
+    const char *reason = nullptr; // why it is refused; null: nothing is said
+    const char *shown = nullptr; // how the refusal shows the address; null: as given
 };
 
 void PrintTo(const BaseCase &row, std::ostream *out)
@@ -106,53 +107,43 @@ TEST_P(APIBase, OnlyHttpsOrLoopbackHttpIsUsedAndARefusalSaysWhy)
     if (GetParam().accepted) {
         EXPECT_EQ(options.apiBase()->toString(), QString::fromUtf8(GetParam().address));
     }
-    if (GetParam().refusal) {
-        EXPECT_EQ(options.apiBaseRefusal(), QString::fromUtf8(GetParam().refusal));
+    if (GetParam().reason) {
+        const char *shown = GetParam().shown ? GetParam().shown : GetParam().address;
+        EXPECT_EQ(options.apiBaseRefusal(),
+            QStringLiteral("TavoAPIBase \"%1\" from the command line is not used: %2")
+                .arg(QString::fromUtf8(shown), QString::fromUtf8(GetParam().reason)));
     } else {
         EXPECT_EQ(options.apiBaseRefusal(), std::nullopt);
     }
 }
 
+constexpr const char *httpElsewhere
+    = "plain http is accepted only to this machine (localhost, 127.0.0.0/8, ::1)";
+constexpr const char *noAddress = "it is not a web address";
+
 INSTANTIATE_TEST_SUITE_P(Addresses, APIBase,
-    ::testing::Values(BaseCase { "https", "https://api.tavo.example/v1", true, nullptr },
-        BaseCase { "httpLoopback", "http://127.0.0.1:8080", true, nullptr },
-        BaseCase { "httpLoopbackRange", "http://127.4.5.6", true, nullptr },
-        BaseCase { "httpLocalhost", "http://localhost:9000/api", true, nullptr },
-        BaseCase { "httpIPv6Loopback", "http://[::1]:8080", true, nullptr },
-        BaseCase { "httpRemote", "http://api.tavo.example", false,
-            "TavoAPIBase \"http://api.tavo.example\" from the command line "
-            "is not used: plain http is accepted only to this machine (localhost, 127.0.0.0/8, "
-            "::1)" },
-        BaseCase { "httpLookalike", "http://127.0.0.1.example.com", false,
-            "TavoAPIBase \"http://127.0.0.1.example.com\" from the command line "
-            "is not used: plain http is accepted only to this machine (localhost, 127.0.0.0/8, "
-            "::1)" },
-        BaseCase { "httpPrivate", "http://10.0.0.1", false,
-            "TavoAPIBase \"http://10.0.0.1\" from the command line is not used: plain http is "
-            "accepted only to this machine (localhost, 127.0.0.0/8, ::1)" },
+    ::testing::Values(BaseCase { "https", "https://api.tavo.example/v1", true },
+        BaseCase { "httpLoopback", "http://127.0.0.1:8080", true },
+        BaseCase { "httpLoopbackRange", "http://127.4.5.6", true },
+        BaseCase { "httpLocalhost", "http://localhost:9000/api", true },
+        BaseCase { "httpIPv6Loopback", "http://[::1]:8080", true },
+        BaseCase { "httpRemote", "http://api.tavo.example", false, httpElsewhere },
+        BaseCase { "httpLookalike", "http://127.0.0.1.example.com", false, httpElsewhere },
+        BaseCase { "httpPrivate", "http://10.0.0.1", false, httpElsewhere },
         BaseCase { "ftp", "ftp://api.tavo.example", false,
-            "TavoAPIBase \"ftp://api.tavo.example\" from the command line is not used: only "
-            "https is accepted, or http to this machine" },
-        BaseCase { "noHost", "https://", false,
-            "TavoAPIBase \"https://\" from the command line is not used: it names no host" },
-        BaseCase { "noScheme", "api.tavo.example/v1", false,
-            "TavoAPIBase \"api.tavo.example/v1\" from the command line is not used: it is not a "
-            "web address" },
-        BaseCase { "garbage", "not a url", false,
-            "TavoAPIBase \"not a url\" from the command line is not used: it is not a web "
-            "address" },
+            "only https is accepted, or http to this machine" },
+        BaseCase { "noHost", "https://", false, "it names no host" },
+        BaseCase { "noScheme", "api.tavo.example/v1", false, noAddress },
+        BaseCase { "garbage", "not a url", false, noAddress },
         // The password is no one else's business, even in the player's own terminal.
-        BaseCase { "userInfo", "http://ann:s3cret@api.tavo.example/v1?k=a@b", false,
-            "TavoAPIBase \"http://api.tavo.example/v1?k=a@b\" from the command line is not "
-            "used: plain http is accepted only to this machine (localhost, 127.0.0.0/8, ::1)" },
-        BaseCase { "userInfoNoScheme", "ann:s3cret@api.tavo.example", false,
-            "TavoAPIBase \"api.tavo.example\" from the command line is not used: it is not a "
-            "web address" },
+        BaseCase { "userInfo", "http://ann:s3cret@api.tavo.example/v1?k=a@b", false, httpElsewhere,
+            "http://api.tavo.example/v1?k=a@b" },
+        BaseCase { "userInfoNoScheme", "ann:s3cret@api.tavo.example", false, noAddress,
+            "api.tavo.example" },
         // One line, whatever the text holds.
-        BaseCase { "lineBreak", "https://api.tavo\nexample\u202e/v1", false,
-            "TavoAPIBase \"https://api.tavo?example?/v1\" from the command line is not used: "
-            "it is not a web address" },
-        BaseCase { "empty", "", false, nullptr }),
+        BaseCase { "lineBreak", "https://api.tavo\nexample\u202e/v1", false, noAddress,
+            "https://api.tavo?example?/v1" },
+        BaseCase { "empty", "", false }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LaunchOptionsTest, ARefusedAddressFromThePreferencesSaysSo)

@@ -32,6 +32,7 @@ public:
             const std::lock_guard lock(m_mutex);
             m_stop = true;
         }
+        m_changed.notify_all();
         if (m_thread.joinable())
             m_thread.join();
     }

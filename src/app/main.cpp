@@ -6,11 +6,13 @@
 #include "app/sudoku_context.h"
 
 #include "core/haptics.h"
+#include "core/launch_options.h"
 #include "core/preferences.h"
 #include "core/profile_store.h"
 #include "game/sudoku_preferences.h"
 #include "game/sudoku_store.h"
 #include "online/account.h"
+#include "online/api_client.h"
 #include "screens/shell/deep_link_router.h"
 #include "screens/shell/sudoku_root_view.h"
 #include "screens/shell/tavo_game.h"
@@ -120,6 +122,14 @@ int main(int argc, char **argv)
     std::optional<QString> early;
     QObject::connect(&links, &app::LinkServer::activationRequested, &links,
         [&early](const QString &text) { early = text; });
+
+    // A service address the player set that cannot be used gives way to the default service:
+    // say so, or they would sign in to a service they did not mean.
+    if (const auto refusal = core::LaunchOptions::current().apiBaseRefusal()) {
+        const QString line = QStringLiteral("tavo: %1; the default service %2 is used instead\n")
+                                 .arg(*refusal, online::APIClient::defaultBase().toString());
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+    }
 
     ui::Fonts::registerAll();
     QApplication::setWindowIcon(app::appIcon());

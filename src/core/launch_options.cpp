@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -25,6 +27,50 @@ bool isLoopbackHost(const QString &host)
             return false;
     }
     return true;
+}
+
+// Why url cannot serve as the service's base; nothing when it can.
+std::optional<QString> refusalOf(const QUrl &url)
+{
+    const bool https = url.scheme() == QStringLiteral("https");
+    const bool http = url.scheme() == QStringLiteral("http");
+    if (!url.isValid() || (!https && !http && url.host().isEmpty()))
+        return QStringLiteral("it is not a web address");
+    if (!https && !http)
+        return QStringLiteral("only https is accepted, or http to this machine");
+    if (url.host().isEmpty())
+        return QStringLiteral("it names no host");
+    if (http && !isLoopbackHost(url.host()))
+        return QStringLiteral(
+            "plain http is accepted only to this machine (localhost, 127.0.0.0/8, ::1)");
+    return std::nullopt;
+}
+
+// text as it may be shown: a user name and password before the host left out, characters that
+// do not print (line breaks among them) as "?", and no longer than a line.
+QString shown(QString text)
+{
+    const qsizetype scheme = text.indexOf(QStringLiteral("://"));
+    const qsizetype start = scheme < 0 ? 0 : scheme + 3;
+    qsizetype end = text.size();
+    for (const QChar mark : { u'/', u'?', u'#' }) {
+        const qsizetype at = text.indexOf(mark, start);
+        if (at >= 0)
+            end = std::min(end, at);
+    }
+    const qsizetype userEnd = end > start ? text.lastIndexOf(u'@', end - 1) : -1;
+    if (userEnd >= start)
+        text.remove(start, userEnd + 1 - start);
+    QList<uint> points = text.toUcs4();
+    for (uint &point : points)
+        if (!QChar::isPrint(char32_t(point)))
+            point = '?';
+    constexpr qsizetype longest = 200;
+    if (points.size() > longest) {
+        points.resize(longest - 1);
+        points.append(0x2026); // an ellipsis
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
 }
 
 bool truthOf(const QVariant &value)
@@ -52,16 +98,22 @@ LaunchOptions LaunchOptions::current()
     return LaunchOptions(QCoreApplication::arguments(), openPreferences());
 }
 
-std::optional<QVariant> LaunchOptions::value(const QString &key) const
+std::optional<LaunchOptions::Found> LaunchOptions::find(const QString &key) const
 {
     const QString flag = QLatin1Char('-') + key;
     for (qsizetype i = m_arguments.size() - 2; i >= 1; --i) {
         if (m_arguments.at(i) == flag)
-            return QVariant(m_arguments.at(i + 1));
+            return Found { QVariant(m_arguments.at(i + 1)), true };
     }
     if (m_settings && m_settings->contains(key))
-        return m_settings->value(key);
+        return Found { m_settings->value(key), false };
     return std::nullopt;
+}
+
+std::optional<QVariant> LaunchOptions::value(const QString &key) const
+{
+    const auto found = find(key);
+    return found ? std::optional(found->value) : std::nullopt;
 }
 
 std::optional<QString> LaunchOptions::text(const QString &key) const
@@ -95,6 +147,22 @@ std::optional<QUrl> LaunchOptions::apiBase() const
     return url;
 }
 
+std::optional<QString> LaunchOptions::apiBaseRefusal() const
+{
+    const QString key = QStringLiteral("TavoAPIBase");
+    const auto found = find(key);
+    const QString address = found ? found->value.toString() : QString();
+    if (address.isEmpty())
+        return std::nullopt;
+    const auto refusal = refusalOf(QUrl(address, QUrl::StrictMode));
+    if (!refusal)
+        return std::nullopt;
+    return QStringLiteral("%1 \"%2\" from the %3 is not used: %4")
+        .arg(key, shown(address),
+            found->fromCommandLine ? QStringLiteral("command line") : QStringLiteral("preferences"),
+            *refusal);
+}
+
 bool LaunchOptions::isUITest() const
 {
     const auto found = value(QStringLiteral("TavoUITest"));
@@ -103,11 +171,7 @@ bool LaunchOptions::isUITest() const
 
 bool LaunchOptions::isAcceptableAPIBase(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == QStringLiteral("https"))
-        return true;
-    return url.scheme() == QStringLiteral("http") && isLoopbackHost(url.host());
+    return !refusalOf(url);
 }
 
 } // namespace core

@@ -32,6 +32,10 @@ public:
     // "TavoAPIBase": an https address, or http to a loopback host (127.0.0.0/8, ::1, localhost);
     // anything else is ignored as if unset.
     std::optional<QUrl> apiBase() const;
+    // Why "TavoAPIBase" is ignored, in one line for the player: where the setting came from, its
+    // text (without any user name or password) and the reason. Absent when the setting is unset,
+    // empty or used.
+    std::optional<QString> apiBaseRefusal() const;
     // "TavoUITest": "true", "yes" or a non-zero number; false when absent.
     bool isUITest() const;
 
@@ -43,6 +47,13 @@ public:
     static bool isAcceptableAPIBase(const QUrl &url);
 
 private:
+    struct Found
+    {
+        QVariant value;
+        bool fromCommandLine;
+    };
+    std::optional<Found> find(const QString &key) const;
+
     QStringList m_arguments;
     std::shared_ptr<QSettings> m_settings;
 };

@@ -9,6 +9,8 @@
 #include <QDBusVariant>
 #include <QEvent>
 
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -29,27 +31,32 @@ class PortalListener : public QObject
 {
     Q_OBJECT
 public:
-    explicit PortalListener(PortalSettings *owner)
-        : QObject(owner)
-        , m_owner(owner)
+    using Receive = std::function<void(const QString &, const QString &, const QVariant &)>;
+
+    PortalListener(Receive receive, QObject *parent)
+        : QObject(parent)
+        , m_receive(std::move(receive))
     { }
 
 public Q_SLOTS:
     void settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
     {
-        Q_EMIT m_owner->settingChanged(group, key, unwrap(value.variant()));
+        m_receive(group, key, value.variant());
     }
 
 private:
-    PortalSettings *m_owner;
+    Receive m_receive;
 };
 
 } // namespace
 
-PortalSettings::PortalSettings(const QString &service, QObject *parent)
+PortalSettings::PortalSettings(
+    const QString &service, std::vector<Setting> followed, QObject *parent)
     : QObject(parent)
     , m_service(service)
 {
+    for (Setting &setting : followed)
+        m_followed.push_back({ std::move(setting), std::nullopt });
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -57,7 +64,9 @@ PortalSettings::PortalSettings(const QString &service, QObject *parent)
         return;
     // The bus refuses a slot whose argument types it cannot name.
     qRegisterMetaType<QDBusVariant>();
-    auto *listener = new PortalListener(this);
+    auto *listener = new PortalListener([this](const QString &group, const QString &key,
+                                            const QVariant &value) { receive(group, key, value); },
+        this);
     m_subscribed
         = bus.connect(m_service, portalPath, portalInterface, QStringLiteral("SettingChanged"),
             listener, SLOT(settingChanged(QString, QString, QDBusVariant)));
@@ -89,15 +98,52 @@ void PortalSettings::read(
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), this);
     ++m_reading;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-        [this, done = std::move(done)](QDBusPendingCallWatcher *call) {
+        [this, group, key, done = std::move(done)](QDBusPendingCallWatcher *call) {
             const QDBusPendingReply<QVariant> reply = *call;
             call->deleteLater();
-            if (reply.isError())
+            if (reply.isError()) {
                 done(std::nullopt);
-            else
+            } else {
+                // The answer is newer than any change that arrived before it.
+                if (Followed *setting = followed(group, key))
+                    setting->pending.reset();
                 done(unwrap(reply.value()));
+            }
             --m_reading;
         });
+}
+
+PortalSettings::Followed *PortalSettings::followed(const QString &group, const QString &key)
+{
+    for (Followed &followed : m_followed)
+        if (followed.setting.key == key && followed.setting.group == group)
+            return &followed;
+    return nullptr;
+}
+
+void PortalSettings::receive(const QString &group, const QString &key, const QVariant &value)
+{
+    // A portal may send thousands of changes a second, faster than the window can take on a new
+    // look: each change only replaces the value waiting, and one report a turn passes on the last.
+    Followed *setting = followed(group, key);
+    if (!setting)
+        return;
+    setting->pending = value;
+    if (m_reportPosted)
+        return;
+    m_reportPosted = true;
+    QMetaObject::invokeMethod(this, &PortalSettings::reportPending, Qt::QueuedConnection);
+}
+
+void PortalSettings::reportPending()
+{
+    m_reportPosted = false;
+    for (Followed &followed : m_followed) {
+        if (!followed.pending)
+            continue;
+        const QVariant value = unwrap(*std::exchange(followed.pending, std::nullopt));
+        Q_EMIT settingChanged(followed.setting.group, followed.setting.key, value);
+    }
 }
 
 bool PortalSettings::eventFilter(QObject *watched, QEvent *event)

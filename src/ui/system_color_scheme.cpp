@@ -16,7 +16,7 @@ const QString schemeKey = QStringLiteral("color-scheme");
 
 SystemColorScheme::SystemColorScheme(QObject *parent, const QString &service)
     : QObject(parent)
-    , m_portal(service)
+    , m_portal(service, { { appearanceGroup, schemeKey } })
     , m_current(fromPalette())
 {
     if (QCoreApplication::instance())

@@ -14,7 +14,7 @@ const QString animationsKey = QStringLiteral("enable-animations");
 
 SystemReduceMotion::SystemReduceMotion(QObject *parent, const QString &service)
     : QObject(parent)
-    , m_portal(service)
+    , m_portal(service, { { appearanceGroup, motionKey }, { gnomeGroup, animationsKey } })
 {
     connect(&m_portal, &PortalSettings::settingChanged, this, &SystemReduceMotion::settingChanged);
     connect(&m_portal, &PortalSettings::mayHaveChanged, this, &SystemReduceMotion::readPortal);

@@ -34,6 +34,8 @@ struct BaseCase
     const char *name;
     const char *address;
     bool accepted;
+    const char *reason = nullptr; // why it is refused; null: nothing is said
+    const char *shown = nullptr; // how the refusal shows the address; null: as given
 };
 
 void PrintTo(const BaseCase &row, std::ostream *out)
@@ -93,19 +95,31 @@ TEST_F(LaunchOptionsTest, UITestReadsBooleans)
     EXPECT_TRUE(options({}).isUITest());
 }
 
-TEST_P(APIBase, OnlyHttpsOrLoopbackHttpIsUsed)
+TEST_P(APIBase, OnlyHttpsOrLoopbackHttpIsUsedAndARefusalSaysWhy)
 {
     QTemporaryDir dir;
     auto settings = std::make_shared<QSettings>(
         dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
     const LaunchOptions options({ QStringLiteral("tavo"), QStringLiteral("-TavoAPIBase"),
-                                    QString::fromLatin1(GetParam().address) },
+                                    QString::fromUtf8(GetParam().address) },
         settings);
     EXPECT_EQ(options.apiBase().has_value(), GetParam().accepted);
     if (GetParam().accepted) {
-        EXPECT_EQ(options.apiBase()->toString(), QString::fromLatin1(GetParam().address));
+        EXPECT_EQ(options.apiBase()->toString(), QString::fromUtf8(GetParam().address));
+    }
+    if (GetParam().reason) {
+        const char *shown = GetParam().shown ? GetParam().shown : GetParam().address;
+        EXPECT_EQ(options.apiBaseRefusal(),
+            QStringLiteral("TavoAPIBase \"%1\" from the command line is not used: %2")
+                .arg(QString::fromUtf8(shown), QString::fromUtf8(GetParam().reason)));
+    } else {
+        EXPECT_EQ(options.apiBaseRefusal(), std::nullopt);
     }
 }
+
+constexpr const char *httpElsewhere
+    = "plain http is accepted only to this machine (localhost, 127.0.0.0/8, ::1)";
+constexpr const char *noAddress = "it is not a web address";
 
 INSTANTIATE_TEST_SUITE_P(Addresses, APIBase,
     ::testing::Values(BaseCase { "https", "https://api.tavo.example/v1", true },
@@ -113,10 +127,48 @@ INSTANTIATE_TEST_SUITE_P(Addresses, APIBase,
         BaseCase { "httpLoopbackRange", "http://127.4.5.6", true },
         BaseCase { "httpLocalhost", "http://localhost:9000/api", true },
         BaseCase { "httpIPv6Loopback", "http://[::1]:8080", true },
-        BaseCase { "httpRemote", "http://api.tavo.example", false },
-        BaseCase { "httpLookalike", "http://127.0.0.1.example.com", false },
-        BaseCase { "httpPrivate", "http://10.0.0.1", false },
-        BaseCase { "ftp", "ftp://api.tavo.example", false },
-        BaseCase { "noHost", "https://", false }, BaseCase { "garbage", "not a url", false },
+        BaseCase { "httpRemote", "http://api.tavo.example", false, httpElsewhere },
+        BaseCase { "httpLookalike", "http://127.0.0.1.example.com", false, httpElsewhere },
+        BaseCase { "httpPrivate", "http://10.0.0.1", false, httpElsewhere },
+        BaseCase { "ftp", "ftp://api.tavo.example", false,
+            "only https is accepted, or http to this machine" },
+        BaseCase { "noHost", "https://", false, "it names no host" },
+        BaseCase { "noScheme", "api.tavo.example/v1", false, noAddress },
+        BaseCase { "garbage", "not a url", false, noAddress },
+        // The password is no one else's business, even in the player's own terminal.
+        BaseCase { "userInfo", "http://ann:s3cret@api.tavo.example/v1?k=a@b", false, httpElsewhere,
+            "http://api.tavo.example/v1?k=a@b" },
+        BaseCase { "userInfoNoScheme", "ann:s3cret@api.tavo.example", false, noAddress,
+            "api.tavo.example" },
+        // One line, whatever the text holds.
+        BaseCase { "lineBreak", "https://api.tavo\nexample\u202e/v1", false, noAddress,
+            "https://api.tavo?example?/v1" },
         BaseCase { "empty", "", false }),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LaunchOptionsTest, ARefusedAddressFromThePreferencesSaysSo)
+{
+    store("TavoAPIBase", QStringLiteral("http://10.0.0.1/v1"));
+    EXPECT_FALSE(options({}).apiBase());
+    EXPECT_EQ(options({}).apiBaseRefusal(),
+        QStringLiteral("TavoAPIBase \"http://10.0.0.1/v1\" from the preferences is not used: "
+                       "plain http is accepted only to this machine (localhost, 127.0.0.0/8, "
+                       "::1)"));
+    // The command line's address is the one used, and it is sound.
+    EXPECT_EQ(options({ QStringLiteral("-TavoAPIBase"), QStringLiteral("https://a.example") })
+                  .apiBaseRefusal(),
+        std::nullopt);
+}
+
+TEST_F(LaunchOptionsTest, ARefusedAddressIsShownUpTo200Characters)
+{
+    const auto address = [](int length) -> QString {
+        return QStringLiteral("http://") + QString(length - 15, u'a') + QStringLiteral(".example");
+    };
+    const auto shown = [this](const QString &address) {
+        const auto refusal = options({ QStringLiteral("-TavoAPIBase"), address }).apiBaseRefusal();
+        return refusal ? refusal->section(u'"', 1, 1) : QString();
+    };
+    EXPECT_EQ(shown(address(200)), address(200));
+    EXPECT_EQ(shown(address(201)), address(201).left(199) + u'\u2026');
+}

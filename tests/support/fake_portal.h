@@ -47,11 +47,25 @@ public:
     void change(const Setting &setting, const QVariant &value)
     {
         m_settings[setting] = value;
+        announce(setting, value);
+    }
+
+    // Sends the change signal alone, leaving what Read answers as it was; safe from any thread.
+    void announce(const Setting &setting, const QVariant &value) const
+    {
         QDBusMessage signal
             = QDBusMessage::createSignal(path(), interface(), QStringLiteral("SettingChanged"));
         signal << setting.first << setting.second << QVariant::fromValue(QDBusVariant(value));
         m_bus.send(signal);
     }
+
+    // Returns once the bus has passed on everything this portal sent so far: a call to the bus
+    // itself, answered after the messages before it. Safe from any thread.
+    bool passedOn() const { return roundTrip(m_bus); }
+    // Returns once everything this portal sent so far waits in this process's event queues for
+    // the objects listening on the session bus: the bus thread has read it all before the
+    // answer to a call of the session connection's own.
+    bool delivered() const { return passedOn() && roundTrip(QDBusConnection::sessionBus()); }
 
     QString introspect(const QString &) const override
     {
@@ -81,6 +95,14 @@ public:
     }
 
 private:
+    static bool roundTrip(const QDBusConnection &bus)
+    {
+        const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+        return reply.type() == QDBusMessage::ReplyMessage;
+    }
+
     static QString path() { return QStringLiteral("/org/freedesktop/portal/desktop"); }
     static QString interface() { return QStringLiteral("org.freedesktop.portal.Settings"); }
     static QString connectionName() { return QStringLiteral("tavo-fake-portal"); }

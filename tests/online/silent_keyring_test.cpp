@@ -3,6 +3,7 @@
 #include "online/token_store.h"
 
 #include "await.h"
+#include "child_failures.h"
 #include "fake_service.h"
 #include "silent_secret_service.h"
 
@@ -14,26 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstdio>
 #include <memory>
 
 using namespace online;
 
 namespace {
-
-// A death test's child keeps its failures to itself: says them where the parent shows them.
-int reportFailures()
-{
-    const ::testing::TestResult &result
-        = *::testing::UnitTest::GetInstance()->current_test_info()->result();
-    for (int i = 0; i < result.total_part_count(); ++i) {
-        const ::testing::TestPartResult &part = result.GetTestPartResult(i);
-        if (part.failed())
-            std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?",
-                part.line_number(), part.message());
-    }
-    return result.Failed() ? 1 : 0;
-}
 
 // Signs in as ann with a keyring that takes every call and answers none; the start-up's lookup
 // of the token is the call it holds. Runs in a process of its own: libsecret picks its Secret
@@ -71,7 +57,7 @@ int signInBesideASilentKeyring()
     EXPECT_TRUE(store.expired());
     EXPECT_EQ(keyring.calls(), 1) << "the keyring's first call did not still wait when the store "
                                      "went: something waited for it and then gave up on it";
-    return reportFailures();
+    return tavo_test::reportChildFailures();
 }
 
 } // namespace

@@ -146,6 +146,57 @@ TEST_F(SessionTest, UncheckedWrongDigitCountsAndCleansButDoesNotShake)
     EXPECT_EQ(haptics, std::vector { HapticEvent::place });
 }
 
+// A placed digit leaves the notes of the cells that see it when either the tidy-notes preference
+// or automatic notes is on; with both off the notes stay as written.
+struct CleaningCase
+{
+    const char *name;
+    bool autoClean;
+    bool autoNotes;
+    bool cleans;
+    friend void PrintTo(const CleaningCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class SessionCleaning : public SessionTest, public testing::WithParamInterface<CleaningCase>
+{
+};
+
+TEST_P(SessionCleaning, PlacedDigitLeavesThePeersNotes)
+{
+    const CleaningCase &c = GetParam();
+    prefs.setAutoCleanNotes(c.autoClean);
+    // Cells 1 and 27 see cell 0; cell 80 does not.
+    GameSession &session = startWithout({ 0, 1, 27, 80 });
+    const int digit = base[0];
+    const engine::Mask bit = engine::Board::bit(digit);
+    // Written by hand before automatic notes come on, so they stay in the notes beside them.
+    for (int cell : { 1, 27, 80 }) {
+        session.select(cell);
+        session.note(digit);
+    }
+    session.setAutoNotes(c.autoNotes);
+    session.select(0);
+    session.enter(digit);
+
+    ASSERT_EQ(session.game().values[0], digit);
+    for (int peer : { 1, 27 }) {
+        EXPECT_EQ(session.game().notes[peer] & bit, c.cleans ? 0 : bit) << peer;
+        EXPECT_EQ(session.game().displayedNotes(peer) & bit, c.cleans ? 0 : bit) << peer;
+    }
+    EXPECT_EQ(session.game().notes[80], bit) << "a cell that does not see the digit keeps it";
+    EXPECT_EQ(session.game().history.back().cells.size(), c.cleans ? 3u : 1u);
+
+    session.undo(); // the digit and the notes it cleaned come back as one step
+    for (int cell : { 1, 27, 80 })
+        EXPECT_EQ(session.game().notes[cell], bit) << cell;
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, SessionCleaning,
+    testing::Values(CleaningCase { "tidyOnly", true, false, true },
+        CleaningCase { "autoNotesOnly", false, true, true },
+        CleaningCase { "both", true, true, true }, CleaningCase { "neither", false, false, false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(SessionTest, FullButWrongGridIsNotQuite)
 {
     prefs.setCheckMistakes(false);

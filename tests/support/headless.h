@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 namespace tavo_test {
@@ -15,6 +16,11 @@ inline void useOffscreenPlatform()
              "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
              "QT_FONT_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY" })
         qunsetenv(name);
+    // A test that draws as on a denser screen runs a child of its own program with this set: the
+    // child's screen then has that device pixel ratio.
+    const QByteArray scale = qgetenv("TAVO_TEST_SCALE_FACTOR");
+    if (!scale.isEmpty())
+        qputenv("QT_SCALE_FACTOR", scale);
 }
 
 } // namespace tavo_test

@@ -2,6 +2,7 @@
 // comes and goes: what is drawn mid-way, measured against the same cell at rest.
 
 #include "board_view_fixture.h"
+#include "child_failures.h"
 
 #include "game/hint.h"
 
@@ -9,8 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -166,5 +169,107 @@ TEST_P(BoardTransitions, APreviewDigitShrinksAndFadesAsItLeavesAndGrowsTheSameWa
 INSTANTIATE_TEST_SUITE_P(Board, BoardTransitions,
     testing::Values(MotionCase { "Moving", false }, MotionCase { "ReducedMotion", true }),
     [](const auto &info) { return std::string(info.param.name); });
+
+// How far the contents blur as they hide, in the screen's own pixels: the blur grows with the
+// fade, to a radius of 8 points once they are gone, so a screen of twice the density blurs twice
+// as many of its pixels. Checked in a child process whose screen has the ratio.
+class PausedBlurReach : public BoardViewTest, public testing::WithParamInterface<int>
+{
+protected:
+    // The ink of cell index of image, every pixel weighed by how far it stands from reference
+    // (the same board with no contents): its total and its mean squared distance from its
+    // centre, in the image's pixels.
+    struct Spread
+    {
+        double total = 0;
+        double moment = 0;
+    };
+    static Spread spreadOf(const QImage &image, const QImage &reference, int index)
+    {
+        const double ratio = image.devicePixelRatio();
+        // Inside the cell's rules; the digits of the cells around stay in their own cells.
+        const QRect rect
+            = QRectF(index % 9 * cellSide + 1, index / 9 * cellSide + 1, cellSide - 2, cellSide - 2)
+                  .toRect();
+        const QRect pixels(rect.topLeft() * ratio, rect.size() * ratio);
+        std::vector<double> weights;
+        double total = 0;
+        QPointF sum;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QColor seen = image.pixelColor(x, y);
+                const QColor plain = reference.pixelColor(x, y);
+                const double w = std::max({ std::abs(seen.red() - plain.red()),
+                    std::abs(seen.green() - plain.green()), std::abs(seen.blue() - plain.blue()) });
+                weights.push_back(w);
+                total += w;
+                sum += w * QPointF(x, y);
+            }
+        if (total <= 0)
+            return {};
+        const QPointF centre = sum / total;
+        double moment = 0;
+        auto w = weights.begin();
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x, ++w) {
+                const QPointF d = QPointF(x, y) - centre;
+                moment += *w * (d.x() * d.x() + d.y() * d.y());
+            }
+        return { total, moment / total };
+    }
+
+    // What a blur of radius pixels adds to the mean squared distance of a drawing: the three box
+    // passes each way whose half-widths b add up to radius add b(b + 1)/3 each, on each axis.
+    static double blurMoment(int radius)
+    {
+        double variance = 0;
+        for (int pass = 0; pass < 3; ++pass) {
+            const int box = (radius + pass) / 3;
+            variance += box * (box + 1) / 3.0;
+        }
+        return 2 * variance;
+    }
+
+    int blurredAsFarAsAsked()
+    {
+        const int ratio = GetParam();
+        EXPECT_EQ(qApp->devicePixelRatio(), ratio) << "the screen is not of the ratio asked";
+        show();
+        session().select(std::nullopt); // the fill stays plain throughout
+        constexpr int given = 4;
+        const QImage sharp = settled();
+        board->setBoardHidden(true);
+        time += 0.06; // two thirds of the way
+        const QImage hiding = board->grab().toImage();
+        const QImage empty = settled();
+        EXPECT_EQ(sharp.width(), 450 * ratio);
+
+        const Spread before = spreadOf(sharp, empty, given);
+        const Spread during = spreadOf(hiding, empty, given);
+        EXPECT_GT(before.total, 0) << "the given digit shows";
+        // A blur keeps the ink's total: what is left of it is the contents' opacity.
+        const double opacity = during.total / before.total;
+        EXPECT_GT(opacity, 0.15);
+        EXPECT_LT(opacity, 0.6);
+        const int radius = int(std::lround(8 * (1 - opacity) * ratio));
+        const double added = during.moment - before.moment;
+        EXPECT_NEAR(added / blurMoment(radius), 1, 0.15)
+            << "blurred by about " << radius << " pixels; the spread grew by " << added
+            << " square pixels";
+        return tavo_test::reportChildFailures();
+    }
+};
+
+TEST_P(PausedBlurReach, InTheScreensOwnPixels)
+{
+    qputenv("TAVO_TEST_SCALE_FACTOR", QByteArray::number(GetParam()));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Ends at once: the leak check at exit would count what the unfinished program still holds.
+    EXPECT_EXIT(std::_Exit(blurredAsFarAsAsked()), testing::ExitedWithCode(0), "");
+    qunsetenv("TAVO_TEST_SCALE_FACTOR");
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, PausedBlurReach, testing::Values(1, 2),
+    [](const auto &info) { return "Ratio" + std::to_string(info.param); });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "play_view_fixture.h"
 
 #include "screens/play/hint_banner.h"
+#include "screens/play/motion.h"
 #include "screens/play/solved_parts.h"
 #include "screens/play/solved_view.h"
 
@@ -79,6 +80,16 @@ protected:
     static bool isStill(const QWidget *widget)
     {
         return widget->findChildren<QVariantAnimation *>().isEmpty();
+    }
+
+    // Whether nothing on the screen moves: no animation runs and no frame clock ticks (the
+    // board's ripple after the solve, the pad's keys).
+    bool isAllStill() const
+    {
+        const auto clocks = scope->findChildren<screens::play::FrameClock *>();
+        return tavo_test::atRest(scope.get())
+            && std::none_of(clocks.begin(), clocks.end(),
+                [](const screens::play::FrameClock *clock) { return clock->isTicking(); });
     }
 };
 
@@ -201,10 +212,13 @@ TEST_F(PlayEdges, SolvedBackdropFollowsTheSize)
     solveByHand();
     ASSERT_EVENTUALLY(view->solvedView() && view->solvedView()->isRevealed());
     screens::play::SolvedView *solved = view->solvedView();
-    ASSERT_EVENTUALLY(tavo_test::atRest(scope.get()));
+    // The solve's ripple over the board has ended, so the picture taken at the resize and the
+    // one taken below show the same board.
+    ASSERT_EVENTUALLY(isAllStill());
     scope->resize(1920, 1080);
     ASSERT_EVENTUALLY(solved->size() == QSize(1920, 1080));
-    ASSERT_EVENTUALLY(tavo_test::atRest(scope.get()));
+    ASSERT_EVENTUALLY(isAllStill());
+    // The picture is taken again once the resize's events are through.
     QApplication::processEvents();
     const QImage shown = solved->grab().toImage();
 

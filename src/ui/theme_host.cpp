@@ -70,7 +70,7 @@ void ThemeHost::followReduceMotion(SystemReduceMotion &motion)
 
 void ThemeHost::refresh(bool animated)
 {
-    if (animated && !reduceMotion())
+    if (animated)
         crossFade(this, Ease::easeInOut(0.35));
     setTheme(resolvedTheme());
 }

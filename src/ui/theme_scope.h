@@ -25,7 +25,8 @@ public:
     void setContent(QWidget *content);
     QWidget *content() const { return m_content; }
 
-    // Whether animations below should be still (the film of holographic stickers, transitions).
+    // Whether what moves below should keep still: the film of holographic stickers stands still,
+    // and what slides, grows or springs lands at once, while fades and colour eases still run.
     // A change sends motionChangeEvent() to every widget below: what runs on its own (a film)
     // starts or stops, and what only starts at a moment reads reduceMotionOf() then.
     bool reduceMotion() const { return m_reduceMotion; }
@@ -54,8 +55,8 @@ const Theme &themeOf(const QWidget *widget);
 // The scope that covers widget's window: the outermost scope around widget, else the first scope
 // inside its window (a window whose content is a theme host); null when there is none.
 ThemeScope *windowScopeOf(QWidget *widget);
-// Whether a scope around widget asks for still animations (a scope inside the window's keeps
-// the window's wish); false outside any scope.
+// Whether a scope around widget asks for less motion (a scope inside the window's keeps the
+// window's wish); false outside any scope.
 bool reduceMotionOf(const QWidget *widget);
 
 // The palette of standard widgets in a theme.

@@ -22,7 +22,6 @@
 #include "ui/kit/sheet.h"
 #include "ui/kit/tab_view.h"
 #include "ui/tavo_settings.h"
-#include "ui/theme_host.h"
 #include "ui/theme_scope.h"
 
 #include "render_probes.h"
@@ -78,14 +77,12 @@ protected:
 
     void TearDown() override { window.reset(); }
 
-    // Changes the look at once (no cross-fade).
+    // Changes the look and waits for the window's cross-fade to it to end.
     void look(BoardStyle style, Appearance appearance)
     {
-        auto *host = window->findChild<ui::ThemeHost *>();
-        ASSERT_NE(host, nullptr);
-        host->setReduceMotion(true);
         settings.setStyle(style);
         settings.setAppearance(appearance);
+        ASSERT_EVENTUALLY(tavo_test::atRest(window.get()));
     }
 
     ui::TabView *tabs() const { return window->rootView()->tabView(); }

@@ -566,7 +566,8 @@ QWidget *ProfileEditor::showcaseSection()
         badge->move(cell->width() - ShowcaseBadge::side, 0);
         m_updates.append([badge, position, cell](const std::optional<ui::Curve> &curve) {
             const int place = int(position() + 1);
-            badge->setPlace(place, curve);
+            // The badge grows and its numbers roll: under reduced motion it changes at once.
+            badge->setPlace(place, ui::reduceMotionOf(badge) ? std::nullopt : curve);
             cell->setAccessibleDescription(place > 0 ? QString::number(place) : QString());
         });
         cell->setAccessibleName(view->accessibleName());
@@ -603,18 +604,17 @@ void ProfileEditor::choosePhoto()
 
 void ProfileEditor::refresh()
 {
-    const bool still = ui::reduceMotionOf(this);
     // Only what a choice of the form selects moves; the title chips, the photo buttons and the
     // bio land at once.
     const std::optional<ui::Curve> curve
-        = m_choosing && !still ? std::optional<ui::Curve>(choiceSpring) : std::nullopt;
+        = m_choosing ? std::optional<ui::Curve>(choiceSpring) : std::nullopt;
     ProfileHeader::Content content;
     content.look = m_model->previewLook();
     content.name = m_account.username().value_or(QStringLiteral("Guest"));
     content.username = m_model->previewUsername();
     content.localAvatarData = m_model->previewPhoto();
     // The card blends from how it looked to the new look, whatever changed it.
-    if (!still && content.look != m_preview->content().look)
+    if (content.look != m_preview->content().look)
         ui::crossFade(m_preview, previewSpring);
     m_preview->setContent(std::move(content));
     if (m_bannerColor != m_model->look().avatarColor) {

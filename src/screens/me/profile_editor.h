@@ -73,7 +73,8 @@ private:
     // The cell, selected from now on exactly while selected() holds.
     SelectionCell *choice(SelectionCell *cell, std::function<bool()> selected);
     // Makes a change of the working look as a choice of the form: what it selects, and what the
-    // grids show of the look, ease there along the choice spring (at once under reduce motion).
+    // grids show of the look, ease there along the choice spring (the showcase badges, which
+    // grow and roll, at once under reduce motion).
     void select(const std::function<void()> &change);
     QWidget *photoSection();
     QWidget *stickerSection();

@@ -234,10 +234,10 @@ BoardFrame BoardView::frame(double now, double side)
             m_selectionRow.value(now) * cell + inset, cell - 2 * inset, cell - 2 * inset);
         frame.selectionColor = m_selectionColor.value(now);
     }
-    const bool reduceMotion = ui::reduceMotionOf(this);
     frame.contentOpacity = m_contentOpacity.value(now);
-    // Under reduced motion the contents and the preview only fade: no blur, no growing.
-    frame.contentBlur = reduceMotion ? 0 : hiddenBlur * (1 - frame.contentOpacity);
+    frame.contentBlur = hiddenBlur * (1 - frame.contentOpacity);
+    // Under reduced motion the preview only fades: it does not grow.
+    const bool reduceMotion = ui::reduceMotionOf(this);
     const auto addPreview = [&](const PreviewFade &preview) {
         const double appear = std::clamp(preview.appear.value(now), 0.0, 1.0);
         const double scale

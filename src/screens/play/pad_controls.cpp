@@ -92,7 +92,7 @@ bool PadControl::isMoving(double now) const
 
 void PadControl::setOpacity(double opacity, bool animated)
 {
-    if (animated && !ui::reduceMotionOf(this))
+    if (animated)
         m_opacity.moveTo(opacity, ui::Ease::easeOut(0.25), now());
     else
         m_opacity.jump(opacity);
@@ -214,21 +214,22 @@ void NumberKey::setFace(const KeyFace &face, bool animated)
 {
     const KeyFace before = m_face;
     m_face = face;
-    animated = animated && !ui::reduceMotionOf(this);
     const double time = now();
     const bool pencilChanged = before.isPencil != face.isPencil;
     // A change of mode springs; a change of what the keys count eases.
     const ui::Curve curve = pencilChanged ? ui::Curve(ui::Spring { 0.28, 0.84 })
                                           : ui::Curve(ui::Ease::easeOut(0.2));
-    const auto move = [&](Motion &motion, double target) {
-        animated ? motion.moveTo(target, curve, time) : motion.jump(target);
+    const auto move = [&](Motion &motion, double target, bool eased) {
+        eased ? motion.moveTo(target, curve, time) : motion.jump(target);
     };
-    move(m_pencil, face.isPencil ? 1 : 0);
-    move(m_raise, isKeyDigitRaised(face.countMode, face.isPencil) ? 1 : 0);
+    // Under reduced motion the digit takes its new size and place at once; the count still fades.
+    const bool moves = animated && !ui::reduceMotionOf(this);
+    move(m_pencil, face.isPencil ? 1 : 0, moves);
+    move(m_raise, isKeyDigitRaised(face.countMode, face.isPencil) ? 1 : 0, moves);
     const std::optional<QString> count = countText();
     if (count)
         m_lastCount = *count;
-    move(m_count, count ? 1 : 0);
+    move(m_count, count ? 1 : 0, animated);
     setAccessibleDescription(face.isConcealed
             ? QString()
             : keyAccessibleHint(face.placed, face.countMode, face.isPencil));

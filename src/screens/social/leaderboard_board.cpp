@@ -225,7 +225,7 @@ void LeaderboardBoard::setContent(const BoardContent &content)
     const std::optional<QStringList> usernames = entryUsernames(content.board);
     // Another list of players eases in, with its rank card, once the old board has faded out:
     // the loading view never shows through the rank card or the rows that go or come.
-    if (usernames != m_usernames && !ui::reduceMotionOf(this))
+    if (usernames != m_usernames)
         fadeThrough(this, ui::Ease::easeOut(0.2));
     m_usernames = usernames;
     m_content = content;

@@ -19,7 +19,6 @@
 #include "ui/kit/themed_label.h"
 #include "ui/kit/transitions.h"
 #include "ui/symbols.h"
-#include "ui/theme_scope.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -225,7 +224,7 @@ void LeaderboardPanel::backToToday()
 
 void LeaderboardPanel::changeDay(const core::Day &day)
 {
-    if (day != shownDay() && !ui::reduceMotionOf(this)) {
+    if (day != shownDay()) {
         // What the day changes eases out: the title and "Back to today" fade out and the new
         // day's fade in (two titles never lie over each other), and the dimming of "Next day"
         // fades from the old day's to the new one's. The picker shows the new day's marks at

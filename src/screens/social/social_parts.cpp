@@ -245,16 +245,17 @@ void ErrorLine::setText(const QString &text)
     m_text = text;
     setAccessibleName(text);
     std::optional<ui::Curve> curve;
-    if (m_animated && !ui::reduceMotionOf(this))
+    if (m_animated)
         curve = ui::Ease::easeOut(0.2);
+    const bool grows = !ui::reduceMotionOf(this);
     if (text.isEmpty()) {
-        ui::reveal(this, false, curve); // the old text fades out with the line
+        ui::reveal(this, false, curve, grows); // the old text fades out with the line
         return;
     }
     if (wasShown && curve && isVisible())
         ui::crossFade(this, *curve);
     m_label->setText(text);
-    ui::reveal(this, true, curve);
+    ui::reveal(this, true, curve, grows);
 }
 
 ThemedLineEdit::ThemedLineEdit(

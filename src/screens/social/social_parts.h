@@ -113,7 +113,8 @@ public:
     void setText(const QString &text);
     // From now on the line opens with a fade as its text comes and closes as it goes (easing
     // out over 0.2 s, what lies below moving with it), and a new text fades in over the old.
-    // Not under reduce motion.
+    // Under reduce motion nothing moves: the line's room opens (or closes) at once and the line
+    // only fades.
     void setAnimated(bool animated) { m_animated = animated; }
 
 private:

@@ -113,6 +113,7 @@ public:
 
     bool shown;
     double open;
+    bool grows = true;
     int fullHeight = 0;
     QPointer<QVariantAnimation> run;
 };
@@ -128,7 +129,8 @@ int naturalHeight(const QWidget *widget)
 void drawOpen(QWidget *widget, const Reveal &state)
 {
     opacityEffect(widget)->setOpacity(state.open);
-    widget->setMaximumHeight(int(std::lround(state.fullHeight * state.open)));
+    widget->setMaximumHeight(
+        state.grows ? int(std::lround(state.fullHeight * state.open)) : QWIDGETSIZE_MAX);
 }
 
 // At rest: no effect, no height cap, shown or hidden.
@@ -190,7 +192,7 @@ void fadeOut(QWidget *widget, const Curve &curve)
     });
 }
 
-void reveal(QWidget *widget, bool shown, const std::optional<Curve> &curve)
+void reveal(QWidget *widget, bool shown, const std::optional<Curve> &curve, bool grows)
 {
     Reveal *state = Reveal::of(widget);
     if (!state)
@@ -207,8 +209,9 @@ void reveal(QWidget *widget, bool shown, const std::optional<Curve> &curve)
     }
     const double from = widget->isHidden() ? 0 : state->open;
     const double to = shown ? 1 : 0;
+    state->grows = grows;
     if (widget->isHidden()) {
-        widget->setMaximumHeight(0);
+        widget->setMaximumHeight(grows ? 0 : QWIDGETSIZE_MAX);
         widget->show();
     }
     if (parent->layout())

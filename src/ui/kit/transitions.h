@@ -21,8 +21,9 @@ void fadeOut(QWidget *widget, const Curve &curve);
 // Opens a widget's room in its layout from nothing to its full height while it fades in, so what
 // lies below moves down along curve; closing runs the other way and hides the widget at the end.
 // Called again midway, it turns around from where it is; asked for what is already so, it does
-// nothing. Without curve it jumps there at once.
-void reveal(QWidget *widget, bool shown, const std::optional<Curve> &curve);
+// nothing. Without curve it jumps there at once. Unless grows, the room is there from the start
+// (or stays to the end when closing) and the widget only fades.
+void reveal(QWidget *widget, bool shown, const std::optional<Curve> &curve, bool grows = true);
 // Whether the last reveal of widget opens it (a widget never revealed: whether it is shown).
 bool isRevealed(const QWidget *widget);
 

@@ -1,8 +1,8 @@
 // The profile editor's choices ease in, frame by frame on a clock the test moves: a chosen cell's
 // ring or outline and the one it replaces blend between their looks, the preview card and the
 // grids that show the colour blend from the old look to the new, and showcase badges grow, fade
-// and renumber. Everything ends where the editor at rest would be, stands still under reduce
-// motion, and leaves nothing running when the sheet closes midway.
+// and renumber. Everything ends where the editor at rest would be, and leaves nothing running when
+// the sheet closes midway.
 
 #include "render_looks.h"
 #include "stickers_fixture.h"
@@ -423,29 +423,33 @@ TEST_F(EditorMotion, TheFormStaysStillAsTheCardRebuildsItsShowcase)
     }
 }
 
-// Under reduce motion every choice lands at once: no frame of the clock is needed.
-TEST_F(EditorMotion, ReduceMotionSwitchesAtOnce)
+// Under reduce motion the showcase badges, which grow and roll, land at once; the choices' rings
+// and the blends of the card and the grids still run.
+TEST_F(EditorMotion, ReduceMotionLandsTheBadgesAtOnceAndKeepsTheBlends)
 {
     scope.setReduceMotion(true);
     show();
-    const QImage previewBefore = shot(editor->preview());
-    click(cell("Color", "Ocean"));
-    click(cell("Avatar frame", "Gold"));
+    const auto badge = [this](const char *key) {
+        return cell("Showcase · up to 3", key)->findChild<me::ShowcaseBadge *>();
+    };
     click(cell("Showcase · up to 3", "showcase.grid"));
-    settleLayouts(); // the card takes a showcase row
+    click(cell("Showcase · up to 3", "showcase.pencil"));
+    EXPECT_EQ(badge("showcase.grid")->presence(), 1.0);
+    EXPECT_EQ(badge("showcase.pencil")->presence(), 1.0);
+    click(cell("Showcase · up to 3", "showcase.grid")); // the pencil moves up to first
+    EXPECT_EQ(badge("showcase.grid")->presence(), 0.0);
+    EXPECT_EQ(badge("showcase.pencil")->place(), 1);
+    EXPECT_EQ(badge("showcase.pencil")->roll(), 1.0);
+    clock.advanceBy(500);
+
+    click(cell("Color", "Ocean"));
+    EXPECT_LT(cell("Color", "Ocean")->level(), 1.0);
+    EXPECT_FALSE(runningAnimations(editor->preview()).isEmpty());
+    EXPECT_FALSE(runningAnimations(cell("Card banner", "Wash")).isEmpty());
+    clock.advanceBy(500);
     EXPECT_EQ(cell("Color", "Ocean")->level(), 1.0);
     EXPECT_EQ(cell("Color", "Tangerine")->level(), 0.0);
-    EXPECT_EQ(cell("Avatar frame", "Gold")->level(), 1.0);
-    const auto *badge
-        = cell("Showcase · up to 3", "showcase.grid")->findChild<me::ShowcaseBadge *>();
-    EXPECT_EQ(badge->presence(), 1.0);
     EXPECT_TRUE(runningAnimations(editor->preview()).isEmpty());
-    EXPECT_TRUE(runningAnimations(cell("Card banner", "Wash")).isEmpty());
-    // What shows is already the new look, and stays so.
-    const QImage now = shot(editor->preview());
-    EXPECT_NE(now, previewBefore);
-    clock.advanceBy(500);
-    EXPECT_EQ(shot(editor->preview()), now);
 }
 
 // "Use sticker" is applied directly: the sticker's ring is there at once, without the spring.

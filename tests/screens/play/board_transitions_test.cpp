@@ -97,7 +97,6 @@ protected:
 
 TEST_P(BoardTransitions, PausedContentsBlurAsTheyFadeAndComeBackSharp)
 {
-    const bool blurs = !GetParam().reduceMotion;
     show();
     session().select(std::nullopt); // the fill stays plain throughout
     constexpr int given = 4;
@@ -107,11 +106,7 @@ TEST_P(BoardTransitions, PausedContentsBlurAsTheyFadeAndComeBackSharp)
     board->setBoardHidden(true);
     const Ink hiding = inkOf(after(halfWay), given);
     EXPECT_NEAR(hiding.peak / sharp.peak, 0.5, 0.15) << "half faded";
-    if (blurs) {
-        EXPECT_LT(hiding.edge, 0.5 * sharp.edge) << "the digit's edges are soft";
-    } else {
-        EXPECT_NEAR(hiding.edge, sharp.edge, 0.15) << "reduced motion only fades";
-    }
+    EXPECT_LT(hiding.edge, 0.5 * sharp.edge) << "the digit's edges are soft";
     EXPECT_TRUE(board->isAnimating());
 
     const Ink hidden = inkOf(settled(), given);
@@ -121,9 +116,7 @@ TEST_P(BoardTransitions, PausedContentsBlurAsTheyFadeAndComeBackSharp)
     board->setBoardHidden(false);
     const Ink showing = inkOf(after(halfWay), given);
     EXPECT_NEAR(showing.peak / sharp.peak, 0.5, 0.15);
-    if (blurs) {
-        EXPECT_LT(showing.edge, 0.5 * sharp.edge) << "still soft on the way back";
-    }
+    EXPECT_LT(showing.edge, 0.5 * sharp.edge) << "still soft on the way back";
     const Ink back = inkOf(settled(), given);
     EXPECT_NEAR(back.peak, sharp.peak, 2);
     EXPECT_NEAR(back.edge, sharp.edge, 0.02) << "sharp again at rest";

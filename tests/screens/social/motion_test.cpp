@@ -1,7 +1,7 @@
 // The short animations of the social screens, frame by frame on a clock the test moves: the
 // sign-in sheet's error line and check mark, the leaderboard's day change and its board area.
-// Each ends where the screen at rest would be, turns around midway from where it is, stays
-// still under reduce motion, and leaves nothing running when its screen closes midway.
+// Each ends where the screen at rest would be, turns around midway from where it is, and leaves
+// nothing running when its screen closes midway.
 
 #include "leaderboard_fixture.h"
 #include "social_actions.h"
@@ -176,7 +176,9 @@ TEST_F(SignInMotion, TheCheckMarkGrowsFromItsCentreAndTurnsAroundMidway)
     EXPECT_FALSE(check->isVisible());
 }
 
-TEST_F(SignInMotion, ReduceMotionShowsAndHidesAtOnce)
+// Under reduce motion the check mark, which grows, comes and goes at once, and the error line's
+// room opens at once and stays until the line has faded out: the line only fades.
+TEST_F(SignInMotion, ReduceMotionLeavesTheErrorLineOnlyItsFade)
 {
     scope.setReduceMotion(true);
     auto *view = makeView();
@@ -184,15 +186,26 @@ TEST_F(SignInMotion, ReduceMotionShowsAndHidesAtOnce)
     EXPECT_TRUE(view->checkmark()->isVisible());
     EXPECT_EQ(view->checkmark()->presence(), 1.0);
     failSignIn(view);
-    EXPECT_TRUE(view->errorLine()->isVisible());
-    EXPECT_EQ(view->errorLine()->graphicsEffect(), nullptr);
-    EXPECT_TRUE(runningAnimations(view->errorLine()).isEmpty());
+    social::ErrorLine *line = view->errorLine();
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(opacityOf(line), 0.0);
+    clock.advanceBy(100);
+    EXPECT_GT(opacityOf(line), 0.6);
+    EXPECT_LT(opacityOf(line), 1.0);
+    EXPECT_EQ(line->height(), line->heightForWidth(line->width()));
+    expectAllEnd(clock, line);
+
     view->setCreating(true);
     view->usernameField()->setText(QStringLiteral("a"));
-    EXPECT_FALSE(view->errorLine()->isVisible());
     EXPECT_FALSE(view->checkmark()->isVisible());
-    EXPECT_TRUE(runningAnimations(view->errorLine()).isEmpty());
     EXPECT_TRUE(runningAnimations(view->checkmark()).isEmpty());
+    clock.advanceBy(100);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_LT(opacityOf(line), 0.4);
+    EXPECT_EQ(line->maximumHeight(), QWIDGETSIZE_MAX);
+    expectAllEnd(clock, line);
+    EXPECT_FALSE(line->isVisible());
 }
 
 // The sheet closed while its line opens and its check mark grows: both animations go with it,
@@ -332,17 +345,6 @@ TEST_F(LeaderboardMotion, TheBoardAreaEasesWhenItsPlayersChange)
     expectAllEnd(clock, board);
     EXPECT_EQ(board->state(), BoardState::empty);
     EXPECT_TRUE(board->emptyCard()->isVisible());
-}
-
-TEST_F(LeaderboardMotion, ReduceMotionChangesTheDayAndTheBoardAtOnce)
-{
-    scope.setReduceMotion(true);
-    social::LeaderboardPanel *panel = restingPanel();
-    panel->previousButton()->click();
-    EXPECT_TRUE(fades(panel).isEmpty());
-    ASSERT_TRUE(settled(panel));
-    EXPECT_EQ(panel->boardView()->rows().size(), 2);
-    EXPECT_TRUE(fades(panel).isEmpty());
 }
 
 // A day step frame by frame, the new day's board answering at a chosen frame: before the old

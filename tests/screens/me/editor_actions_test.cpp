@@ -840,8 +840,8 @@ std::string closingName(Closing closing)
     return {};
 }
 
-class EditorClosedWhileSaving : public EditorSheet,
-                                public testing::WithParamInterface<std::tuple<Closing, bool>>
+// The editor's sheet with a photo picked whose preparation the test holds.
+class EditorSheetHeld : public EditorSheet
 {
 protected:
     // A green photo picked in shown, its preparation held by held.
@@ -873,6 +873,11 @@ protected:
             break;
         }
     }
+};
+
+class EditorClosedWhileSaving : public EditorSheetHeld,
+                                public testing::WithParamInterface<std::tuple<Closing, bool>>
+{
 };
 
 // Save pressed while the photo is still being prepared, then the sheet closed at once: the look
@@ -942,15 +947,19 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorClosedWhileSaving,
     });
 
 // A second editor opened while the first one's save still waits for its photo holds the newer
-// choices: a look saved there is kept when that photo lands, and the photo never lands over a
-// sticker chosen there in place of the photo.
-class EditorOpenedAgainWhileSaving : public EditorClosedWhileSaving
+// choices. A look saved there, before or after that photo lands, keeps both the photo and the
+// photo's version on the service; a sticker chosen there in place of the photo wins, and the
+// waiting photo never lands.
+enum class SecondSave { lookBefore, stickerBefore, lookAfter };
+
+class EditorOpenedAgainWhileSaving : public EditorSheetHeld,
+                                     public testing::WithParamInterface<SecondSave>
 {
 };
 
 TEST_P(EditorOpenedAgainWhileSaving, KeepsTheNewerChoices)
 {
-    const bool useSticker = std::get<1>(GetParam());
+    const SecondSave second = GetParam();
     const QByteArray before = jpegOf(Qt::red);
     profile.saveLocalAvatar(before);
     me::ProfileEditor *first = present();
@@ -960,44 +969,68 @@ TEST_P(EditorOpenedAgainWhileSaving, KeepsTheNewerChoices)
     QTest::mouseClick(choice(first, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
         Qt::LeftButton);
     QTest::mouseClick(first->saveButton(), Qt::LeftButton);
-    close(std::get<0>(GetParam()), first);
+    QTest::mouseClick(first->cancelButton(), Qt::LeftButton);
     ASSERT_EVENTUALLY(!sheet);
 
-    const QPointer<me::ProfileEditor> second = present();
-    ASSERT_TRUE(second);
-    QTest::mouseClick(choice(second, QStringLiteral("Avatar frame"),
+    const QPointer<me::ProfileEditor> again = present();
+    ASSERT_TRUE(again);
+    QTest::mouseClick(choice(again, QStringLiteral("Avatar frame"),
                           core::AvatarFrame(core::AvatarFrame::pixel).name()),
         Qt::LeftButton);
-    if (useSticker)
-        QTest::mouseClick(second->useStickerButton(), Qt::LeftButton);
-    QTest::mouseClick(second->saveButton(), Qt::LeftButton);
-    ASSERT_EVENTUALLY(!sheet || sheet->isClosing()); // saved and sent
+    if (second == SecondSave::stickerBefore)
+        QTest::mouseClick(again->useStickerButton(), Qt::LeftButton);
     const qsizetype requests = service.requests().size();
-
-    held.release();
-    ASSERT_EVENTUALLY(requestsSince(requests).contains(QStringLiteral("PATCH me/profile")));
-    ASSERT_TRUE(tavo_test::requestsEnded(account));
+    const auto saveAgain = [&] {
+        QTest::mouseClick(again->saveButton(), Qt::LeftButton);
+        ASSERT_EVENTUALLY(!sheet || sheet->isClosing()); // stored and sent
+    };
+    const auto landFirst = [&] {
+        const qsizetype from = service.requests().size();
+        held.release();
+        ASSERT_EVENTUALLY(requestsSince(from).contains(QStringLiteral("PATCH me/profile")));
+        ASSERT_TRUE(tavo_test::requestsEnded(account));
+    };
+    if (second == SecondSave::lookAfter) {
+        landFirst();
+        saveAgain();
+    } else {
+        saveAgain();
+        landFirst();
+    }
     // Both editors' choices stand, here and on the service.
     EXPECT_EQ(profile.look().avatarColor, core::Tint::rose);
     EXPECT_EQ(profile.look().avatarFrame, core::AvatarFrame::pixel);
     EXPECT_EQ(at(service.profile(QStringLiteral("ann")),
                   { QStringLiteral("avatar"), QStringLiteral("frame") }),
         QStringLiteral("pixel"));
-    if (useSticker) {
+    if (second == SecondSave::stickerBefore) {
         EXPECT_EQ(profile.localAvatarData(), std::nullopt);
         EXPECT_EQ(onDisk(), QByteArray());
+        EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
         EXPECT_EQ(service.avatar(QStringLiteral("ann")), QByteArray());
-        EXPECT_EQ(requestsSince(requests), QStringList { QStringLiteral("PATCH me/profile") });
+        EXPECT_EQ(requestsSince(requests),
+            (QStringList {
+                QStringLiteral("PATCH me/profile"), QStringLiteral("PATCH me/profile") }));
         return;
     }
     EXPECT_EQ(QImage::fromData(onDisk()).size(), QSize(90, 90)); // the first editor's photo
-    EXPECT_EQ(requestsSince(requests),
-        (QStringList { QStringLiteral("PUT me/avatar"), QStringLiteral("PATCH me/profile") }));
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), onDisk());
+    EXPECT_EQ(profile.look().avatarImageVersion, QStringLiteral("v1"));
+    EXPECT_EQ(requestsSince(requests).count(QStringLiteral("PUT me/avatar")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EditorActions, EditorOpenedAgainWhileSaving,
-    testing::Combine(testing::Values(Closing::cancel), testing::Bool()), [](const auto &info) {
-        return std::string(std::get<1>(info.param) ? "sticker_instead" : "look_only");
+    testing::Values(SecondSave::lookBefore, SecondSave::stickerBefore, SecondSave::lookAfter),
+    [](const auto &info) {
+        switch (info.param) {
+        case SecondSave::lookBefore:
+            return std::string("look_saved_before");
+        case SecondSave::stickerBefore:
+            return std::string("sticker_saved_before");
+        case SecondSave::lookAfter:
+            break;
+        }
+        return std::string("look_saved_after");
     });
 
 } // namespace

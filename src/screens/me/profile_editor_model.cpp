@@ -40,19 +40,24 @@ std::optional<QByteArray> readPhotoFile(const QString &path, qint64 maxBytes)
 
 namespace {
 
-// The avatar as the profile store has it: the photo, its version on the service and the sticker.
+// The avatar as the profile store has it: the photo, whether the service holds one, the sticker.
 struct StoredAvatar
 {
     std::optional<QByteArray> photo;
-    std::optional<QString> version;
+    bool uploaded = false;
     QString sticker;
-
-    bool operator==(const StoredAvatar &) const = default;
 
     static StoredAvatar of(const core::ProfileStore &profile)
     {
-        return { profile.localAvatarData(), profile.look().avatarImageVersion,
+        return { profile.localAvatarData(), profile.look().avatarImageVersion.has_value(),
             profile.look().avatarSticker };
+    }
+    // Whether the avatar was chosen anew since this was taken: another photo, the photo removed
+    // (here or on the service) or another sticker. An earlier save's upload, which only gives the
+    // photo its version, is no new choice.
+    bool changedTo(const StoredAvatar &now) const
+    {
+        return now.photo != photo || now.sticker != sticker || (uploaded && !now.uploaded);
     }
 };
 
@@ -343,7 +348,7 @@ QCoro::Task<> ProfileEditorModel::save()
             photo = { m_pendingPhoto, m_removedPhoto };
             unusable = m_saveError.has_value();
         }
-        if (StoredAvatar::of(profile) != atPress) {
+        if (atPress.changedTo(StoredAvatar::of(profile))) {
             photo = {}; // the avatar was chosen anew since the press: that choice stands
         } else if (photo.data || photo.removed) {
             profile.saveLocalAvatar(photo.data);

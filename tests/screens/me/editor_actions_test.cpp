@@ -1033,4 +1033,39 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorOpenedAgainWhileSaving,
         return std::string("look_saved_after");
     });
 
+// An earlier save's upload answering while a newer save waits for its photo only gives the
+// earlier photo its version: the newer photo still lands, here and on the service.
+TEST_F(EditorSheetHeld, AnEarlierUploadAnsweringLateDoesNotStopANewerPhoto)
+{
+    me::ProfileEditor *first = present();
+    ASSERT_NE(first, nullptr);
+    me::ProfileEditorModel &model = first->model();
+    model.finishPick(model.beginPick(), me::readPhotoFile(photoFile(Qt::red)));
+    ASSERT_EVENTUALLY(model.pendingPhotoData().has_value());
+    service.inject(fake::Fault::hold().on("PUT", QStringLiteral("me/avatar")));
+    const qsizetype requests = service.requests().size();
+    QTest::mouseClick(first->saveButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(requestsSince(requests).contains(QStringLiteral("PUT me/avatar")));
+    QTest::mouseClick(first->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet);
+
+    me::ProfileEditor *second = present();
+    ASSERT_NE(second, nullptr);
+    HeldPreparation held;
+    pick(second, held);
+    QTest::mouseClick(second->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(second->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet);
+    service.server().releaseHeld();
+    ASSERT_EVENTUALLY(profile.look().avatarImageVersion == QStringLiteral("v1"));
+
+    held.release();
+    ASSERT_EVENTUALLY(profile.look().avatarImageVersion == QStringLiteral("v2"));
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+    const QImage stored = QImage::fromData(onDisk());
+    ASSERT_EQ(stored.size(), QSize(90, 90));
+    EXPECT_NEAR(qGreen(stored.pixel(45, 45)), 160, 8); // the second editor's photo
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), onDisk());
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // fails shows why and stores nothing as synced; the sheet closes only after a save that ended
 // well.
 
+#include "avatar_fixture.h"
 #include "held_preparation.h"
 #include "render_looks.h"
 #include "stickers_fixture.h"
@@ -47,18 +48,6 @@ ui::PressButton *choice(const QWidget *editor, const QString &heading, const QSt
                 return button;
     }
     return nullptr;
-}
-
-// A JPEG of size filled with color, as a photo saved before.
-QByteArray jpegOf(QColor color, QSize size = QSize(40, 40))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
 }
 
 // The value at path (object keys) in a JSON body.
@@ -435,7 +424,7 @@ TEST_P(EditorSaveWhilePreparing, WaitsForThePhotoAndSavesIt)
 {
     const bool fails = GetParam();
     // The photo saved before: the file on disk holds it.
-    const QByteArray before = jpegOf(Qt::red);
+    const QByteArray before = encodedImage(QSize(40, 40), Qt::red, "JPEG");
     profile.saveLocalAvatar(before);
     ASSERT_EQ(onDisk(), before);
     open();
@@ -887,7 +876,7 @@ class EditorClosedWhileSaving : public EditorSheetHeld,
 TEST_P(EditorClosedWhileSaving, KeepsTheLookAndStoresThePhotoOnceReady)
 {
     const auto [closing, fails] = GetParam();
-    const QByteArray before = jpegOf(Qt::red);
+    const QByteArray before = encodedImage(QSize(40, 40), Qt::red, "JPEG");
     profile.saveLocalAvatar(before);
     const QPointer<me::ProfileEditor> shown = present();
     ASSERT_TRUE(shown);
@@ -960,7 +949,7 @@ class EditorOpenedAgainWhileSaving : public EditorSheetHeld,
 TEST_P(EditorOpenedAgainWhileSaving, KeepsTheNewerChoices)
 {
     const SecondSave second = GetParam();
-    const QByteArray before = jpegOf(Qt::red);
+    const QByteArray before = encodedImage(QSize(40, 40), Qt::red, "JPEG");
     profile.saveLocalAvatar(before);
     me::ProfileEditor *first = present();
     ASSERT_NE(first, nullptr);

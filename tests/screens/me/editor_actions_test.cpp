@@ -1,7 +1,7 @@
 // Every choice of the profile editor made as a player makes it, with a click or keys on the form:
 // what the preview shows at once, what Save stores and what the service receives; a save that
 // fails shows why and stores nothing as synced; the sheet closes only after a save that ended
-// well.
+// well, and a save runs to its end, photo included, when the sheet goes first.
 
 #include "avatar_fixture.h"
 #include "held_preparation.h"
@@ -22,7 +22,6 @@
 #include "requests_ended.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>

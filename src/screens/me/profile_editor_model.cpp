@@ -38,6 +38,64 @@ std::optional<QByteArray> readPhotoFile(const QString &path, qint64 maxBytes)
     return bytes;
 }
 
+namespace {
+
+// The avatar as the profile store has it: the photo, whether the service holds one, the sticker.
+struct StoredAvatar
+{
+    std::optional<QByteArray> photo;
+    bool uploaded = false;
+    QString sticker;
+
+    static StoredAvatar of(const core::ProfileStore &profile)
+    {
+        return { profile.localAvatarData(), profile.look().avatarImageVersion.has_value(),
+            profile.look().avatarSticker };
+    }
+    // Whether the avatar was chosen anew since this was taken: another photo, the photo removed
+    // (here or on the service) or another sticker. An earlier save's upload, which only gives the
+    // photo its version, is no new choice.
+    bool changedTo(const StoredAvatar &now) const
+    {
+        return now.photo != photo || now.sticker != sticker || (uploaded && !now.uploaded);
+    }
+};
+
+// Sends a save to the service, one call after another: the new photo or the photo's removal,
+// then the look; the profile store takes the uploaded photo's version, the cache its image.
+// The message to show when a call failed.
+QCoro::Task<std::optional<QString>> sync(core::ProfileStore &profile, online::Account &account,
+    AvatarImageCache &avatars, std::optional<QByteArray> photo, bool deletePhoto,
+    core::ProfileLook look)
+{
+    try {
+        if (photo) {
+            const online::RemoteProfile uploaded
+                = co_await account.uploadAvatar(*photo, QStringLiteral("image/jpeg"));
+            if (const std::optional<QString> version = uploaded.avatar.imageVersion) {
+                profile.update(
+                    [&version](core::ProfileLook &l) { l.avatarImageVersion = version; });
+                const std::optional<QUrl> url = account.avatarURL(uploaded.username, version);
+                const QImage image = QImage::fromData(*photo);
+                if (url && !image.isNull())
+                    avatars.insert(*url, image);
+            }
+        } else if (deletePhoto) {
+            co_await account.deleteAvatar();
+            profile.update([](core::ProfileLook &l) { l.avatarImageVersion.reset(); });
+        }
+        co_await account.updateLook(look);
+    } catch (const online::APIError &error) {
+        co_return QStringLiteral("Saved on this device, but couldn’t sync: ")
+            + error.friendlyMessage();
+    } catch (...) {
+        co_return QStringLiteral("Saved on this device, but couldn’t sync.");
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
 ProfileEditorModel::ProfileEditorModel(core::ProfileStore &profile, online::Account &account,
     AvatarImageCache &avatars, QObject *parent)
     : QObject(parent)
@@ -51,7 +109,15 @@ ProfileEditorModel::ProfileEditorModel(core::ProfileStore &profile, online::Acco
 
 ProfileEditorModel::~ProfileEditorModel()
 {
-    m_abandon.request_stop();
+    if (!m_saveWaits) {
+        m_abandon.request_stop();
+        return;
+    }
+    // A save waits for the photo choice and finds it after the model has gone: the latest pick
+    // while it is prepared, else the choice as it stands.
+    if (!m_preparing)
+        *m_latest = { m_pick + 1, QtFuture::makeReadyFuture(std::optional<QByteArray>()),
+            { m_pendingPhoto, m_removedPhoto } };
 }
 
 QString ProfileEditorModel::photoError()
@@ -185,17 +251,19 @@ void ProfileEditorModel::finishPick(int token, const std::optional<QByteArray> &
     // Photos are prepared away from the window's thread, never more than the pool's threads at
     // once; quitting stops them. The watcher is the model's: a model gone before the result
     // takes nothing.
-    m_preparation = ImageWork::photos().run<std::optional<QByteArray>>(
-        [prepare = m_prepare, bytes = *bytes](
-            std::stop_token stop) { return prepare(bytes, std::move(stop)); },
-        m_abandon.get_token());
+    *m_latest = { token,
+        ImageWork::photos().run<std::optional<QByteArray>>(
+            [prepare = m_prepare, bytes = *bytes](
+                std::stop_token stop) { return prepare(bytes, std::move(stop)); },
+            m_abandon.get_token()),
+        { m_pendingPhoto, m_removedPhoto } };
     auto *watcher = new QFutureWatcher<std::optional<QByteArray>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, token] {
         watcher->deleteLater();
         if (token == m_pick && m_preparing) // else a later pick, or a save, came first
             landPhoto(watcher->result());
     });
-    watcher->setFuture(m_preparation);
+    watcher->setFuture(m_latest->preparation);
 }
 
 void ProfileEditorModel::abandonPreparation()
@@ -233,86 +301,75 @@ void ProfileEditorModel::setSaving(bool saving)
 
 QCoro::Task<> ProfileEditorModel::save()
 {
-    QPointer self(this);
-    m_saveError.reset();
-    setSaving(true);
-    // The photo picked last is part of what the player saves, even while it is being prepared:
-    // it is waited for (the form stays usable, so a newer pick meanwhile is waited for instead).
-    bool waited = false;
-    while (m_preparing) {
-        waited = true;
-        const int token = m_pick;
-        const QFuture<std::optional<QByteArray>> preparation = m_preparation;
-        const std::optional<QByteArray> prepared = co_await preparation;
-        if (!self)
-            co_return;
-        if (token == m_pick && m_preparing)
-            landPhoto(prepared);
-    }
-    if (waited && m_saveError) { // the photo turned out unusable: nothing is stored
-        setSaving(false);
-        co_return;
-    }
-    core::ProfileLook stored = previewLook();
-    if (m_pendingPhoto) {
-        m_profile.saveLocalAvatar(m_pendingPhoto);
-    } else if (m_removedPhoto) {
-        m_profile.saveLocalAvatar(std::nullopt);
-        stored.avatarImageVersion.reset();
-    }
-    m_profile.update([&stored](core::ProfileLook &look) { look = stored; });
-    core::Haptics::shared().play(core::Haptics::Event::press);
-    if (!m_account.isSignedIn()) {
-        setSaving(false);
-        Q_EMIT closeRequested();
-        co_return;
-    }
-    const std::optional<online::RemoteProfile> &remote = m_account.profile();
-    const bool deletePhoto = m_removedPhoto && remote && remote->avatar.imageVersion;
-    co_await sync(m_pendingPhoto, deletePhoto, m_profile.look());
-}
-
-QCoro::Task<> ProfileEditorModel::sync(
-    std::optional<QByteArray> photo, bool deletePhoto, core::ProfileLook look)
-{
-    // The profile store, the account and the cache outlive this; the model may not.
+    // What a save stores into and sends through outlives it; the model may not (its editor closed
+    // while the save waits or syncs): from then on the save takes nothing of the model.
     QPointer self(this);
     core::ProfileStore &profile = m_profile;
     online::Account &account = m_account;
     AvatarImageCache &avatars = m_avatars;
-    std::optional<QString> failure;
-    try {
-        if (photo) {
-            const online::RemoteProfile uploaded
-                = co_await account.uploadAvatar(*photo, QStringLiteral("image/jpeg"));
-            if (const std::optional<QString> version = uploaded.avatar.imageVersion) {
-                profile.update(
-                    [&version](core::ProfileLook &l) { l.avatarImageVersion = version; });
-                const std::optional<QUrl> url = account.avatarURL(uploaded.username, version);
-                const QImage image = QImage::fromData(*photo);
-                if (url && !image.isNull())
-                    avatars.insert(*url, image);
+    m_saveError.reset();
+    setSaving(true);
+    // The look is stored at the press. Its photo's version is the service's: the store's, which an
+    // earlier save's upload may have set since the editor opened, unless the photo is removed.
+    core::ProfileLook stored = previewLook();
+    stored.avatarImageVersion = m_removedPhoto ? std::nullopt : profile.look().avatarImageVersion;
+    const bool waits = m_preparing;
+    if (!waits && (m_pendingPhoto || m_removedPhoto))
+        profile.saveLocalAvatar(m_pendingPhoto);
+    profile.update([&stored](core::ProfileLook &look) { look = stored; });
+    core::Haptics::shared().play(core::Haptics::Event::press);
+
+    PhotoChoice photo { m_pendingPhoto, m_removedPhoto };
+    bool unusable = false;
+    if (waits) {
+        const StoredAvatar atPress = StoredAvatar::of(profile);
+        // The photo picked last is part of what the player saves: it is waited for, and stored
+        // once prepared (the form stays usable, so a newer pick meanwhile is waited for instead).
+        m_saveWaits = true;
+        const std::shared_ptr<const LatestPick> latest = m_latest;
+        for (;;) {
+            const LatestPick pick = *latest;
+            const std::optional<QByteArray> prepared = co_await pick.preparation;
+            if (self) {
+                if (pick.token == m_pick && m_preparing)
+                    landPhoto(prepared);
+                if (!m_preparing)
+                    break;
+            } else if (pick.token == latest->token) {
+                // The model went: this was its last pick, and an unusable one leaves the
+                // earlier choice.
+                photo = prepared ? PhotoChoice { prepared, false } : pick.earlier;
+                unusable = !prepared;
+                break;
             }
-        } else if (deletePhoto) {
-            co_await account.deleteAvatar();
-            profile.update([](core::ProfileLook &l) { l.avatarImageVersion.reset(); });
         }
-        co_await account.updateLook(look);
-    } catch (const online::APIError &error) {
-        failure
-            = QStringLiteral("Saved on this device, but couldn’t sync: ") + error.friendlyMessage();
-    } catch (...) {
-        failure = QStringLiteral("Saved on this device, but couldn’t sync.");
+        if (self) {
+            m_saveWaits = false;
+            photo = { m_pendingPhoto, m_removedPhoto };
+            unusable = m_saveError.has_value();
+        }
+        if (atPress.changedTo(StoredAvatar::of(profile))) {
+            photo = {}; // the avatar was chosen anew since the press: that choice stands
+        } else if (photo.data || photo.removed) {
+            profile.saveLocalAvatar(photo.data);
+            if (!photo.data)
+                profile.update([](core::ProfileLook &look) { look.avatarImageVersion.reset(); });
+        }
+    }
+
+    std::optional<QString> failure;
+    if (account.isSignedIn()) {
+        const std::optional<online::RemoteProfile> &remote = account.profile();
+        const bool deletePhoto = photo.removed && remote && remote->avatar.imageVersion;
+        failure = co_await sync(profile, account, avatars, photo.data, deletePhoto, profile.look());
     }
     if (!self)
         co_return;
-    if (failure) {
+    if (failure)
         m_saveError = failure;
-        setSaving(false);
-        co_return;
-    }
     setSaving(false);
-    Q_EMIT closeRequested();
+    if (!failure && !unusable)
+        Q_EMIT closeRequested();
 }
 
 } // namespace me

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -39,7 +40,7 @@ std::optional<QByteArray> readPhotoFile(const QString &path, qint64 maxBytes = q
 // none of which reaches the profile store before save(). A save stores everything on this device
 // first and then, signed in, sends the photo change and the look to the service one call after
 // another; a failed sync keeps the local change, says so in saveError and leaves the editor open.
-// Main thread only.
+// A save started runs to its end even when the model goes meanwhile. Main thread only.
 class ProfileEditorModel : public QObject
 {
     Q_OBJECT
@@ -52,7 +53,7 @@ public:
     // profile, account and avatars outlive the model and every save it starts.
     ProfileEditorModel(core::ProfileStore &profile, online::Account &account,
         AvatarImageCache &avatars, QObject *parent = nullptr);
-    // Abandons a photo still being prepared.
+    // Abandons a photo still being prepared, unless a save waits for it.
     ~ProfileEditorModel() override;
 
     // Takes the stored look and bio as the working copy (when the editor comes on screen).
@@ -98,10 +99,14 @@ public:
     // Replaces squareAvatarJPEG at the avatar's side and budget, for the picks from now on.
     void setPhotoPreparation(PhotoPreparation preparation);
 
-    // Stores the look and the photo change here, then syncs when signed in. A photo still being
-    // prepared is waited for first (saving meanwhile) and saved; when it turns out unusable, the
-    // photo error is set and nothing is stored. closeRequested() when all is done; on a failed
-    // sync the error is set and the model stays as it was.
+    // Stores the look and the photo change here, then syncs when signed in. The look is stored at
+    // once; a photo still being prepared is waited for (saving meanwhile; a newer pick made
+    // meanwhile is waited for instead) and then stored and sent. When it turns out unusable, the
+    // photo error is set, the earlier photo choice is saved in its place and the model stays
+    // open. The wait and the sync go on when the model goes (its editor closed): the photo then
+    // lands unless the avatar was chosen anew since the press (another save, a sticker made the
+    // avatar), which wins. closeRequested() when all is done; on a failed sync the error is set
+    // and the model stays as it was.
     QCoro::Task<> save();
 
     static QString photoError();
@@ -111,7 +116,22 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    QCoro::Task<> sync(std::optional<QByteArray> photo, bool deletePhoto, core::ProfileLook look);
+    // A photo choice: a new photo, the photo removed, or neither (the stored one stays).
+    struct PhotoChoice
+    {
+        std::optional<QByteArray> data;
+        bool removed = false;
+    };
+    // The latest pick whose photo is prepared, shared with a save that waits for it: once the
+    // model has gone, that save finds here the last pick, or a finished one holding the choice
+    // the model left.
+    struct LatestPick
+    {
+        int token = 0;
+        QFuture<std::optional<QByteArray>> preparation;
+        PhotoChoice earlier; // what stays when its photo turns out unusable
+    };
+
     // The photo being prepared, if any, is told to stop and never lands: a newer choice replaced
     // it.
     void abandonPreparation();
@@ -131,8 +151,9 @@ private:
     std::optional<QString> m_saveError;
     int m_pick = 0;
     bool m_preparing = false;
+    bool m_saveWaits = false; // a save waits for the latest pick's preparation
     PhotoPreparation m_prepare;
-    QFuture<std::optional<QByteArray>> m_preparation; // of the latest pick
+    std::shared_ptr<LatestPick> m_latest = std::make_shared<LatestPick>();
     std::stop_source m_abandon; // abandons the preparation of the latest pick
 };
 

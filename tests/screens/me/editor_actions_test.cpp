@@ -1,8 +1,9 @@
 // Every choice of the profile editor made as a player makes it, with a click or keys on the form:
 // what the preview shows at once, what Save stores and what the service receives; a save that
 // fails shows why and stores nothing as synced; the sheet closes only after a save that ended
-// well.
+// well, and a save runs to its end, photo included, when the sheet goes first.
 
+#include "avatar_fixture.h"
 #include "held_preparation.h"
 #include "render_looks.h"
 #include "stickers_fixture.h"
@@ -18,8 +19,9 @@
 #include "ui/kit/themed_label.h"
 #include "ui/theme_scope.h"
 
+#include "requests_ended.h"
+
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -234,6 +236,12 @@ protected:
         image.save(path);
         return path;
     }
+    // The photo file as the store left it on disk; empty when there is none.
+    QByteArray onDisk() const
+    {
+        QFile file(dir.filePath(QStringLiteral("tavo/avatar.jpg")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     static QString synced(const QString &why)
     {
         return QString::fromUtf16(u"Saved on this device, but couldn\u2019t sync: ") + why;
@@ -403,10 +411,10 @@ TEST_F(EditorActions, APickedPhotoIsStoredAndUploadedBeforeTheLook)
     EXPECT_EQ(profile.look().avatarImageVersion, QStringLiteral("v1"));
 }
 
-// Save pressed while the picked photo is still being prepared (held on the pool here): the editor
-// stays open with Save busy, storing and sending nothing, until the photo is ready; then that
-// photo is stored here and sent. When it turns out unusable, the pick's message shows, the editor
-// stays open and nothing is stored or sent.
+// Save pressed while the picked photo is still being prepared (held on the pool here): the look
+// is stored at once, and the editor stays open with Save busy, sending nothing, until the photo
+// is ready; then that photo is stored here and sent before the look. When it turns out unusable,
+// the pick's message shows, the editor stays open, the old photo stays and only the look is sent.
 class EditorSaveWhilePreparing : public EditorActions, public testing::WithParamInterface<bool>
 {
 };
@@ -415,18 +423,8 @@ TEST_P(EditorSaveWhilePreparing, WaitsForThePhotoAndSavesIt)
 {
     const bool fails = GetParam();
     // The photo saved before: the file on disk holds it.
-    QImage old(QSize(40, 40), QImage::Format_RGB32);
-    old.fill(Qt::red);
-    QByteArray before;
-    QBuffer buffer(&before);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(old.save(&buffer, "JPEG"));
+    const QByteArray before = encodedImage(QSize(40, 40), Qt::red, "JPEG");
     profile.saveLocalAvatar(before);
-    QFile file(dir.filePath(QStringLiteral("tavo/avatar.jpg")));
-    const auto onDisk = [&file] {
-        file.close();
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
     ASSERT_EQ(onDisk(), before);
     open();
     HeldPreparation held(HeldPreparation::Stops::heeded, fails);
@@ -434,22 +432,28 @@ TEST_P(EditorSaveWhilePreparing, WaitsForThePhotoAndSavesIt)
     chosen = photoFile(QColor(30, 160, 90));
     click(editor->photoButton());
     ASSERT_EVENTUALLY(held.started() == 1);
+    click(choice(editor, QStringLiteral("Color"), core::Tint(core::Tint::iris).name()));
     const qsizetype requests = service.requests().size();
 
     click(editor->saveButton());
     auto *spinner = editor->findChild<ui::Spinner *>();
     ASSERT_NE(spinner, nullptr);
-    // Busy and open; nothing stored or sent while the photo is prepared.
+    // Busy and open; the look stored, the photo not yet, nothing sent.
     EXPECT_TRUE(editor->model().isSaving());
     EXPECT_TRUE(editor->saveButton()->isHidden());
     EXPECT_TRUE(spinner->isVisibleTo(editor));
     EXPECT_TRUE(editor->cancelButton()->isVisibleTo(editor));
     EXPECT_EQ(finished->size(), 0);
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::iris);
+    EXPECT_EQ(core::ProfileStore(dir.path()).look().avatarColor, core::Tint::iris);
     EXPECT_EQ(profile.localAvatarData(), before);
     EXPECT_EQ(requestsSince(requests), QStringList {});
 
     held.release();
     ASSERT_EVENTUALLY(!editor->model().isSaving() && me::lookSyncsRunning() == 0);
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::iris);
+    EXPECT_EQ(
+        service.profile(QStringLiteral("ann")).value(u"tint").toString(), QStringLiteral("iris"));
     if (fails) {
         EXPECT_EQ(finished->size(), 0);
         EXPECT_TRUE(editor->errorLabel()->isVisibleTo(editor));
@@ -457,7 +461,7 @@ TEST_P(EditorSaveWhilePreparing, WaitsForThePhotoAndSavesIt)
         EXPECT_FALSE(editor->saveButton()->isHidden());
         EXPECT_EQ(profile.localAvatarData(), before);
         EXPECT_EQ(onDisk(), before);
-        EXPECT_EQ(requestsSince(requests), QStringList {});
+        EXPECT_EQ(requestsSince(requests), QStringList { QStringLiteral("PATCH me/profile") });
         return;
     }
     EXPECT_EQ(finished->size(), 1);
@@ -559,7 +563,8 @@ TEST_P(EditorSaveFails, ShowsWhyKeepsTheEditsAndTheNextSaveSendsThemAgain)
     EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
     QStringList sent = requestsSince(before);
     sent.removeDuplicates(); // Qt may send a dropped PUT again
-    EXPECT_EQ(sent, QStringList { QStringLiteral("PUT me/avatar") }); // no look after a failed photo
+    EXPECT_EQ(
+        sent, QStringList { QStringLiteral("PUT me/avatar") }); // no look after a failed photo
     EXPECT_EQ(service.avatar(QStringLiteral("ann")), QByteArray());
 
     // The same photo and look go again, and this time the editor closes.
@@ -659,7 +664,8 @@ TEST_P(EditorUseSticker, SaveDeletesTheServicePhotoBeforeTheLook)
         EXPECT_EQ(finished->size(), 1);
         EXPECT_FALSE(editor->errorLabel()->isVisibleTo(editor));
         EXPECT_EQ(sent,
-            (QStringList { QStringLiteral("DELETE me/avatar"), QStringLiteral("PATCH me/profile") }));
+            (QStringList {
+                QStringLiteral("DELETE me/avatar"), QStringLiteral("PATCH me/profile") }));
         EXPECT_EQ(servedVersion(), QString());
         return;
     }
@@ -682,7 +688,8 @@ TEST_P(EditorUseSticker, SaveDeletesTheServicePhotoBeforeTheLook)
 INSTANTIATE_TEST_SUITE_P(EditorActions, EditorUseSticker,
     testing::Values(std::nullopt,
         SaveFailure { "service_error",
-            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("The service is down.")),
+            fake::Fault::error(
+                500, QStringLiteral("server_error"), QStringLiteral("The service is down.")),
             QString::fromUtf16(
                 u"Saved on this device, but couldn\u2019t sync: The service is down.") },
         droppedConnection),
@@ -718,7 +725,8 @@ class EditorSheet : public EditorActions
 protected:
     me::ProfileEditor *present()
     {
-        signIn();
+        if (!account.isSignedIn())
+            signIn();
         window.setContent(new ui::ThemedBackground);
         window.resize(880, 620);
         window.show();
@@ -799,6 +807,253 @@ TEST_F(EditorSheet, CancelWhileASaveRunsClosesItAndTheSaveStillReachesTheService
     EXPECT_EQ(
         service.profile(QStringLiteral("ann")).value(u"tint").toString(), QStringLiteral("rose"));
     EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PATCH me/profile") });
+}
+
+// The ways the editor's sheet goes: Cancel, Esc, taken down by the screen that presented it, or
+// gone with everything in the window.
+enum class Closing { cancel, escape, dismissed, deleted };
+
+std::string closingName(Closing closing)
+{
+    switch (closing) {
+    case Closing::cancel:
+        return "cancel";
+    case Closing::escape:
+        return "escape";
+    case Closing::dismissed:
+        return "dismissed";
+    case Closing::deleted:
+        return "deleted";
+    }
+    return {};
+}
+
+// The editor's sheet with a photo picked whose preparation the test holds.
+class EditorSheetHeld : public EditorSheet
+{
+protected:
+    // A green photo picked in shown, its preparation held by held.
+    void pick(me::ProfileEditor *shown, const HeldPreparation &held)
+    {
+        shown->model().setPhotoPreparation(held.preparation());
+        me::ProfileEditorModel &model = shown->model();
+        model.finishPick(model.beginPick(), me::readPhotoFile(photoFile(QColor(30, 160, 90))));
+        ASSERT_EVENTUALLY(held.started() == 1);
+    }
+    void close(Closing closing, me::ProfileEditor *shown)
+    {
+        switch (closing) {
+        case Closing::cancel:
+            QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
+            break;
+        case Closing::escape: {
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : static_cast<QWidget *>(sheet.data()), Qt::Key_Escape);
+            break;
+        }
+        case Closing::dismissed:
+            sheet->close();
+            break;
+        case Closing::deleted:
+            delete sheet.data();
+            break;
+        }
+    }
+};
+
+class EditorClosedWhileSaving : public EditorSheetHeld,
+                                public testing::WithParamInterface<std::tuple<Closing, bool>>
+{
+};
+
+// Save pressed while the photo is still being prepared, then the sheet closed at once: the look
+// stays as stored at the press, and the save goes on without the editor. Once the photo is ready
+// it is stored and sent before the look; an unusable one leaves the old photo, and the look is
+// sent alone.
+TEST_P(EditorClosedWhileSaving, KeepsTheLookAndStoresThePhotoOnceReady)
+{
+    const auto [closing, fails] = GetParam();
+    const QByteArray before = encodedImage(QSize(40, 40), Qt::red, "JPEG");
+    profile.saveLocalAvatar(before);
+    const QPointer<me::ProfileEditor> shown = present();
+    ASSERT_TRUE(shown);
+    HeldPreparation held(HeldPreparation::Stops::heeded, fails);
+    pick(shown, held);
+    QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
+        Qt::LeftButton);
+    QTest::mouseClick(choice(shown, QStringLiteral("Avatar frame"),
+                          core::AvatarFrame(core::AvatarFrame::gold).name()),
+        Qt::LeftButton);
+    const qsizetype requests = service.requests().size();
+    QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(shown->model().isSaving());
+    close(closing, shown);
+    ASSERT_EVENTUALLY(!shown);
+
+    // Stored at the press, on disk too; the photo still the old one, nothing sent before it.
+    const core::ProfileStore reread(dir.path());
+    for (const core::ProfileLook &look : { profile.look(), reread.look() }) {
+        EXPECT_EQ(look.avatarColor, core::Tint::rose);
+        EXPECT_EQ(look.avatarFrame, core::AvatarFrame::gold);
+    }
+    EXPECT_EQ(profile.localAvatarData(), before);
+    EXPECT_EQ(requestsSince(requests), QStringList {});
+
+    held.release();
+    ASSERT_EVENTUALLY(requestsSince(requests).contains(QStringLiteral("PATCH me/profile")));
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+    const QJsonObject sent = service.profile(QStringLiteral("ann"));
+    EXPECT_EQ(sent.value(u"tint").toString(), QStringLiteral("rose"));
+    EXPECT_EQ(
+        at(sent, { QStringLiteral("avatar"), QStringLiteral("frame") }), QStringLiteral("gold"));
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::rose);
+    if (fails) {
+        EXPECT_EQ(profile.localAvatarData(), before);
+        EXPECT_EQ(onDisk(), before);
+        EXPECT_EQ(requestsSince(requests), QStringList { QStringLiteral("PATCH me/profile") });
+        return;
+    }
+    const QImage saved = QImage::fromData(onDisk());
+    ASSERT_EQ(saved.size(), QSize(90, 90)); // the picked photo's square
+    EXPECT_NEAR(qGreen(saved.pixel(45, 45)), 160, 8);
+    EXPECT_EQ(profile.localAvatarData(), onDisk());
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), onDisk());
+    EXPECT_EQ(profile.look().avatarImageVersion, QStringLiteral("v1"));
+    EXPECT_EQ(requestsSince(requests),
+        (QStringList { QStringLiteral("PUT me/avatar"), QStringLiteral("PATCH me/profile") }));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorClosedWhileSaving,
+    testing::Combine(
+        testing::Values(Closing::cancel, Closing::escape, Closing::dismissed, Closing::deleted),
+        testing::Bool()),
+    [](const auto &info) {
+        return closingName(std::get<0>(info.param))
+            + (std::get<1>(info.param) ? "_unusable" : "_usable");
+    });
+
+// A second editor opened while the first one's save still waits for its photo holds the newer
+// choices. A look saved there, before or after that photo lands, keeps both the photo and the
+// photo's version on the service; a sticker chosen there in place of the photo wins, and the
+// waiting photo never lands.
+enum class SecondSave { lookBefore, stickerBefore, lookAfter };
+
+class EditorOpenedAgainWhileSaving : public EditorSheetHeld,
+                                     public testing::WithParamInterface<SecondSave>
+{
+};
+
+TEST_P(EditorOpenedAgainWhileSaving, KeepsTheNewerChoices)
+{
+    const SecondSave second = GetParam();
+    const QByteArray before = encodedImage(QSize(40, 40), Qt::red, "JPEG");
+    profile.saveLocalAvatar(before);
+    me::ProfileEditor *first = present();
+    ASSERT_NE(first, nullptr);
+    HeldPreparation held;
+    pick(first, held);
+    QTest::mouseClick(choice(first, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
+        Qt::LeftButton);
+    QTest::mouseClick(first->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(first->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet);
+
+    const QPointer<me::ProfileEditor> again = present();
+    ASSERT_TRUE(again);
+    QTest::mouseClick(choice(again, QStringLiteral("Avatar frame"),
+                          core::AvatarFrame(core::AvatarFrame::pixel).name()),
+        Qt::LeftButton);
+    if (second == SecondSave::stickerBefore)
+        QTest::mouseClick(again->useStickerButton(), Qt::LeftButton);
+    const qsizetype requests = service.requests().size();
+    const auto saveAgain = [&] {
+        QTest::mouseClick(again->saveButton(), Qt::LeftButton);
+        ASSERT_EVENTUALLY(!sheet || sheet->isClosing()); // stored and sent
+    };
+    const auto landFirst = [&] {
+        const qsizetype from = service.requests().size();
+        held.release();
+        ASSERT_EVENTUALLY(requestsSince(from).contains(QStringLiteral("PATCH me/profile")));
+        ASSERT_TRUE(tavo_test::requestsEnded(account));
+    };
+    if (second == SecondSave::lookAfter) {
+        landFirst();
+        saveAgain();
+    } else {
+        saveAgain();
+        landFirst();
+    }
+    // Both editors' choices stand, here and on the service.
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::rose);
+    EXPECT_EQ(profile.look().avatarFrame, core::AvatarFrame::pixel);
+    EXPECT_EQ(at(service.profile(QStringLiteral("ann")),
+                  { QStringLiteral("avatar"), QStringLiteral("frame") }),
+        QStringLiteral("pixel"));
+    if (second == SecondSave::stickerBefore) {
+        EXPECT_EQ(profile.localAvatarData(), std::nullopt);
+        EXPECT_EQ(onDisk(), QByteArray());
+        EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+        EXPECT_EQ(service.avatar(QStringLiteral("ann")), QByteArray());
+        EXPECT_EQ(requestsSince(requests),
+            (QStringList {
+                QStringLiteral("PATCH me/profile"), QStringLiteral("PATCH me/profile") }));
+        return;
+    }
+    EXPECT_EQ(QImage::fromData(onDisk()).size(), QSize(90, 90)); // the first editor's photo
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), onDisk());
+    EXPECT_EQ(profile.look().avatarImageVersion, QStringLiteral("v1"));
+    EXPECT_EQ(requestsSince(requests).count(QStringLiteral("PUT me/avatar")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorOpenedAgainWhileSaving,
+    testing::Values(SecondSave::lookBefore, SecondSave::stickerBefore, SecondSave::lookAfter),
+    [](const auto &info) {
+        switch (info.param) {
+        case SecondSave::lookBefore:
+            return std::string("look_saved_before");
+        case SecondSave::stickerBefore:
+            return std::string("sticker_saved_before");
+        case SecondSave::lookAfter:
+            break;
+        }
+        return std::string("look_saved_after");
+    });
+
+// An earlier save's upload answering while a newer save waits for its photo only gives the
+// earlier photo its version: the newer photo still lands, here and on the service.
+TEST_F(EditorSheetHeld, AnEarlierUploadAnsweringLateDoesNotStopANewerPhoto)
+{
+    me::ProfileEditor *first = present();
+    ASSERT_NE(first, nullptr);
+    me::ProfileEditorModel &model = first->model();
+    model.finishPick(model.beginPick(), me::readPhotoFile(photoFile(Qt::red)));
+    ASSERT_EVENTUALLY(model.pendingPhotoData().has_value());
+    service.inject(fake::Fault::hold().on("PUT", QStringLiteral("me/avatar")));
+    const qsizetype requests = service.requests().size();
+    QTest::mouseClick(first->saveButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(requestsSince(requests).contains(QStringLiteral("PUT me/avatar")));
+    QTest::mouseClick(first->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet);
+
+    me::ProfileEditor *second = present();
+    ASSERT_NE(second, nullptr);
+    HeldPreparation held;
+    pick(second, held);
+    QTest::mouseClick(second->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(second->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet);
+    service.server().releaseHeld();
+    ASSERT_EVENTUALLY(profile.look().avatarImageVersion == QStringLiteral("v1"));
+
+    held.release();
+    ASSERT_EVENTUALLY(profile.look().avatarImageVersion == QStringLiteral("v2"));
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+    const QImage stored = QImage::fromData(onDisk());
+    ASSERT_EQ(stored.size(), QSize(90, 90));
+    EXPECT_NEAR(qGreen(stored.pixel(45, 45)), 160, 8); // the second editor's photo
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), onDisk());
 }
 
 } // namespace

@@ -348,4 +348,61 @@ TEST_F(ProfileEditorTest, ClosingDuringTheSyncLosesNothing)
         QStringLiteral("aurora"));
 }
 
+// The model gone (its editor closed) while its save waits for the photo: the save still ends
+// with the photo choice the model left. That is the last pick's photo, even when an older pick
+// that cannot be cut short is still held; and when the player chose the sticker before closing,
+// the removal, never the older photo.
+enum class LeftChoice { lastPick, newerPick, stickerInstead };
+
+class GoneWhileASaveWaits : public ProfileEditorTest, public testing::WithParamInterface<LeftChoice>
+{
+};
+
+TEST_P(GoneWhileASaveWaits, TheSaveTakesTheChoiceItLeft)
+{
+    profile.saveLocalAvatar(png(QSize(20, 20), Qt::red));
+    auto editor = std::make_unique<ProfileEditorModel>(profile, account, avatars);
+    editor->load();
+    HeldPreparation stuck(HeldPreparation::Stops::ignored);
+    editor->setPhotoPreparation(stuck.preparation());
+    editor->finishPick(editor->beginPick(), png(QSize(60, 60), Qt::green));
+    ASSERT_EVENTUALLY(stuck.started() == 1);
+    auto running = editor->save();
+
+    HeldPreparation newer;
+    if (GetParam() == LeftChoice::newerPick) {
+        editor->setPhotoPreparation(newer.preparation());
+        editor->finishPick(editor->beginPick(), png(QSize(70, 70), Qt::blue));
+        ASSERT_EVENTUALLY(newer.started() == 1);
+    } else if (GetParam() == LeftChoice::stickerInstead) {
+        editor->removePhoto();
+    }
+    editor.reset();
+    newer.release();
+    stuck.release();
+    fake::await(std::move(running));
+
+    if (GetParam() == LeftChoice::stickerInstead) {
+        EXPECT_EQ(profile.localAvatarData(), std::nullopt);
+        return;
+    }
+    ASSERT_TRUE(profile.localAvatarData());
+    const QImage stored = QImage::fromData(*profile.localAvatarData());
+    EXPECT_EQ(stored.size(), GetParam() == LeftChoice::newerPick ? QSize(70, 70) : QSize(60, 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileEditorTest, GoneWhileASaveWaits,
+    testing::Values(LeftChoice::lastPick, LeftChoice::newerPick, LeftChoice::stickerInstead),
+    [](const auto &info) {
+        switch (info.param) {
+        case LeftChoice::lastPick:
+            return std::string("last_pick");
+        case LeftChoice::newerPick:
+            return std::string("newer_pick");
+        case LeftChoice::stickerInstead:
+            break;
+        }
+        return std::string("sticker_instead");
+    });
+
 } // namespace

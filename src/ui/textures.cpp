@@ -2,9 +2,11 @@
 
 #include "ui/color.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QTransform>
 
 #include <cmath>
 #include <cstdint>
@@ -79,12 +81,33 @@ void PaperGrain::paint(QPainter &painter) const
     painter.restore();
 }
 
+namespace {
+
+constexpr double graphStep = 8;
+
+// The side in device pixels of a square tile holding a whole number of the graph's steps at
+// scale device pixels a point, about 256 pixels across; 0 when no count of steps up to 64 spans
+// whole pixels, as the pattern then never repeats on the pixel grid.
+int graphTileSide(double scale)
+{
+    for (int steps = 1; steps <= 64; ++steps) {
+        const double pixels = steps * graphStep * scale;
+        if (pixels >= 1 && std::abs(pixels - std::round(pixels)) < 1e-6) {
+            const int period = int(std::lround(pixels));
+            return period * std::max(1, 256 / period);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 QList<QLineF> graphPaperLines(QSizeF size)
 {
     QList<QLineF> lines;
-    for (double x = 0; x <= size.width(); x += 8)
+    for (double x = 0; x <= size.width(); x += graphStep)
         lines.append(QLineF(x, 0, x, size.height()));
-    for (double y = 0; y <= size.height(); y += 8)
+    for (double y = 0; y <= size.height(); y += graphStep)
         lines.append(QLineF(0, y, size.width(), y));
     return lines;
 }
@@ -100,6 +123,67 @@ void paintGraphPaper(QPainter &painter, QSizeF size, const QColor &color)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.strokePath(path, QPen(color, 0.5));
     painter.restore();
+}
+
+void GraphPaperPage::paint(
+    QPainter &painter, QSizeF size, const QColor &background, const QColor &line)
+{
+    const QRectF page(QPointF(0, 0), size);
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    const bool plain = device.type() <= QTransform::TxScale && scale > 0 && device.m22() == scale;
+    const int side = plain ? graphTileSide(scale) : 0;
+    if (side == 0) {
+        painter.fillRect(page, background);
+        paintGraphPaper(painter, size, line);
+        return;
+    }
+    // Under a clip with soft edges (a sheet's rounded corners) the lines must blend over the
+    // background as separate layers, as drawing them does; elsewhere the tile holds both.
+    const bool opaque = !painter.hasClipping();
+    // Tiles start on whole device pixels; the page's origin lies offset into the first.
+    const QPointF offset(
+        device.dx() - std::floor(device.dx()), device.dy() - std::floor(device.dy()));
+    const QPixmap &tile
+        = this->tile({ background.rgba64(), line.rgba64(), scale, offset, opaque }, side);
+    if (!opaque)
+        painter.fillRect(page, background);
+    painter.save();
+    painter.setClipRect(page, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QPointF first = -offset / scale;
+    const double step = side / scale;
+    for (int row = 0; first.y() + row * step < size.height(); ++row)
+        for (int column = 0; first.x() + column * step < size.width(); ++column)
+            painter.drawPixmap(first + QPointF(column * step, row * step), tile);
+    painter.restore();
+}
+
+const QPixmap &GraphPaperPage::tile(const Key &key, int side)
+{
+    if (key == m_key && !m_tile.isNull())
+        return m_tile;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    if (key.opaque)
+        image.fill(QColor::fromRgba64(QRgba64::fromRgba64(key.background)));
+    else
+        image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // The page's lines through the tile and a step beyond, in the page's points.
+    painter.translate(key.offset);
+    painter.scale(key.scale, key.scale);
+    painter.translate(-graphStep, -graphStep);
+    const double reach = side / key.scale + 2 * graphStep;
+    paintGraphPaper(
+        painter, QSizeF(reach, reach), QColor::fromRgba64(QRgba64::fromRgba64(key.line)));
+    painter.end();
+    // Without an alpha channel the tile is copied, not blended.
+    if (key.opaque)
+        image.convertTo(QImage::Format_RGB32);
+    m_tile = QPixmap::fromImage(image);
+    m_tile.setDevicePixelRatio(key.scale);
+    m_key = key;
+    return m_tile;
 }
 
 } // namespace ui

@@ -85,17 +85,15 @@ namespace {
 
 constexpr double graphStep = 8;
 
-// The side in device pixels of a square tile holding a whole number of the graph's steps at
-// scale device pixels a point, about 256 pixels across; 0 when no count of steps up to 64 spans
-// whole pixels, as the pattern then never repeats on the pixel grid.
-int graphTileSide(double scale)
+// The graph's period in device pixels at scale device pixels a point: the fewest steps that span
+// whole pixels; 0 when no count of steps up to 64 does, as the pattern then never repeats on the
+// pixel grid.
+int graphPeriod(double scale)
 {
     for (int steps = 1; steps <= 64; ++steps) {
         const double pixels = steps * graphStep * scale;
-        if (pixels >= 1 && std::abs(pixels - std::round(pixels)) < 1e-6) {
-            const int period = int(std::lround(pixels));
-            return period * std::max(1, 256 / period);
-        }
+        if (pixels >= 1 && std::abs(pixels - std::round(pixels)) < 1e-6)
+            return int(std::lround(pixels));
     }
     return 0;
 }
@@ -132,8 +130,8 @@ void GraphPaperPage::paint(
     const QTransform device = painter.deviceTransform();
     const double scale = device.m11();
     const bool plain = device.type() <= QTransform::TxScale && scale > 0 && device.m22() == scale;
-    const int side = plain ? graphTileSide(scale) : 0;
-    if (side == 0) {
+    const int period = plain ? graphPeriod(scale) : 0;
+    if (period == 0) {
         painter.fillRect(page, background);
         paintGraphPaper(painter, size, line);
         return;
@@ -145,41 +143,47 @@ void GraphPaperPage::paint(
     const QPointF offset(
         device.dx() - std::floor(device.dx()), device.dy() - std::floor(device.dy()));
     const QPixmap &tile
-        = this->tile({ background.rgba64(), line.rgba64(), scale, offset, opaque }, side);
+        = this->tile({ background.rgba64(), line.rgba64(), scale, offset, opaque }, period);
     if (!opaque)
         painter.fillRect(page, background);
     painter.save();
     painter.setClipRect(page, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QPointF first = -offset / scale;
-    const double step = side / scale;
+    const double step = tile.width() / scale;
     for (int row = 0; first.y() + row * step < size.height(); ++row)
         for (int column = 0; first.x() + column * step < size.width(); ++column)
             painter.drawPixmap(first + QPointF(column * step, row * step), tile);
     painter.restore();
 }
 
-const QPixmap &GraphPaperPage::tile(const Key &key, int side)
+const QPixmap &GraphPaperPage::tile(const Key &key, int period)
 {
     if (key == m_key && !m_tile.isNull())
         return m_tile;
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    if (key.opaque)
-        image.fill(QColor::fromRgba64(QRgba64::fromRgba64(key.background)));
-    else
-        image.fill(Qt::transparent);
-    QPainter painter(&image);
-    // The page's lines through the tile and a step beyond, in the page's points.
+    // One period of the page's lines, those through it and a step beyond, in the page's points.
+    QImage cell(period, period, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(key.opaque ? QColor::fromRgba64(QRgba64::fromRgba64(key.background))
+                         : QColor(Qt::transparent));
+    QPainter painter(&cell);
     painter.translate(key.offset);
     painter.scale(key.scale, key.scale);
     painter.translate(-graphStep, -graphStep);
-    const double reach = side / key.scale + 2 * graphStep;
+    const double reach = period / key.scale + 2 * graphStep;
     paintGraphPaper(
         painter, QSizeF(reach, reach), QColor::fromRgba64(QRgba64::fromRgba64(key.line)));
     painter.end();
-    // Without an alpha channel the tile is copied, not blended.
-    if (key.opaque)
-        image.convertTo(QImage::Format_RGB32);
+    // Copies of it about 256 pixels across, so a page takes a few copies of the tile.
+    const int side = period * std::max(1, 256 / period);
+    // Without an alpha channel the tile is copied onto the page, not blended.
+    QImage image(
+        side, side, key.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    painter.begin(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int y = 0; y < side; y += period)
+        for (int x = 0; x < side; x += period)
+            painter.drawImage(x, y, cell);
+    painter.end();
     m_tile = QPixmap::fromImage(image);
     m_tile.setDevicePixelRatio(key.scale);
     m_key = key;

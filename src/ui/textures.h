@@ -57,7 +57,7 @@ private:
         bool operator==(const Key &) const = default;
     };
 
-    const QPixmap &tile(const Key &key, int side);
+    const QPixmap &tile(const Key &key, int period);
 
     Key m_key;
     QPixmap m_tile;

@@ -224,17 +224,18 @@ QPixmap PagePainter::grain(const QSizeF &size, double ratio, const Theme &theme)
 
 void PagePainter::paint(QPainter &painter, const QSizeF &size, double ratio, const Theme &theme)
 {
-    painter.fillRect(QRectF(QPointF(0, 0), size), theme.palette.background);
     switch (theme.texture) {
     case Texture::none:
+        painter.fillRect(QRectF(QPointF(0, 0), size), theme.palette.background);
         break;
     case Texture::paper:
+        painter.fillRect(QRectF(QPointF(0, 0), size), theme.palette.background);
         painter.drawPixmap(0, 0, grain(size, ratio, theme));
         break;
     case Texture::graph: {
         QColor line = theme.palette.hairline;
         line.setAlphaF(line.alphaF() * 0.45f);
-        paintGraphPaper(painter, size, line);
+        m_graph.paint(painter, size, theme.palette.background, line);
         break;
     }
     }

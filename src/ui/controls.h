@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/textures.h"
 #include "ui/theme.h"
 
 #include <QPixmap>
@@ -90,10 +91,9 @@ private:
     double m_size;
 };
 
-// The page background: the theme's background colour with its texture (paper grain or graph
-// paper). Screens put their content inside it.
 // Paints a theme's page over a size: its background colour and its texture. Keeps the paper's
-// grain for one size and darkness at a time, so repaints cost a pixmap copy.
+// grain for one size and darkness at a time and the graph paper's tile, so repaints cost pixmap
+// copies.
 class PagePainter
 {
 public:
@@ -105,8 +105,11 @@ private:
 
     QPixmap m_cache;
     QString m_cacheKey;
+    GraphPaperPage m_graph;
 };
 
+// The page background: the theme's background colour with its texture (paper grain or graph
+// paper). Screens put their content inside it.
 class ThemedBackground : public QWidget
 {
     Q_OBJECT

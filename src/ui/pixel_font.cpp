@@ -1,9 +1,14 @@
 #include "ui/pixel_font.h"
 
+#include <QCache>
 #include <QHash>
+#include <QImage>
+#include <QLocale>
 #include <QPainter>
+#include <QTransform>
 
 #include <cmath>
+#include <mutex>
 
 namespace ui {
 
@@ -118,11 +123,81 @@ QPainterPath path(QStringView text, QPointF origin, double pixel)
     return result;
 }
 
-void draw(QPainter &painter, QStringView text, QPointF origin, double pixel, const QColor &color)
+namespace {
+
+void fill(QPainter &painter, QStringView text, QPointF origin, double pixel, const QColor &color)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(path(text, origin, pixel), color);
+    painter.restore();
+}
+
+// Texts filled once into images of device pixels, by text, size, colour, scale and where their
+// origin falls within a device pixel: filling the path of every lit pixel costs tens of times
+// copying the image. At most about 8 MB, the least recently drawn going first.
+class RenderedTexts
+{
+public:
+    static RenderedTexts &shared()
+    {
+        static RenderedTexts texts;
+        return texts;
+    }
+
+    QImage image(QStringView text, double pixel, const QColor &color, double scale, QPointF offset)
+    {
+        const QLocale c = QLocale::c();
+        const auto number
+            = [&c](double value) { return c.toString(value, 'g', QLocale::FloatingPointShortest); };
+        const QString key = text.toString() + u'|' + number(pixel) + u'|'
+            + QString::number(color.rgba64()) + u'|' + number(scale) + u'|' + number(offset.x())
+            + u'|' + number(offset.y());
+        {
+            const std::lock_guard lock(m_lock);
+            if (const QImage *found = m_images.object(key))
+                return *found;
+        }
+        const QSizeF extent = QSizeF(width(text) * pixel, height * pixel) * scale;
+        QImage image(int(std::ceil(offset.x() + extent.width())),
+            int(std::ceil(offset.y() + extent.height())), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(offset);
+        painter.scale(scale, scale);
+        fill(painter, text, QPointF(0, 0), pixel, color);
+        painter.end();
+        image.setDevicePixelRatio(scale);
+        const std::lock_guard lock(m_lock);
+        m_images.insert(key, new QImage(image), qsizetype(image.sizeInBytes()));
+        return image;
+    }
+
+private:
+    std::mutex m_lock;
+    QCache<QString, QImage> m_images { 8 << 20 };
+};
+
+} // namespace
+
+void draw(QPainter &painter, QStringView text, QPointF origin, double pixel, const QColor &color)
+{
+    if (text.isEmpty())
+        return;
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    if (device.type() > QTransform::TxScale || scale <= 0 || device.m22() != scale
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        fill(painter, text, origin, pixel, color);
+        return;
+    }
+    // The image starts on a whole device pixel; the text's origin lies offset into it.
+    const QPointF at = device.map(origin);
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const QImage image = RenderedTexts::shared().image(text, pixel, color, scale, at - whole);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(device.inverted().map(whole), image);
     painter.restore();
 }
 

@@ -2,9 +2,11 @@
 
 #include "ui/color.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QTransform>
 
 #include <cmath>
 #include <cstdint>
@@ -79,12 +81,31 @@ void PaperGrain::paint(QPainter &painter) const
     painter.restore();
 }
 
+namespace {
+
+constexpr double graphStep = 8;
+
+// The graph's period in device pixels at scale device pixels a point: the fewest steps that span
+// whole pixels; 0 when no count of steps up to 64 does, as the pattern then never repeats on the
+// pixel grid.
+int graphPeriod(double scale)
+{
+    for (int steps = 1; steps <= 64; ++steps) {
+        const double pixels = steps * graphStep * scale;
+        if (pixels >= 1 && std::abs(pixels - std::round(pixels)) < 1e-6)
+            return int(std::lround(pixels));
+    }
+    return 0;
+}
+
+} // namespace
+
 QList<QLineF> graphPaperLines(QSizeF size)
 {
     QList<QLineF> lines;
-    for (double x = 0; x <= size.width(); x += 8)
+    for (double x = 0; x <= size.width(); x += graphStep)
         lines.append(QLineF(x, 0, x, size.height()));
-    for (double y = 0; y <= size.height(); y += 8)
+    for (double y = 0; y <= size.height(); y += graphStep)
         lines.append(QLineF(0, y, size.width(), y));
     return lines;
 }
@@ -100,6 +121,73 @@ void paintGraphPaper(QPainter &painter, QSizeF size, const QColor &color)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.strokePath(path, QPen(color, 0.5));
     painter.restore();
+}
+
+void GraphPaperPage::paint(
+    QPainter &painter, QSizeF size, const QColor &background, const QColor &line)
+{
+    const QRectF page(QPointF(0, 0), size);
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    const bool plain = device.type() <= QTransform::TxScale && scale > 0 && device.m22() == scale;
+    const int period = plain ? graphPeriod(scale) : 0;
+    if (period == 0) {
+        painter.fillRect(page, background);
+        paintGraphPaper(painter, size, line);
+        return;
+    }
+    // Under a clip with soft edges (a sheet's rounded corners) the lines must blend over the
+    // background as separate layers, as drawing them does; elsewhere the tile holds both.
+    const bool opaque = !painter.hasClipping();
+    // Tiles start on whole device pixels; the page's origin lies offset into the first.
+    const QPointF offset(
+        device.dx() - std::floor(device.dx()), device.dy() - std::floor(device.dy()));
+    const QPixmap &tile
+        = this->tile({ background.rgba64(), line.rgba64(), scale, offset, opaque }, period);
+    if (!opaque)
+        painter.fillRect(page, background);
+    painter.save();
+    painter.setClipRect(page, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QPointF first = -offset / scale;
+    const double step = tile.width() / scale;
+    for (int row = 0; first.y() + row * step < size.height(); ++row)
+        for (int column = 0; first.x() + column * step < size.width(); ++column)
+            painter.drawPixmap(first + QPointF(column * step, row * step), tile);
+    painter.restore();
+}
+
+const QPixmap &GraphPaperPage::tile(const Key &key, int period)
+{
+    if (key == m_key && !m_tile.isNull())
+        return m_tile;
+    // One period of the page's lines, those through it and a step beyond, in the page's points.
+    QImage cell(period, period, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(key.opaque ? QColor::fromRgba64(QRgba64::fromRgba64(key.background))
+                         : QColor(Qt::transparent));
+    QPainter painter(&cell);
+    painter.translate(key.offset);
+    painter.scale(key.scale, key.scale);
+    painter.translate(-graphStep, -graphStep);
+    const double reach = period / key.scale + 2 * graphStep;
+    paintGraphPaper(
+        painter, QSizeF(reach, reach), QColor::fromRgba64(QRgba64::fromRgba64(key.line)));
+    painter.end();
+    // Copies of it about 256 pixels across, so a page takes a few copies of the tile.
+    const int side = period * std::max(1, 256 / period);
+    // Without an alpha channel the tile is copied onto the page, not blended.
+    QImage image(
+        side, side, key.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    painter.begin(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int y = 0; y < side; y += period)
+        for (int x = 0; x < side; x += period)
+            painter.drawImage(x, y, cell);
+    painter.end();
+    m_tile = QPixmap::fromImage(image);
+    m_tile.setDevicePixelRatio(key.scale);
+    m_key = key;
+    return m_tile;
 }
 
 } // namespace ui

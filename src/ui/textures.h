@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QLineF>
 #include <QList>
+#include <QPixmap>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 
@@ -32,5 +34,33 @@ struct PaperGrain
 // The graph texture of the pixel style: lines every 8 points from 0 while within the size.
 QList<QLineF> graphPaperLines(QSizeF size);
 void paintGraphPaper(QPainter &painter, QSizeF size, const QColor &color);
+
+// The pixel style's page: a background colour under graph paper, the same to the device pixel as
+// filling it and painting the lines (within a step of a colour channel under a clip with soft
+// edges). Under a plain scale it copies a tile of the pattern, drawn once per colours, scale and
+// place of the page within a device pixel: stroking the lines of a whole page each time costs
+// hundreds of times the copy. Under any other transform it draws the lines.
+class GraphPaperPage
+{
+public:
+    // size in points, from the painter's origin.
+    void paint(QPainter &painter, QSizeF size, const QColor &background, const QColor &line);
+
+private:
+    struct Key
+    {
+        quint64 background = 0; // QRgba64
+        quint64 line = 0;
+        double scale = 0;
+        QPointF offset;
+        bool opaque = true; // the background in the tile too
+        bool operator==(const Key &) const = default;
+    };
+
+    const QPixmap &tile(const Key &key, int period);
+
+    Key m_key;
+    QPixmap m_tile;
+};
 
 } // namespace ui

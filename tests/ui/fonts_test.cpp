@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -174,6 +176,54 @@ TEST(PixelFont, LowerCaseDrawsAsCapitalsAndUnknownAsQuestionMark)
     const QPainterPath path = ui::PixelFont::path(u"1", QPointF(0, 0), 2);
     EXPECT_EQ(path.boundingRect(), QRectF(2, 0, 6, 14));
 }
+
+// A text of the pixel font drawn on a canvas and as filling its path draws it.
+struct PixelDraw
+{
+    const char *name;
+    double ratio; // device pixels a point
+    QPointF origin; // in points
+    double pixel;
+    QColor ink;
+};
+
+class PixelFontDraw : public testing::TestWithParam<PixelDraw>
+{
+};
+
+TEST_P(PixelFontDraw, LooksAsFillingItsPath)
+{
+    const PixelDraw &c = GetParam();
+    const QString text = QStringLiteral("Best 12:34 \u00B7 #7!");
+    const auto canvas = [&c](const std::function<void(QPainter &)> &paint) {
+        QImage image(QSize(300, 40) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(c.ratio);
+        image.fill(QColor(0xF2, 0xF2, 0xF6));
+        QPainter painter(&image);
+        painter.translate(1.5, 0); // a page's offset, not a whole device pixel at 1.25
+        paint(painter);
+        return image;
+    };
+    const QImage filled = canvas([&](QPainter &painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(ui::PixelFont::path(text, c.origin, c.pixel), c.ink);
+    });
+    // Twice, so the second comes from what the first kept.
+    for (int time = 0; time < 2; ++time)
+        EXPECT_EQ(canvas([&](QPainter &painter) {
+            ui::PixelFont::draw(painter, text, c.origin, c.pixel, c.ink);
+        }),
+            filled)
+            << "time " << time;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PixelFontDraw,
+    testing::Values(PixelDraw { "whole_pixels", 1, { 2, 3 }, 3, QColor(0x11, 0x11, 0x14) },
+        PixelDraw { "section_size", 1, { 0, 4.4 }, 1.6, QColor(0x6C, 0x6C, 0x72) },
+        PixelDraw { "section_size_2x", 2, { 0, 4.4 }, 1.6, QColor(0x6C, 0x6C, 0x72) },
+        PixelDraw {
+            "translucent_between_pixels", 1.25, { 0.3, 2.7 }, 2.5, QColor(240, 120, 42, 140) }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PixelFont, PixelTextSizesToItsText)
 {

@@ -1,6 +1,19 @@
 #include "ui/textures.h"
 
+#include "ui/controls.h"
+#include "ui/theme.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -55,5 +68,99 @@ TEST(GraphPaper, LinesEveryEightPointsWhileInside)
     EXPECT_EQ(verticals(QSizeF(16, 4)), (QList<double> { 0, 8, 16 }));
     EXPECT_EQ(verticals(QSizeF(15.9, 4)), (QList<double> { 0, 8 }));
 }
+
+// A pixel style page as the painter draws it and as stroking every line of it draws it, on a
+// canvas of a contrasting colour.
+struct GraphPage
+{
+    const char *name;
+    ui::Tone tone;
+    double ratio; // device pixels a point
+    QPointF origin; // of the page on the canvas, in points
+    QSizeF size; // larger than the 256-pixel tile, and not a whole number of steps
+    bool roundedClip = false; // as a sheet clips its page
+};
+
+class GraphPaperPageLook : public testing::TestWithParam<GraphPage>
+{
+protected:
+    QImage canvas(const std::function<void(QPainter &)> &paint) const
+    {
+        const GraphPage &page = GetParam();
+        const QSizeF points = page.size + QSizeF(2 * page.origin.x(), 2 * page.origin.y());
+        QImage image((points * page.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(page.ratio);
+        image.fill(QColor(0x20, 0xA0, 0x40));
+        QPainter painter(&image);
+        painter.translate(page.origin);
+        if (page.roundedClip) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(QPointF(0, 0), page.size), 4, 4);
+            painter.setClipPath(shape);
+        }
+        paint(painter);
+        return image;
+    }
+
+    // The largest difference of a colour channel inside the page's whole device pixels (beyond
+    // them the lines' ends spill over, which a widget or a clip cuts away); inset keeps only the
+    // pixels that many device pixels further in.
+    static int largestDifference(const QImage &a, const QImage &b, const GraphPage &page, int inset)
+    {
+        const QRectF device(page.origin * page.ratio, page.size * page.ratio);
+        const int left = int(std::ceil(device.left())) + inset;
+        const int top = int(std::ceil(device.top())) + inset;
+        const int right = int(std::floor(device.right())) - inset;
+        const int bottom = int(std::floor(device.bottom())) - inset;
+        int largest = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                largest = std::max({ largest, std::abs(qRed(p) - qRed(q)),
+                    std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
+            }
+        return largest;
+    }
+};
+
+TEST_P(GraphPaperPageLook, LooksAsStrokingEveryLine)
+{
+    const GraphPage &page = GetParam();
+    const ui::Theme theme(core::BoardStyle::pixel, page.tone, core::Tint::tangerine);
+    ASSERT_EQ(theme.texture, ui::Texture::graph);
+    QColor line = theme.palette.hairline;
+    line.setAlphaF(line.alphaF() * 0.45f);
+    const QImage drawn = canvas([&](QPainter &painter) {
+        painter.fillRect(QRectF(QPointF(0, 0), page.size), theme.palette.background);
+        ui::paintGraphPaper(painter, page.size, line);
+    });
+    ui::PagePainter painter;
+    // Twice, so the second comes from what the first kept.
+    for (int time = 0; time < 2; ++time) {
+        const QImage copied
+            = canvas([&](QPainter &p) { painter.paint(p, page.size, page.ratio, theme); });
+        if (!page.roundedClip) {
+            EXPECT_EQ(largestDifference(drawn, copied, page, 0), 0) << "time " << time;
+            continue;
+        }
+        // Under a soft clip the lines blend over the background apart from it, as a layer of
+        // their own; rounding differs by a step, a little more where the clip's edge is soft.
+        EXPECT_LE(largestDifference(drawn, copied, page, 0), 3) << "time " << time;
+        EXPECT_LE(largestDifference(drawn, copied, page, int(std::ceil(4 * page.ratio)) + 1), 1)
+            << "time " << time;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, GraphPaperPageLook,
+    testing::Values(GraphPage { "light_1x", ui::Tone::light, 1, { 0, 0 }, { 301, 283 } },
+        GraphPage { "dark_2x_offset", ui::Tone::dark, 2, { 3, 5 }, { 301, 283 } },
+        GraphPage { "night_2x_half_point", ui::Tone::night, 2, { 0.5, 1.5 }, { 300, 283 } },
+        GraphPage {
+            "light_1_25x_between_pixels", ui::Tone::light, 1.25, { 0.3, 2.6 }, { 301, 283 } },
+        GraphPage { "light_1x_rounded_clip", ui::Tone::light, 1, { 6, 6 }, { 301, 283 }, true },
+        GraphPage { "dark_2x_rounded_clip", ui::Tone::dark, 2, { 6, 6 }, { 301, 283 }, true }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,7 +2,7 @@
 // from the top-level on the test's animation clock, in each style (light and a dark tone), at the
 // window's smallest and at full HD, with the new day's board answering before the old one has
 // gone, while the loading line comes in, or once it stands; off today and onto it, for a player
-// on both days' boards and for one on yesterday's only (today's shows the invitation to join it).
+// on both days' boards and for one on neither (today's shows the invitation to join it).
 // In every frame the controls keep their places, sizes and pictures, the picker's titles stand
 // where the new day has them while its marks fade over to the new day's, the title is one of the
 // two titles, and the board below the controls is one look at one opacity: the old day's rank
@@ -77,12 +77,12 @@ const Sight sights[] = {
     { "pixel_night_1920", core::BoardStyle::pixel, ui::Tone::night, { 1920, 1050 } },
 };
 
-// Which way the day steps, and whether the player is on today's board.
+// Which way the day steps, and whether the player is on both days' boards or on neither.
 struct Step
 {
     const char *name;
     bool ontoToday; // from yesterday with "Next day"; else from today with "Previous day"
-    bool rankedToday;
+    bool ranked;
 };
 
 const Step steps[] = {
@@ -173,18 +173,20 @@ class DayStepInWindow : public socialtest::LeaderboardFixture,
                         public testing::WithParamInterface<StepCase>
 {
 protected:
-    // The Friends tab in the case's look and size, on today's board of three with ann second or
-    // not on it (yesterday's has two, ann first); today's easy daily is solved, yesterday's is
-    // not, so the picker's marks differ between the days.
+    // The Friends tab in the case's look and size, on today's board of three with ann second
+    // (yesterday's has two, ann first), or with ann on neither; today's easy daily is solved,
+    // yesterday's is not, so the picker's marks differ between the days.
     void SetUp() override
     {
         signInAnn();
         boardStore({ dailySolve(engine::Difficulty::easy) });
-        const Step &step = GetParam().step;
-        fillBoard(m_today, QStringLiteral("easy"), 3,
-            step.rankedToday ? QMap<int, QString> { { 2, QStringLiteral("ann") } }
-                             : QMap<int, QString>());
-        fillBoard(m_yesterday, QStringLiteral("easy"), 2, { { 1, QStringLiteral("ann") } });
+        const bool ranked = GetParam().step.ranked;
+        const auto ann = [ranked](int rank) {
+            return ranked ? QMap<int, QString> { { rank, QStringLiteral("ann") } }
+                          : QMap<int, QString>();
+        };
+        fillBoard(m_today, QStringLiteral("easy"), 3, ann(2));
+        fillBoard(m_yesterday, QStringLiteral("easy"), 2, ann(1));
         const Sight &sight = GetParam().sight;
         scope.setTheme(ui::Theme(sight.style, sight.tone, core::Tint::tangerine));
         m_view = new social::SocialView(account, *m_store, cache);
@@ -259,8 +261,9 @@ protected:
         m_rest = controls();
         m_board = in(m_panel->boardView());
         m_title = in(m_panel->titleBox());
-        ASSERT_NE(m_panel->boardView()->rankCard()->isVisible(),
-            m_panel->boardView()->joinPrompt()->isVisible());
+        ASSERT_EQ(m_panel->boardView()->rankCard()->isVisible(), GetParam().step.ranked);
+        ASSERT_EQ(m_panel->boardView()->joinPrompt()->isVisible(),
+            !GetParam().step.ranked && firstTitle == QStringLiteral("Today"));
         m_old = frame();
         auto *bareBoard = new QGraphicsOpacityEffect;
         bareBoard->setOpacity(0);

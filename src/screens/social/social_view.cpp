@@ -20,6 +20,7 @@
 #include "ui/sticker_view.h"
 #include "ui/theme_scope.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@ using ui::TextStyle;
 
 constexpr double stickerSize = 70;
 constexpr double stickerOverlap = 14;
+constexpr int panelHoldMs = 300; // the longest a new panel waits for its first lists
 
 // The invitation's three stickers side by side, each overlapping the next.
 class StickerRow : public QWidget
@@ -242,7 +244,7 @@ void SocialView::rebuildPanel()
     m_panelSlot->addWidget(next);
     const auto arrive = [this, next] { bringIn(next); };
     connect(friends, &FriendsPanel::loaded, next, arrive);
-    m_schedule(holdMs, next, arrive);
+    m_schedule(panelHoldMs, next, arrive);
     friends->loadFirst();
 }
 
@@ -254,6 +256,9 @@ void SocialView::bringIn(QWidget *coming)
     m_panel = m_coming;
     m_coming = nullptr;
     m_panel->show();
+    // Its first show measures it again: lay it out before anything paints, so its first frame
+    // is already its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 bool SocialView::isRefreshing() const

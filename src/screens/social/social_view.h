@@ -75,9 +75,8 @@ public:
     // "Friends", or "Friends (3)" with three incoming requests.
     QString friendsTitle() const;
     // The panel of the chosen section, null when there is none. Until the friends panel has
-    // its first lists (or holdMs has passed) it waits unseen while the panel before it shows.
+    // its first lists (or 0.3 s has passed) it waits unseen while the panel before it shows.
     QWidget *panel() const { return m_coming ? m_coming.data() : m_panel.data(); }
-    static constexpr int holdMs = 300;
     QScrollArea *scrollArea() const { return m_scroll; }
 
 Q_SIGNALS:

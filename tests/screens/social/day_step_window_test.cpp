@@ -321,16 +321,6 @@ protected:
         return found;
     }
 
-    const Day m_yesterday { 2026, 3, 13 };
-    social::SocialView *m_view = nullptr;
-    social::LeaderboardPanel *m_panel = nullptr;
-    int m_answered = 0;
-    std::map<std::string, QRect> m_rest;
-    QRect m_shown; // in the window
-    QRect m_board, m_title, m_spinner;
-    QImage m_old, m_loading, m_new, m_ground;
-    tavo_test::AnimationClock clock;
-
     // The picker in every frame: its titles stand where the new day has them, drawn once, and
     // each mark fades from the old day's to the new day's, between the two midway; nothing else
     // of it moves.
@@ -372,6 +362,16 @@ protected:
         }
         EXPECT_GT(roomsDiffer, 0);
     }
+
+    const Day m_yesterday { 2026, 3, 13 };
+    social::SocialView *m_view = nullptr;
+    social::LeaderboardPanel *m_panel = nullptr;
+    int m_answered = 0;
+    std::map<std::string, QRect> m_rest;
+    QRect m_shown; // in the window
+    QRect m_board, m_title, m_spinner;
+    QImage m_old, m_loading, m_new, m_ground;
+    tavo_test::AnimationClock clock;
 };
 
 TEST_P(DayStepInWindow, OnlyTheTitleAndTheBoardChangeAndNeverShowTwoLooks)

@@ -80,6 +80,33 @@ inline bool atRest(const QObject *root)
     return true;
 }
 
+// How far two pictures lie apart over rect: the sum of every pixel's distance over the three
+// channels (0 where they agree).
+inline long distanceIn(const QImage &one, const QImage &other, const QRect &rect)
+{
+    long sum = 0;
+    const QRect inside = rect & one.rect() & other.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                + std::abs(qBlue(a) - qBlue(b));
+        }
+    return sum;
+}
+
+// The pixels of rect where two pictures differ plainly (by more than 30 over the channels).
+inline int differingIn(const QImage &one, const QImage &other, const QRect &rect)
+{
+    int count = 0;
+    const QRect inside = rect & one.rect() & other.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += distanceIn(one, other, QRect(x, y, 1, 1)) > 30;
+    return count;
+}
+
 // At least share of rect shows colour; names what was looked at and what was seen otherwise.
 inline ::testing::AssertionResult shows(const QImage &image, const QRect &rect,
     const QColor &colour, const char *what, double share = 0.6, int tolerance = 8)

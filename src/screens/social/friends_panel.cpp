@@ -149,9 +149,14 @@ void FriendsPanel::setRefreshNonce(int nonce)
 void FriendsPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shown)
+    loadFirst();
+}
+
+void FriendsPanel::loadFirst()
+{
+    if (m_started)
         return;
-    m_shown = true;
+    m_started = true;
     load();
 }
 

@@ -65,6 +65,8 @@ public:
     void setRefreshNonce(int nonce);
 
     QCoro::Task<> load();
+    // The first load, which otherwise starts when the panel first shows; once only.
+    void loadFirst();
     // Opens the player's card.
     void openPlayer(const QString &username);
     // The row controls, as their buttons run them: pill work reloads only after a success,
@@ -131,7 +133,7 @@ private:
     bool m_loaded = false;
     std::optional<QString> m_error;
     quint64 m_loadGeneration = 0; // counts loads; only the latest may land
-    bool m_shown = false;
+    bool m_started = false; // the first load has started
     bool m_measuredOnShow = false; // the first Show made everything below measure again
 
     SearchCard *m_searchCard;

@@ -226,11 +226,12 @@ void LeaderboardPanel::changeDay(const core::Day &day)
 {
     if (day != shownDay()) {
         // What the day changes eases out: the title and "Back to today" fade out and the new
-        // day's fade in (two titles never lie over each other), and the dimming of "Next day"
-        // fades from the old day's to the new one's. The picker shows the new day's marks at
-        // once: a fade of it would draw its labels twice, each beside the other day's mark.
+        // day's fade in (two titles never lie over each other), the dimming of "Next day" fades
+        // from the old day's to the new one's, and the picker's marks fade to the new day's
+        // inside the picker, each label drawn once.
         const ui::Curve curve = ui::Ease::easeOut(0.2);
         fadeThrough(m_titleBox, curve);
+        m_picker->easeMarks(curve);
         if (m_next->isEnabled() != (day < m_store.currentDay()))
             ui::crossFade(m_next, curve);
     }
@@ -282,19 +283,20 @@ void LeaderboardPanel::showEvent(QShowEvent *event)
 
 void LeaderboardPanel::followKey()
 {
-    showState();
-    if (!m_shown)
-        return; // the first load waits for the panel to show
     const BoardKey current = key();
-    if (current == m_loadedKey)
-        return;
-    // A refresh of the same board often moves several counters in one go (the tab's refresh
-    // raises the store's synchronisation counter and then its own): they make one load.
-    if (m_loadedKey && m_loadedKey->request == current.request) {
-        m_coalescer->start();
+    const bool anotherBoard = !m_loadedKey || m_loadedKey->request != current.request;
+    if (m_shown && anotherBoard) {
+        // The load clears the old board before anything of the new request shows, so the old
+        // board fades out as it was drawn, its rank card or join prompt with it.
+        loadKey();
         return;
     }
-    loadKey();
+    showState();
+    // The first load waits for the panel to show. A refresh of the same board often moves
+    // several counters in one go (the tab's refresh raises the store's synchronisation counter
+    // and then its own): they make one load.
+    if (m_shown && current != m_loadedKey)
+        m_coalescer->start();
 }
 
 void LeaderboardPanel::loadKey()

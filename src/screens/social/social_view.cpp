@@ -1,6 +1,7 @@
 #include "screens/social/social_view.h"
 
 #include "screens/me/avatar_image_cache.h"
+#include "screens/social/friends_panel.h"
 #include "screens/social/sign_in_view.h"
 #include "screens/social/social_parts.h"
 #include "screens/social/social_rules.h"
@@ -19,6 +20,7 @@
 #include "ui/sticker_view.h"
 #include "ui/theme_scope.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -36,6 +38,7 @@ using ui::TextStyle;
 
 constexpr double stickerSize = 70;
 constexpr double stickerOverlap = 14;
+constexpr int panelHoldMs = 300; // the longest a new panel waits for its first lists
 
 // The invitation's three stickers side by side, each overlapping the next.
 class StickerRow : public QWidget
@@ -61,15 +64,16 @@ public:
 } // namespace
 
 SocialView::SocialView(online::Account &account, game::SudokuStore &store, QWidget *parent)
-    : SocialView(account, store, me::AvatarImageCache::shared(), parent)
+    : SocialView(account, store, me::AvatarImageCache::shared(), {}, parent)
 { }
 
 SocialView::SocialView(online::Account &account, game::SudokuStore &store,
-    me::AvatarImageCache &cache, QWidget *parent)
+    me::AvatarImageCache &cache, Schedule schedule, QWidget *parent)
     : QWidget(parent)
     , m_account(account)
     , m_store(store)
     , m_cache(cache)
+    , m_schedule(schedule ? std::move(schedule) : timerSchedule())
 {
     setAccessibleName(QStringLiteral("Friends"));
     auto *header = new QWidget;
@@ -216,13 +220,45 @@ void SocialView::setFriendsTitle(const QString &title)
 
 void SocialView::rebuildPanel()
 {
-    if (m_panel)
-        delete m_panel.data();
-    if (!m_account.isSignedIn() || !m_makePanel)
+    delete m_coming.data();
+    QPointer<QWidget> shown = m_panel;
+    m_panel = nullptr;
+    if (!m_account.isSignedIn() || !m_makePanel) {
+        delete shown.data();
         return;
-    m_panel = m_makePanel(m_section, *this);
-    if (m_panel)
-        m_panelSlot->addWidget(m_panel);
+    }
+    QWidget *next = m_makePanel(m_section, *this);
+    auto *friends = qobject_cast<FriendsPanel *>(next);
+    if (!friends || friends->isLoaded() || !shown || !shown->isVisible()) {
+        delete shown.data();
+        m_panel = next;
+        if (next)
+            m_panelSlot->addWidget(next);
+        return;
+    }
+    // A fresh friends panel has only its search field until the service answers: the panel
+    // before it stays while the lists load, so the section comes in with them.
+    m_panel = shown;
+    m_coming = next;
+    next->hide();
+    m_panelSlot->addWidget(next);
+    const auto arrive = [this, next] { bringIn(next); };
+    connect(friends, &FriendsPanel::loaded, next, arrive);
+    m_schedule(panelHoldMs, next, arrive);
+    friends->loadFirst();
+}
+
+void SocialView::bringIn(QWidget *coming)
+{
+    if (coming != m_coming)
+        return; // shown already, or a newer panel waits
+    delete m_panel.data();
+    m_panel = m_coming;
+    m_coming = nullptr;
+    m_panel->show();
+    // Its first show measures it again: lay it out before anything paints, so its first frame
+    // is already its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 bool SocialView::isRefreshing() const

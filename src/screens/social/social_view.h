@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/social/player_search.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -46,9 +48,10 @@ public:
     // under the switch empty.
     using PanelFactory = std::function<QWidget *(Section section, SocialView &view)>;
 
-    // account, store and cache outlive the view (the application's shared objects).
+    // account, store and cache outlive the view (the application's shared objects). schedule
+    // times how long a new panel may wait for its first lists; empty means timerSchedule().
     SocialView(online::Account &account, game::SudokuStore &store, me::AvatarImageCache &cache,
-        QWidget *parent = nullptr);
+        Schedule schedule = {}, QWidget *parent = nullptr);
     // The same over the shared avatar image cache.
     SocialView(online::Account &account, game::SudokuStore &store, QWidget *parent = nullptr);
 
@@ -71,8 +74,9 @@ public:
     ui::SegmentedControl *sectionPicker() const { return m_picker; }
     // "Friends", or "Friends (3)" with three incoming requests.
     QString friendsTitle() const;
-    // The panel shown, null when there is none.
-    QWidget *panel() const { return m_panel; }
+    // The panel of the chosen section, null when there is none. Until the friends panel has
+    // its first lists (or 0.3 s has passed) it waits unseen while the panel before it shows.
+    QWidget *panel() const { return m_coming ? m_coming.data() : m_panel.data(); }
     QScrollArea *scrollArea() const { return m_scroll; }
 
 Q_SIGNALS:
@@ -88,12 +92,15 @@ private:
     void followAccount();
     void setFriendsTitle(const QString &title);
     void rebuildPanel();
+    // Shows coming, the panel that waited, in place of the one shown.
+    void bringIn(QWidget *coming);
     void startRefresh();
 
     online::Account &m_account;
     game::SudokuStore &m_store;
     me::AvatarImageCache &m_cache;
     PanelFactory m_makePanel;
+    Schedule m_schedule;
     Section m_section = leaderboard;
     int m_refreshNonce = 0;
     bool m_wasSignedIn = false;
@@ -107,6 +114,7 @@ private:
     ui::SegmentedControl *m_picker = nullptr;
     QVBoxLayout *m_panelSlot = nullptr;
     QPointer<QWidget> m_panel;
+    QPointer<QWidget> m_coming; // hidden until it has something to show
     QScrollArea *m_scroll = nullptr;
     ui::SheetPresenter *m_signIn;
 };

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace today {
@@ -33,11 +34,15 @@ int indexOf(engine::Difficulty difficulty)
     return 0;
 }
 
+double mix(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
+
 QRectF lerp(const QRectF &from, const QRectF &to, double t)
 {
-    auto mix = [t](double a, double b) { return a + (b - a) * t; };
-    return { mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
-        mix(from.height(), to.height()) };
+    return { mix(from.x(), to.x(), t), mix(from.y(), to.y(), t), mix(from.width(), to.width(), t),
+        mix(from.height(), to.height(), t) };
 }
 
 } // namespace
@@ -100,6 +105,43 @@ void DifficultyPicker::choose(engine::Difficulty difficulty)
     });
     update();
     Q_EMIT selectedChanged(difficulty);
+}
+
+void DifficultyPicker::easeMarks(const ui::Curve &curve)
+{
+    for (int i = 0; i < 3; ++i)
+        m_marksFrom[std::size_t(i)] = statusOf(i); // midway, from the newer marks
+    m_markProgress = 0;
+    if (m_markRun)
+        m_markRun->stop();
+    m_markRun = ui::animate(this, curve, [this](double t) {
+        m_markProgress = std::clamp(t, 0.0, 1.0);
+        update();
+    });
+}
+
+game::PuzzleStatus DifficultyPicker::statusOf(int index) const
+{
+    return m_status ? m_status(engine::Difficulty::allCases()[std::size_t(index)])
+                    : game::PuzzleStatus::fresh();
+}
+
+QRectF DifficultyPicker::titleRect(int index) const
+{
+    const QFont font = ui::themeOf(this).uiFont(14, QFont::DemiBold);
+    const double width = QFontMetricsF(font).horizontalAdvance(
+        difficultyTitle(engine::Difficulty::allCases()[std::size_t(index)]));
+    const QRectF segment = segmentRect(index);
+    const double mark = statusMarkSize(statusOf(index)).width();
+    const double row = (mark > 0 ? mark + markSpacing : 0) + width;
+    return { segment.center().x() + row / 2 - width, segment.top(), width, segment.height() };
+}
+
+QRectF DifficultyPicker::markRoom(int index) const
+{
+    const QRectF title = titleRect(index);
+    const double widest = statusMarkSize(game::PuzzleStatus::solved(0)).width();
+    return { title.left() - markSpacing - widest, title.top(), widest, title.height() };
 }
 
 QRectF DifficultyPicker::segmentRect(int index) const
@@ -170,13 +212,6 @@ void DifficultyPicker::paintSegment(QPainter &painter, int index, const ui::Them
     const engine::Difficulty difficulty = engine::Difficulty::allCases()[std::size_t(index)];
     const bool selected = difficulty == m_selected;
     const QColor color = selected ? theme.palette.accentInk : theme.palette.ink;
-    const game::PuzzleStatus status = m_status ? m_status(difficulty) : game::PuzzleStatus::fresh();
-    const QSizeF mark = statusMarkSize(status);
-    const QFont font = theme.uiFont(14, QFont::DemiBold);
-    const QString title = difficultyTitle(difficulty);
-    const double textWidth = QFontMetricsF(font).horizontalAdvance(title);
-    const double rowWidth = (mark.isEmpty() ? 0 : mark.width() + markSpacing) + textWidth;
-
     const QRectF segment = segmentRect(index);
     painter.save();
     if (m_pressed == index) {
@@ -184,16 +219,35 @@ void DifficultyPicker::paintSegment(QPainter &painter, int index, const ui::Them
         painter.scale(pressedScale, pressedScale);
         painter.translate(-segment.center());
     }
-    double x = segment.center().x() - rowWidth / 2;
-    if (!mark.isEmpty()) {
-        paintStatusMark(painter, QRectF(x, segment.top(), mark.width(), segment.height()), status,
-            color);
-        x += mark.width() + markSpacing;
+    // The mark lies before the title; while the marks ease, the old one fades out where the new
+    // one fades in, or a ring moves on to its new progress.
+    const QRectF titleBox = titleRect(index);
+    const auto paintMark = [&](const game::PuzzleStatus &status, double opacity) {
+        const double width = statusMarkSize(status).width();
+        if (width <= 0 || opacity <= 0)
+            return;
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
+        paintStatusMark(painter,
+            QRectF(titleBox.left() - markSpacing - width, segment.top(), width, segment.height()),
+            status, color);
+        painter.restore();
+    };
+    game::PuzzleStatus status = statusOf(index);
+    const double progress = m_markProgress;
+    const game::PuzzleStatus &from = m_marksFrom[std::size_t(index)];
+    if (progress >= 1 || from.state == status.state) {
+        if (progress < 1)
+            status.progress = mix(from.progress, status.progress, progress);
+        paintMark(status, 1);
+    } else {
+        paintMark(from, 1 - progress);
+        paintMark(status, progress);
     }
-    painter.setFont(font);
+    painter.setFont(theme.uiFont(14, QFont::DemiBold));
     painter.setPen(color);
-    painter.drawText(QRectF(x, segment.top(), textWidth + 2, segment.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.drawText(titleBox.adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+        difficultyTitle(difficulty));
     painter.restore();
 }
 

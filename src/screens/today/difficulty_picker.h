@@ -3,6 +3,7 @@
 #include "engine/difficulty.h"
 #include "game/sudoku_store.h"
 #include "ui/kit/accessible_items.h"
+#include "ui/kit/animation.h"
 #include "ui/theme.h"
 
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -34,9 +36,19 @@ public:
     // damping 0.82) and selectedChanged is emitted.
     void choose(engine::Difficulty difficulty);
 
+    // Call just before what the status function gives changes (the leaderboard shows another
+    // day): each segment's mark fades from the one drawn now to its new one along curve (a ring
+    // moves on to its new progress instead), both before the title, which takes its new place
+    // at once. Without it the marks change at once.
+    void easeMarks(const ui::Curve &curve);
+    bool isEasingMarks() const { return m_markRun != nullptr; }
+
     // The segment of index (0 easy … 2 hard) in the picker's coordinates.
     QRectF segmentRect(int index) const;
     std::optional<engine::Difficulty> segmentAt(QPointF point) const;
+    // Where the title of index is drawn, and the room before it that its mark takes.
+    QRectF titleRect(int index) const;
+    QRectF markRoom(int index) const;
     // Where the thumb is drawn at this moment.
     QRectF thumbRect() const;
     bool isMoving() const { return m_move != nullptr; }
@@ -63,6 +75,7 @@ protected:
 
 private:
     void paintSegment(QPainter &painter, int index, const ui::Theme &theme) const;
+    game::PuzzleStatus statusOf(int index) const;
 
     StatusFunction m_status;
     engine::Difficulty m_selected = engine::Difficulty::easy;
@@ -70,6 +83,10 @@ private:
     double m_thumbProgress = 1; // 0 at m_thumbFrom, 1 at the chosen segment
     std::optional<int> m_pressed;
     QPointer<QVariantAnimation> m_move;
+    // While the marks ease: what each segment showed, and how far on (1 at rest).
+    std::array<game::PuzzleStatus, 3> m_marksFrom;
+    double m_markProgress = 1;
+    QPointer<QVariantAnimation> m_markRun;
 };
 
 } // namespace today

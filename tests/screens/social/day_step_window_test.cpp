@@ -1,11 +1,13 @@
 // A day step of the leaderboard in the Friends tab as the window shows it: every frame is grabbed
 // from the top-level on the test's animation clock, in each style (light and a dark tone), at the
 // window's smallest and at full HD, with the new day's board answering before the old one has
-// gone, while the loading line comes in, or once it stands. In every frame the controls keep their
-// places, sizes and pictures (the picker shows the new day's marks at once, never two sets of
-// labels), the title is one of the two titles, and the board below the controls is one look at
-// one opacity: the old day's rank card and rows, the loading line, or the new day's, never two
-// over each other.
+// gone, while the loading line comes in, or once it stands; off today and onto it, for a player
+// on both days' boards and for one on neither (today's shows the invitation to join it).
+// In every frame the controls keep their places, sizes and pictures, the picker's titles stand
+// where the new day has them while its marks fade over to the new day's, the title is one of the
+// two titles, and the board below the controls is one look at one opacity: the old day's rank
+// card or join prompt and rows, the loading line, or the new day's, never two over each other
+// and never one day's card beside the other day's rows.
 
 #include "leaderboard_fixture.h"
 #include "render_looks.h"
@@ -24,6 +26,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -74,22 +77,41 @@ const Sight sights[] = {
     { "pixel_night_1920", core::BoardStyle::pixel, ui::Tone::night, { 1920, 1050 } },
 };
 
+// Which way the day steps, and whether the player is on both days' boards or on neither.
+struct Step
+{
+    const char *name;
+    bool ontoToday; // from yesterday with "Next day"; else from today with "Previous day"
+    bool ranked;
+};
+
+const Step steps[] = {
+    { "offToday", false, true },
+    { "offTodayUnranked", false, false },
+    { "ontoTodayUnranked", true, false },
+};
+
 struct StepCase
 {
     Sight sight;
     Answer answer;
+    Step step;
 
-    std::string name() const { return std::string(sight.name) + "_" + answer.name; }
+    std::string name() const
+    {
+        return std::string(sight.name) + "_" + answer.name + "_" + step.name;
+    }
     friend void PrintTo(const StepCase &step, std::ostream *out) { *out << step.name(); }
 };
 
-// Every look and size, the answer at each time.
+// Every look and size, the answer at each time, each step.
 std::vector<StepCase> stepCases()
 {
     std::vector<StepCase> cases;
-    for (const Sight &sight : sights)
-        for (const Answer &answer : answers)
-            cases.push_back({ sight, answer });
+    for (const Step &step : steps)
+        for (const Sight &sight : sights)
+            for (const Answer &answer : answers)
+                cases.push_back({ sight, answer, step });
     return cases;
 }
 
@@ -147,38 +169,24 @@ Fit fitOf(const QImage &frame, const QImage &ground, const QImage &look, const Q
     return {};
 }
 
-// The pixels of rect where two pictures differ.
-int differing(const QImage &one, const QImage &other, const QRect &rect)
-{
-    int count = 0;
-    const QRect inside = rect & one.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const auto *oneLine = reinterpret_cast<const QRgb *>(one.constScanLine(y));
-        const auto *otherLine = reinterpret_cast<const QRgb *>(other.constScanLine(y));
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb a = oneLine[x];
-            const QRgb b = otherLine[x];
-            count += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
-                    + std::abs(qBlue(a) - qBlue(b))
-                > 30;
-        }
-    }
-    return count;
-}
-
 class DayStepInWindow : public socialtest::LeaderboardFixture,
                         public testing::WithParamInterface<StepCase>
 {
 protected:
     // The Friends tab in the case's look and size, on today's board of three with ann second
-    // (yesterday's has two, ann first); today's easy daily is solved, yesterday's is not, so the
-    // picker's marks differ between the days.
+    // (yesterday's has two, ann first), or with ann on neither; today's easy daily is solved,
+    // yesterday's is not, so the picker's marks differ between the days.
     void SetUp() override
     {
         signInAnn();
         boardStore({ dailySolve(engine::Difficulty::easy) });
-        fillBoard(m_today, QStringLiteral("easy"), 3, { { 2, QStringLiteral("ann") } });
-        fillBoard(m_yesterday, QStringLiteral("easy"), 2, { { 1, QStringLiteral("ann") } });
+        const bool ranked = GetParam().step.ranked;
+        const auto ann = [ranked](int rank) {
+            return ranked ? QMap<int, QString> { { rank, QStringLiteral("ann") } }
+                          : QMap<int, QString>();
+        };
+        fillBoard(m_today, QStringLiteral("easy"), 3, ann(2));
+        fillBoard(m_yesterday, QStringLiteral("easy"), 2, ann(1));
         const Sight &sight = GetParam().sight;
         scope.setTheme(ui::Theme(sight.style, sight.tone, core::Tint::tangerine));
         m_view = new social::SocialView(account, *m_store, cache);
@@ -215,20 +223,37 @@ protected:
         };
     }
 
-    void answerYesterday()
+    // The day stepped to, and the buttons that step there and back.
+    Day target() const { return GetParam().step.ontoToday ? m_today : m_yesterday; }
+    QWidget *toward() const
     {
-        answerHeld(m_panel, boardPath(m_yesterday, QStringLiteral("easy")), m_answered);
+        return GetParam().step.ontoToday ? m_panel->nextButton() : m_panel->previousButton();
     }
-    void holdYesterday()
+    QWidget *back() const
     {
-        service.inject(
-            fake::Fault::hold().on("GET", boardPath(m_yesterday, QStringLiteral("easy"))));
+        return GetParam().step.ontoToday ? m_panel->previousButton() : m_panel->nextButton();
+    }
+    void answerTarget()
+    {
+        answerHeld(m_panel, boardPath(target(), QStringLiteral("easy")), m_answered);
+    }
+    void holdTarget()
+    {
+        service.inject(fake::Fault::hold().on("GET", boardPath(target(), QStringLiteral("easy"))));
     }
 
-    // The looks at rest: today's rank and rows, yesterday loading, yesterday's rank and rows, and
-    // the bare page under the title and the board; ends back on today.
+    // The looks at rest: the first day's rank card or join prompt and rows, the other day
+    // loading, its card and rows, and the bare page under the title and the board; ends back on
+    // the first day.
     void restingLooks()
     {
+        if (GetParam().step.ontoToday) {
+            socialtest::press(back());
+            ASSERT_TRUE(settled(m_panel));
+            clock.advanceBy(300);
+            ASSERT_NE(m_panel->title(), QStringLiteral("Today"));
+        }
+        const QString firstTitle = m_panel->title();
         const QRect column = tavo_test::placeIn(m_view->signedInPart(), &scope);
         const QRect viewport = tavo_test::placeIn(m_view->scrollArea()->viewport(), &scope);
         m_shown
@@ -236,7 +261,9 @@ protected:
         m_rest = controls();
         m_board = in(m_panel->boardView());
         m_title = in(m_panel->titleBox());
-        ASSERT_TRUE(m_panel->boardView()->rankCard()->isVisible());
+        ASSERT_EQ(m_panel->boardView()->rankCard()->isVisible(), GetParam().step.ranked);
+        ASSERT_EQ(m_panel->boardView()->joinPrompt()->isVisible(),
+            !GetParam().step.ranked && firstTitle == QStringLiteral("Today"));
         m_old = frame();
         auto *bareBoard = new QGraphicsOpacityEffect;
         bareBoard->setOpacity(0);
@@ -248,24 +275,24 @@ protected:
         m_panel->boardView()->setGraphicsEffect(nullptr);
         m_panel->titleBox()->setGraphicsEffect(nullptr);
 
-        holdYesterday();
-        socialtest::press(m_panel->previousButton());
+        holdTarget();
+        socialtest::press(toward());
         clock.advanceBy(300);
         ASSERT_EQ(m_panel->boardView()->state(), BoardState::loading);
-        EXPECT_EQ(controls(), m_rest) << "yesterday loading";
+        EXPECT_EQ(controls(), m_rest) << "the other day loading";
         m_loading = frame();
         m_spinner = in(m_panel->boardView()->loadingView()->findChild<ui::Spinner *>());
-        ASSERT_NO_FATAL_FAILURE(answerYesterday());
+        ASSERT_NO_FATAL_FAILURE(answerTarget());
         clock.advanceBy(300);
-        ASSERT_EQ(m_panel->boardView()->rows().size(), 2);
-        EXPECT_EQ(controls(), m_rest) << "yesterday's board";
+        ASSERT_EQ(m_panel->boardView()->rows().size(), target() == m_today ? 3 : 2);
+        EXPECT_EQ(controls(), m_rest) << "the other day's board";
         m_new = frame();
         m_title |= in(m_panel->titleBox());
 
-        socialtest::press(m_panel->nextButton());
+        socialtest::press(back());
         ASSERT_TRUE(settled(m_panel));
         clock.advanceBy(300);
-        ASSERT_EQ(m_panel->title(), QStringLiteral("Today"));
+        ASSERT_EQ(m_panel->title(), firstTitle);
         ASSERT_EQ(controls(), m_rest);
         m_board |= in(m_panel->boardView());
         m_board.setBottom(m_shown.height() - 1);
@@ -294,6 +321,48 @@ protected:
         return found;
     }
 
+    // The picker in every frame: its titles stand where the new day has them, drawn once, and
+    // each mark fades from the old day's to the new day's, between the two midway; nothing else
+    // of it moves.
+    void expectPickerFrames(const std::vector<QImage> &pictures) const
+    {
+        const today::DifficultyPicker *picker = m_panel->difficultyPicker();
+        const QPoint at = m_rest.at("difficulty picker").topLeft();
+        int marksChanged = 0;
+        int roomsDiffer = 0;
+        for (int segment = 0; segment < 3; ++segment) {
+            const QRect title = picker->titleRect(segment).toAlignedRect().translated(at);
+            const QRect room = picker->markRoom(segment).toAlignedRect().translated(at);
+            std::vector<long> off;
+            for (std::size_t index = 0; index < pictures.size(); ++index) {
+                EXPECT_LE(tavo_test::differingIn(pictures[index], m_new, title), 2)
+                    << "frame " << index << ": the title of segment " << segment;
+                off.push_back(tavo_test::distanceIn(pictures[index], m_new, room));
+            }
+            EXPECT_EQ(off.back(), 0) << "segment " << segment << " at rest";
+            if (off.front() == 0)
+                continue;
+            ++marksChanged;
+            for (std::size_t index = 1; index < off.size(); ++index)
+                EXPECT_LE(off[index], off[index - 1] + off.front() / 50)
+                    << "frame " << index << ": the mark of segment " << segment;
+            EXPECT_GT(off[2], off.front() / 10) << "segment " << segment << " midway";
+            EXPECT_LT(off[2], off.front() * 9 / 10) << "segment " << segment << " midway";
+        }
+        EXPECT_EQ(marksChanged, 1); // easy: solved today, new yesterday
+        const QRect whole = m_rest.at("difficulty picker");
+        for (std::size_t index = 0; index < pictures.size(); ++index) {
+            int inRooms = 0;
+            for (int segment = 0; segment < 3; ++segment)
+                inRooms += tavo_test::differingIn(pictures[index], m_new,
+                    picker->markRoom(segment).toAlignedRect().translated(at));
+            roomsDiffer = std::max(roomsDiffer, inRooms);
+            EXPECT_LE(tavo_test::differingIn(pictures[index], m_new, whole) - inRooms, 2)
+                << "frame " << index << ": the picker beside its marks";
+        }
+        EXPECT_GT(roomsDiffer, 0);
+    }
+
     const Day m_yesterday { 2026, 3, 13 };
     social::SocialView *m_view = nullptr;
     social::LeaderboardPanel *m_panel = nullptr;
@@ -309,12 +378,13 @@ TEST_P(DayStepInWindow, OnlyTheTitleAndTheBoardChangeAndNeverShowTwoLooks)
 {
     ASSERT_NO_FATAL_FAILURE(restingLooks());
     const Answer answer = GetParam().answer;
-    const QRect picker = m_rest.at("difficulty picker");
     // The board's looks; the loading line's spinner turns on a clock of its own and is left out.
-    const std::vector<std::pair<std::string, const QImage *>> boards { { "today's board", &m_old },
-        { "loading", &m_loading }, { "yesterday's board", &m_new } };
-    const std::vector<std::pair<std::string, const QImage *>> titles { { "today's title", &m_old },
-        { "yesterday's title", &m_new } };
+    const std::vector<std::pair<std::string, const QImage *>> boards { { "the first day's board",
+                                                                           &m_old },
+        { "loading", &m_loading }, { "the other day's board", &m_new } };
+    const std::vector<std::pair<std::string, const QImage *>> titles {
+        { "the first day's title", &m_old }, { "the other day's title", &m_new }
+    };
 
     // The frames are kept and looked at once the step is over: the answer, held meanwhile,
     // comes long before the service client would give up on it.
@@ -324,11 +394,11 @@ TEST_P(DayStepInWindow, OnlyTheTitleAndTheBoardChangeAndNeverShowTwoLooks)
         std::map<std::string, QRect> controls;
     };
     std::vector<Frame> frames;
-    holdYesterday();
-    socialtest::press(m_panel->previousButton());
+    holdTarget();
+    socialtest::press(toward());
     for (int index = 0; index < 30; ++index) {
         if (index == answer.frame) {
-            ASSERT_NO_FATAL_FAILURE(answerYesterday());
+            ASSERT_NO_FATAL_FAILURE(answerTarget());
         }
         frames.push_back({ frame(), controls() });
         clock.advanceBy(16);
@@ -339,9 +409,9 @@ TEST_P(DayStepInWindow, OnlyTheTitleAndTheBoardChangeAndNeverShowTwoLooks)
         const QImage &picture = frames[index].picture;
         const std::string at = "frame " + std::to_string(index);
         EXPECT_EQ(frames[index].controls, m_rest) << at;
-        EXPECT_LE(differing(picture, m_new, picker), 2) << at << ": the picker";
         for (const char *still : { "section picker", "previous day", "scope picker" })
-            EXPECT_LE(differing(picture, m_new, m_rest.at(still)), 2) << at << ": " << still;
+            EXPECT_LE(tavo_test::differingIn(picture, m_new, m_rest.at(still)), 2)
+                << at << ": " << still;
         const Best board = best(picture, m_board, m_spinner, boards);
         EXPECT_LE(board.fit.stray, fewStrays)
             << at << ": the board is no one look; nearest " << board.look << " at "
@@ -351,16 +421,20 @@ TEST_P(DayStepInWindow, OnlyTheTitleAndTheBoardChangeAndNeverShowTwoLooks)
             << at << ": the title is no one look; nearest " << title.look << " with "
             << title.fit.stray << " stray pixels";
         loadingSeen = loadingSeen || (board.look == "loading" && board.fit.opacity > 0.2);
-        oldSeen = oldSeen || (board.look == "today's board" && board.fit.opacity > 0.2);
+        oldSeen = oldSeen || (board.look == "the first day's board" && board.fit.opacity > 0.2);
     }
+    std::vector<QImage> pictures;
+    for (const Frame &seen : frames)
+        pictures.push_back(seen.picture);
+    expectPickerFrames(pictures);
     EXPECT_TRUE(oldSeen);
     EXPECT_EQ(loadingSeen, answer.loadingSeen);
-    // At rest on yesterday's board.
+    // At rest on the other day's board.
     const QImage rest = frame();
     const Best board = best(rest, m_board, m_spinner, boards);
-    EXPECT_EQ(board.look, "yesterday's board");
+    EXPECT_EQ(board.look, "the other day's board");
     EXPECT_GT(board.fit.opacity, 0.97);
-    EXPECT_LE(differing(rest, m_new, m_board | m_title), 2);
+    EXPECT_LE(tavo_test::differingIn(rest, m_new, m_board | m_title), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, DayStepInWindow, testing::ValuesIn(stepCases()),

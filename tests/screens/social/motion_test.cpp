@@ -280,9 +280,8 @@ protected:
     AnimationClock clock;
 };
 
-// A step of the day fades the title, "Back to today" and the dimming of "Next day" from the old
-// day to the new one; the picker shows the new day's marks at once, unfaded, and the new day's
-// values are there at once.
+// A step of the day fades the title, "Back to today", the dimming of "Next day" and the picker's
+// marks from the old day to the new one, and the new day's values are there at once.
 TEST_F(LeaderboardMotion, SteppingTheDayFadesOverToTheNewDay)
 {
     social::LeaderboardPanel *panel = restingPanel();
@@ -292,7 +291,7 @@ TEST_F(LeaderboardMotion, SteppingTheDayFadesOverToTheNewDay)
     EXPECT_TRUE(panel->nextButton()->isEnabled());
     EXPECT_EQ(fifthOfASecond(panel->titleBox()), 1);
     EXPECT_EQ(fifthOfASecond(panel->nextButton()), 1);
-    EXPECT_EQ(fifthOfASecond(panel->difficultyPicker()), 0);
+    EXPECT_EQ(fifthOfASecond(panel->difficultyPicker()), 1);
     EXPECT_EQ(fifthOfASecond(panel->previousButton()), 0);
     const QList<QPointer<QVariantAnimation>> running = fades(panel);
     ASSERT_TRUE(settled(panel)); // the day's board came meanwhile, and eases in too

@@ -1,5 +1,7 @@
 #include "ui/pixel_font.h"
 
+#include "ui/device_scale.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -184,17 +186,16 @@ void draw(QPainter &painter, QStringView text, QPointF origin, double pixel, con
 {
     if (text.isEmpty())
         return;
-    const QTransform device = painter.deviceTransform();
-    const double scale = device.m11();
-    if (device.type() > QTransform::TxScale || scale <= 0 || device.m22() != scale
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    const std::optional<double> scale = uniformDeviceScale(painter);
+    if (!scale || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
         fill(painter, text, origin, pixel, color);
         return;
     }
+    const QTransform device = painter.deviceTransform();
     // The image starts on a whole device pixel; the text's origin lies offset into it.
     const QPointF at = device.map(origin);
     const QPointF whole(std::floor(at.x()), std::floor(at.y()));
-    const QImage image = RenderedTexts::shared().image(text, pixel, color, scale, at - whole);
+    const QImage image = RenderedTexts::shared().image(text, pixel, color, *scale, at - whole);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(device.inverted().map(whole), image);

@@ -1,6 +1,7 @@
 #include "ui/textures.h"
 
 #include "ui/color.h"
+#include "ui/device_scale.h"
 
 #include <QImage>
 #include <QPainter>
@@ -127,10 +128,8 @@ void GraphPaperPage::paint(
     QPainter &painter, QSizeF size, const QColor &background, const QColor &line)
 {
     const QRectF page(QPointF(0, 0), size);
-    const QTransform device = painter.deviceTransform();
-    const double scale = device.m11();
-    const bool plain = device.type() <= QTransform::TxScale && scale > 0 && device.m22() == scale;
-    const int period = plain ? graphPeriod(scale) : 0;
+    const std::optional<double> scale = uniformDeviceScale(painter);
+    const int period = scale ? graphPeriod(*scale) : 0;
     if (period == 0) {
         painter.fillRect(page, background);
         paintGraphPaper(painter, size, line);
@@ -140,17 +139,18 @@ void GraphPaperPage::paint(
     // background as separate layers, as drawing them does; elsewhere the tile holds both.
     const bool opaque = !painter.hasClipping();
     // Tiles start on whole device pixels; the page's origin lies offset into the first.
+    const QTransform device = painter.deviceTransform();
     const QPointF offset(
         device.dx() - std::floor(device.dx()), device.dy() - std::floor(device.dy()));
     const QPixmap &tile
-        = this->tile({ background.rgba64(), line.rgba64(), scale, offset, opaque }, period);
+        = this->tile({ background.rgba64(), line.rgba64(), *scale, offset, opaque }, period);
     if (!opaque)
         painter.fillRect(page, background);
     painter.save();
     painter.setClipRect(page, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QPointF first = -offset / scale;
-    const double step = tile.width() / scale;
+    const QPointF first = -offset / *scale;
+    const double step = tile.width() / *scale;
     for (int row = 0; first.y() + row * step < size.height(); ++row)
         for (int column = 0; first.x() + column * step < size.width(); ++column)
             painter.drawPixmap(first + QPointF(column * step, row * step), tile);

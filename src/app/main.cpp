@@ -40,6 +40,24 @@ void makeSharedModels()
     game::SudokuStore::shared(); // reads the game's files
 }
 
+// One line for the player on standard error.
+void say(const QString &line)
+{
+    std::fputs((QStringLiteral("tavo: ") + line + u'\n').toLocal8Bit().constData(), stderr);
+}
+
+// A later launch only brings the running window forward (with its link): what it was told to
+// start with does not reach that window.
+void sayAlreadyRunning(const QStringList &givenKeys)
+{
+    QString line = QStringLiteral("Tavo is already running, so its window comes forward");
+    if (!givenKeys.isEmpty())
+        line += QStringLiteral("; the launch settings given here (%1) are not applied: quit Tavo "
+                               "first to start it with them")
+                    .arg(givenKeys.join(QStringLiteral(", ")));
+    say(line);
+}
+
 shell::GameList registeredGames()
 {
     return { std::make_shared<shell::SudokuModule>(app::sudokuRootContext()) };
@@ -113,8 +131,10 @@ int main(int argc, char **argv)
     // A program already running takes the link and comes forward; this launch ends there.
     const QString link = app::linkArgument(QApplication::arguments()).value_or(QString());
     const QString socketPath = app::linkSocketPath();
-    if (app::forwardLink(socketPath, link, 1500))
+    if (app::forwardLink(socketPath, link, 1500)) {
+        sayAlreadyRunning(core::LaunchOptions::current().givenKeys());
         return 0;
+    }
     // Listen at once, so a launch made while this one starts up finds it rather than starting a
     // window of its own; what arrives before the window exists waits for it.
     app::LinkServer links;
@@ -125,11 +145,13 @@ int main(int argc, char **argv)
 
     // A service address the player set that cannot be used gives way to the default service:
     // say so, or they would sign in to a service they did not mean.
-    if (const auto refusal = core::LaunchOptions::current().apiBaseRefusal()) {
-        const QString line = QStringLiteral("tavo: %1; the default service %2 is used instead\n")
-                                 .arg(*refusal, online::APIClient::defaultBase().toString());
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-    }
+    const auto options = core::LaunchOptions::current();
+    if (const auto refusal = options.apiBaseRefusal())
+        say(QStringLiteral("%1; the default service %2 is used instead")
+                .arg(*refusal, online::APIClient::defaultBase().toString()));
+    // A day that is no day would quietly leave the player on the real date.
+    for (const QString &refusal : options.todayRefusals())
+        say(refusal);
 
     ui::Fonts::registerAll();
     QApplication::setWindowIcon(app::appIcon());

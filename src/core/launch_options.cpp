@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -46,21 +47,10 @@ std::optional<QString> refusalOf(const QUrl &url)
     return std::nullopt;
 }
 
-// text as it may be shown: a user name and password before the host left out, characters that
-// do not print (line breaks among them) as "?", and no longer than a line.
-QString shown(QString text)
+// text as it may be shown in one line: characters that do not print (line breaks among them) as
+// "?", and no longer than a line.
+QString oneLine(const QString &text)
 {
-    const qsizetype scheme = text.indexOf(QStringLiteral("://"));
-    const qsizetype start = scheme < 0 ? 0 : scheme + 3;
-    qsizetype end = text.size();
-    for (const QChar mark : { u'/', u'?', u'#' }) {
-        const qsizetype at = text.indexOf(mark, start);
-        if (at >= 0)
-            end = std::min(end, at);
-    }
-    const qsizetype userEnd = end > start ? text.lastIndexOf(u'@', end - 1) : -1;
-    if (userEnd >= start)
-        text.remove(start, userEnd + 1 - start);
     QList<uint> points = text.toUcs4();
     for (uint &point : points)
         if (!QChar::isPrint(char32_t(point)))
@@ -71,6 +61,27 @@ QString shown(QString text)
         points.append(0x2026); // an ellipsis
     }
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
+}
+
+// An address as it may be shown: without user name or password, query or fragment, whatever its
+// shape (parsed as an address or not), in one line.
+QString shownAddress(QString text)
+{
+    // User info can only begin after a scheme and the slashes that follow it ("//user@host",
+    // "http:/user@host" and "user:pw@host" too).
+    static const QRegularExpression lead(
+        QStringLiteral(R"(^(?:[A-Za-z][A-Za-z0-9+.\-]*:(?=[/\\]))?[/\\]*)"));
+    const qsizetype start = lead.match(text).capturedLength();
+    // A password may hold "/", "?", "#" and "@": anything before the last "@" may be part of one.
+    const qsizetype userEnd = text.lastIndexOf(u'@');
+    if (userEnd >= start)
+        text.remove(start, userEnd + 1 - start);
+    // A query or fragment may carry a token.
+    static const QRegularExpression queryOrFragment(QStringLiteral("[?#]"));
+    const qsizetype tail = text.indexOf(queryOrFragment, start);
+    if (tail >= 0)
+        text.truncate(tail);
+    return oneLine(text);
 }
 
 bool truthOf(const QVariant &value)
@@ -98,15 +109,29 @@ LaunchOptions LaunchOptions::current()
     return LaunchOptions(QCoreApplication::arguments(), openPreferences());
 }
 
-std::optional<LaunchOptions::Found> LaunchOptions::find(const QString &key) const
+std::optional<QVariant> LaunchOptions::fromCommandLine(const QString &key) const
 {
     const QString flag = QLatin1Char('-') + key;
     for (qsizetype i = m_arguments.size() - 2; i >= 1; --i) {
         if (m_arguments.at(i) == flag)
-            return Found { QVariant(m_arguments.at(i + 1)), true };
+            return QVariant(m_arguments.at(i + 1));
     }
+    return std::nullopt;
+}
+
+std::optional<QVariant> LaunchOptions::fromPreferences(const QString &key) const
+{
     if (m_settings && m_settings->contains(key))
-        return Found { m_settings->value(key), false };
+        return m_settings->value(key);
+    return std::nullopt;
+}
+
+std::optional<LaunchOptions::Found> LaunchOptions::find(const QString &key) const
+{
+    if (auto given = fromCommandLine(key))
+        return Found { std::move(*given), true };
+    if (auto stored = fromPreferences(key))
+        return Found { std::move(*stored), false };
     return std::nullopt;
 }
 
@@ -132,8 +157,38 @@ std::optional<QString> LaunchOptions::storageRoot() const
 
 std::optional<Day> LaunchOptions::today() const
 {
-    const auto day = text(QStringLiteral("TavoToday"));
-    return day ? Day::fromText(*day) : std::nullopt;
+    const QString key = QStringLiteral("TavoToday");
+    for (const auto &found : { fromCommandLine(key), fromPreferences(key) }) {
+        if (const auto day = found ? Day::fromText(found->toString()) : std::nullopt)
+            return day;
+    }
+    return std::nullopt;
+}
+
+QStringList LaunchOptions::todayRefusals() const
+{
+    const QString key = QStringLiteral("TavoToday");
+    const auto isNoDay = [](const std::optional<QVariant> &found) {
+        return found && !Day::fromText(found->toString());
+    };
+    const auto given = fromCommandLine(key);
+    const auto stored = fromPreferences(key);
+    // Only what would be used is named: the command line's day, else the preferences' one.
+    QList<std::pair<QVariant, const char *>> passedOver;
+    if (isNoDay(given))
+        passedOver.append({ *given, "command line" });
+    if ((!given || isNoDay(given)) && isNoDay(stored))
+        passedOver.append({ *stored, "preferences" });
+    const auto used = today();
+    const QString instead = used
+        ? QStringLiteral("the day %1 from the preferences is used instead").arg(used->text())
+        : QStringLiteral("the real date is used instead");
+    QStringList lines;
+    for (const auto &[text, source] : passedOver)
+        lines.append(QStringLiteral("%1 \"%2\" from the %3 is not used: it is not a day "
+                                    "(YYYY-MM-DD); %4")
+                         .arg(key, oneLine(text.toString()), QLatin1String(source), instead));
+    return lines;
 }
 
 std::optional<QUrl> LaunchOptions::apiBase() const
@@ -158,9 +213,24 @@ std::optional<QString> LaunchOptions::apiBaseRefusal() const
     if (!refusal)
         return std::nullopt;
     return QStringLiteral("%1 \"%2\" from the %3 is not used: %4")
-        .arg(key, shown(address),
+        .arg(key, shownAddress(address),
             found->fromCommandLine ? QStringLiteral("command line") : QStringLiteral("preferences"),
             *refusal);
+}
+
+QStringList LaunchOptions::givenKeys() const
+{
+    QStringList keys;
+    for (qsizetype i = 1; i + 1 < m_arguments.size(); ++i) {
+        const QString &argument = m_arguments.at(i);
+        if (!argument.startsWith(u'-'))
+            continue;
+        const QString key = argument.mid(1);
+        if (key.startsWith(QStringLiteral("Tavo")) && !keys.contains(key))
+            keys.append(key);
+        ++i; // its value
+    }
+    return keys;
 }
 
 bool LaunchOptions::isUITest() const

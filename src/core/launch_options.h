@@ -27,8 +27,12 @@ public:
     // "TavoStorageRoot": an absolute folder path (a relative one is taken from the current
     // folder). Absent when unset or empty.
     std::optional<QString> storageRoot() const;
-    // "TavoToday": absent when unset or when the text is no day.
+    // "TavoToday": the command line's day, else the preferences' day; a text that is no day is
+    // passed over. Absent when neither holds a day.
     std::optional<Day> today() const;
+    // Why a "TavoToday" text is passed over, one line for the player per place that holds one
+    // that is no day, naming the day used instead. Empty when nothing is passed over.
+    QStringList todayRefusals() const;
     // "TavoAPIBase": an https address, or http to a loopback host (127.0.0.0/8, ::1, localhost);
     // anything else is ignored as if unset.
     std::optional<QUrl> apiBase() const;
@@ -38,6 +42,9 @@ public:
     std::optional<QString> apiBaseRefusal() const;
     // "TavoUITest": "true", "yes" or a non-zero number; false when absent.
     bool isUITest() const;
+
+    // The launch settings given on the command line ("TavoToday", …), each once, in order.
+    QStringList givenKeys() const;
 
     // A setting as found, command line first (arguments are text; preferences keep their type).
     std::optional<QVariant> value(const QString &key) const;
@@ -53,6 +60,8 @@ private:
         bool fromCommandLine;
     };
     std::optional<Found> find(const QString &key) const;
+    std::optional<QVariant> fromCommandLine(const QString &key) const;
+    std::optional<QVariant> fromPreferences(const QString &key) const;
 
     QStringList m_arguments;
     std::shared_ptr<QSettings> m_settings;

@@ -76,6 +76,55 @@ TEST_F(LaunchOptionsTest, TodayComesFromTheCommandLineBeforeThePreferences)
     EXPECT_EQ(options({}).today(), Day(2025, 12, 25));
 }
 
+// A day that is no day is passed over for the next place that holds one, and said once for the
+// place it came from, with the day used instead; a sound day from the command line hides the
+// preferences' text.
+TEST_F(LaunchOptionsTest, ATodayThatIsNoDayIsPassedOverAndSaid)
+{
+    const QString tomorrow = QStringLiteral("tomorrow");
+    const auto line = [](const char *text, const char *source, const char *instead) {
+        return QStringLiteral("TavoToday \"%1\" from the %2 is not used: it is not a day "
+                              "(YYYY-MM-DD); %3")
+            .arg(QString::fromUtf8(text), QString::fromUtf8(source), QString::fromUtf8(instead));
+    };
+    const char *realDate = "the real date is used instead";
+    EXPECT_EQ(options({ QStringLiteral("-TavoToday"), tomorrow }).todayRefusals(),
+        QStringList { line("tomorrow", "command line", realDate) });
+    EXPECT_EQ(
+        options({ QStringLiteral("-TavoToday"), QStringLiteral("2026-03-01") }).todayRefusals(),
+        QStringList());
+    EXPECT_EQ(options({}).todayRefusals(), QStringList());
+
+    store("TavoToday", QStringLiteral("2025-12-24"));
+    EXPECT_EQ(options({ QStringLiteral("-TavoToday"), tomorrow }).today(), Day(2025, 12, 24));
+    EXPECT_EQ(options({ QStringLiteral("-TavoToday"), tomorrow }).todayRefusals(),
+        QStringList { line("tomorrow", "command line",
+            "the day 2025-12-24 from the preferences is used instead") });
+
+    store("TavoToday", QStringLiteral("someday\nsoon"));
+    EXPECT_FALSE(options({}).today());
+    EXPECT_EQ(
+        options({}).todayRefusals(), QStringList { line("someday?soon", "preferences", realDate) });
+    EXPECT_EQ(options({ QStringLiteral("-TavoToday"), tomorrow }).todayRefusals(),
+        (QStringList { line("tomorrow", "command line", realDate),
+            line("someday?soon", "preferences", realDate) }));
+    EXPECT_EQ(
+        options({ QStringLiteral("-TavoToday"), QStringLiteral("2026-03-01") }).todayRefusals(),
+        QStringList());
+}
+
+TEST_F(LaunchOptionsTest, GivenKeysAreTheCommandLinesSettings)
+{
+    store("TavoAPIBase", QStringLiteral("https://a.example"));
+    EXPECT_EQ(options({ QStringLiteral("tavo://daily"), QStringLiteral("-TavoToday"),
+                          QStringLiteral("2026-03-01"), QStringLiteral("-TavoStorageRoot"),
+                          QStringLiteral("-TavoToday"), QStringLiteral("-TavoToday"),
+                          QStringLiteral("x"), QStringLiteral("-TavoAPIBase") })
+                  .givenKeys(),
+        (QStringList { QStringLiteral("TavoToday"), QStringLiteral("TavoStorageRoot") }));
+    EXPECT_EQ(options({}).givenKeys(), QStringList());
+}
+
 TEST_F(LaunchOptionsTest, StorageRootIsAnAbsoluteFolder)
 {
     EXPECT_EQ(
@@ -120,6 +169,8 @@ TEST_P(APIBase, OnlyHttpsOrLoopbackHttpIsUsedAndARefusalSaysWhy)
 constexpr const char *httpElsewhere
     = "plain http is accepted only to this machine (localhost, 127.0.0.0/8, ::1)";
 constexpr const char *noAddress = "it is not a web address";
+constexpr const char *httpsOnly = "only https is accepted, or http to this machine";
+constexpr const char *noHost = "it names no host";
 
 INSTANTIATE_TEST_SUITE_P(Addresses, APIBase,
     ::testing::Values(BaseCase { "https", "https://api.tavo.example/v1", true },
@@ -130,16 +181,35 @@ INSTANTIATE_TEST_SUITE_P(Addresses, APIBase,
         BaseCase { "httpRemote", "http://api.tavo.example", false, httpElsewhere },
         BaseCase { "httpLookalike", "http://127.0.0.1.example.com", false, httpElsewhere },
         BaseCase { "httpPrivate", "http://10.0.0.1", false, httpElsewhere },
-        BaseCase { "ftp", "ftp://api.tavo.example", false,
-            "only https is accepted, or http to this machine" },
-        BaseCase { "noHost", "https://", false, "it names no host" },
+        BaseCase { "ftp", "ftp://api.tavo.example", false, httpsOnly },
+        BaseCase { "noHost", "https://", false, noHost },
         BaseCase { "noScheme", "api.tavo.example/v1", false, noAddress },
         BaseCase { "garbage", "not a url", false, noAddress },
-        // The password is no one else's business, even in the player's own terminal.
-        BaseCase { "userInfo", "http://ann:s3cret@api.tavo.example/v1?k=a@b", false, httpElsewhere,
-            "http://api.tavo.example/v1?k=a@b" },
+        // The password is no one else's business, even in the player's own terminal, and nor is
+        // a token in a query or fragment. A password may hold "/", "?", "#" and "@", so all
+        // before the last "@" goes, whatever the text's shape.
+        BaseCase { "userInfo", "http://ann:s3cret@api.tavo.example/v1", false, httpElsewhere,
+            "http://api.tavo.example/v1" },
+        BaseCase { "userInfoAndQueryWithAt", "http://ann:s3cret@api.tavo.example/v1?k=a@b", false,
+            httpElsewhere, "http://b" },
         BaseCase { "userInfoNoScheme", "ann:s3cret@api.tavo.example", false, noAddress,
             "api.tavo.example" },
+        BaseCase {
+            "slashInPassword", "http://user:pa/ss@host/v1", false, noAddress, "http://host/v1" },
+        BaseCase { "questionMarkInPassword", "http://user:pa?ss@host/v1", false, noAddress,
+            "http://host/v1" },
+        BaseCase {
+            "hashInPassword", "http://user:pa#ss@host/v1", false, noAddress, "http://host/v1" },
+        BaseCase { "atInPassword", "http://user:p@ss@host.example/v1", false, noAddress,
+            "http://host.example/v1" },
+        BaseCase { "noSchemeSlashes", "//user:pw@host/v1", false, httpsOnly, "//host/v1" },
+        BaseCase { "oneSlash", "http:/user:pw@host/v1", false, noHost, "http:/host/v1" },
+        BaseCase {
+            "backslashes", "http:\\\\user:pw@host/v1", false, noAddress, "http:\\\\host/v1" },
+        BaseCase { "queryToken", "http://api.tavo.example/v1?token=s3cret", false, httpElsewhere,
+            "http://api.tavo.example/v1" },
+        BaseCase { "fragmentToken", "http://api.tavo.example/v1#token=s3cret", false, httpElsewhere,
+            "http://api.tavo.example/v1" },
         // One line, whatever the text holds.
         BaseCase { "lineBreak", "https://api.tavo\nexample\u202e/v1", false, noAddress,
             "https://api.tavo?example?/v1" },

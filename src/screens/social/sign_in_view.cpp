@@ -37,7 +37,7 @@ QString footnoteText(bool creating)
 {
     if (creating)
         return QStringLiteral("Just a username and a password. Works with Bitwarden, 1Password and "
-                              "iCloud Keychain. Keep usernames, bios and avatars respectful.");
+                              "KeePassXC. Keep usernames, bios and avatars respectful.");
     return QString::fromUtf8(
         "Forgot your password? There\u2019s no email on file, so it can\u2019t "
         "be reset. Create a new account if needed.");

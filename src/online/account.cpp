@@ -166,6 +166,9 @@ QCoro::Task<> Account::refresh()
     if (!reading.isCurrent())
         co_return;
     if (!hasToken) {
+        // A sign-out waiting on the service ends the session itself once it has its answer.
+        if (m_signingOut > 0)
+            co_return;
         ++m_generation;
         setProfile(std::nullopt);
         co_return;
@@ -221,12 +224,24 @@ QCoro::Task<> Account::login(QString username, QString password)
 
 QCoro::Task<> Account::logout()
 {
+    // The player's word is final on this device from the press on: the token leaves the store
+    // (and, on its thread, the keyring) before the service is asked, so however long the service
+    // takes and however the program ends meanwhile, the next start is signed out. The request
+    // alone still carries the token it ends.
+    const std::optional<QString> token = m_tokens->read();
+    m_tokens->write(std::nullopt);
+    const APIClient ending(
+        m_api.base(), *m_network, [token] { return token; }, m_api.limits());
     const Session session(this);
+    ++m_signingOut;
     try {
-        co_await m_api.send(QStringLiteral("POST"), QStringLiteral("auth/logout"));
+        co_await ending.send(QStringLiteral("POST"), QStringLiteral("auth/logout"));
     } catch (...) {
         // Signed out here all the same.
     }
+    if (!session.isAlive())
+        co_return;
+    --m_signingOut;
     // A sign-in that finished meanwhile stays.
     if (session.isCurrent())
         signOutLocally();

@@ -77,7 +77,8 @@ public:
     // Signs in with the username in lower case, then refreshes. Throws when the player does not
     // end signed in (the token could not be kept, or the refresh was refused).
     QCoro::Task<> login(QString username, QString password);
-    // Tells the service, then signs out here whatever it answered.
+    // Forgets the token on this device at once, tells the service (with that token), then signs
+    // out here whatever it answered. Until the answer, the player still shows as signed in.
     QCoro::Task<> logout();
     QCoro::Task<> changePassword(QString current, QString newPassword);
     QCoro::Task<> deleteAccount(QString password);
@@ -151,6 +152,8 @@ private:
         }
         // The account still exists and no sign-out or sign-in happened since.
         bool isCurrent() const { return m_account && m_account->m_generation == m_generation; }
+        // The account still exists.
+        bool isAlive() const { return !m_account.isNull(); }
 
     private:
         QPointer<Account> m_account;
@@ -184,6 +187,8 @@ private:
     APIClient m_api;
     SerialGate m_sendGate;
     Generation m_generation = 0;
+    // Sign-outs that wait on the service: the token is already gone, the session not yet.
+    int m_signingOut = 0;
 
     std::optional<RemoteProfile> m_profile;
     QSet<QString> m_blocked;

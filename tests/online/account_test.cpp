@@ -325,6 +325,76 @@ TEST_F(SessionTest, LogoutWithoutATokenStillAsksTheService)
     expectSignedOutLocally();
 }
 
+// How the service takes a logout: the player's sign-out is final on this device at the press.
+struct LogoutAnswer
+{
+    const char *name;
+    fake::Fault fault;
+    bool held; // answered only once the test releases it
+    std::chrono::milliseconds timeout = APIClient::Limits {}.jsonTimeout;
+};
+
+void PrintTo(const LogoutAnswer &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class LogoutAnswers : public SessionTest, public ::testing::WithParamInterface<LogoutAnswer>
+{
+};
+
+TEST_P(LogoutAnswers, ForgetTheTokenAtThePressAndTheSessionAtTheAnswer)
+{
+    const LogoutAnswer &row = GetParam();
+    APIClient::Limits limits;
+    limits.jsonTimeout = row.timeout;
+    account = std::make_unique<Account>(tokens, service.baseUrl(), preferences, limits);
+    signInWithState();
+    const QString token = *tokens->read();
+    service.inject(row.fault.on("POST", QStringLiteral("auth/logout")));
+
+    QCoro::Task<> logout = account->logout();
+    EXPECT_EQ(tokens->read(), std::nullopt) << "the token outlived the press";
+    ASSERT_TRUE(waitUntil([&] { return service.lastRequest().path == u"auth/logout"; }));
+    EXPECT_EQ(service.lastRequest().header("Authorization"), "Bearer " + token.toUtf8());
+    if (row.held) {
+        // Until the answer the player still shows as signed in, a refresh meanwhile included.
+        fake::await(account->refresh());
+        EXPECT_EQ(service.lastRequest().path, QStringLiteral("auth/logout"));
+        EXPECT_EQ(account->username(), QStringLiteral("ann"));
+        EXPECT_EQ(account->blocked(), QSet<QString> { QStringLiteral("bob") });
+        EXPECT_EQ(account->incomingRequests(), 1);
+        service.server().releaseHeld();
+    }
+    fake::await(std::move(logout));
+    expectSignedOutLocally();
+}
+
+INSTANTIATE_TEST_SUITE_P(Account, LogoutAnswers,
+    ::testing::Values(LogoutAnswer { "slow", fake::Fault::hold(), true },
+        LogoutAnswer { "noAnswer", fake::Fault::stall(), false, 200ms },
+        LogoutAnswer { "error",
+            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("Down.")),
+            false },
+        LogoutAnswer { "dropped", fake::Fault::drop(), false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SessionTest, ASignInWhileTheLogoutWaitsStays)
+{
+    signInWithState();
+    service.inject(fake::Fault::hold().on("POST", QStringLiteral("auth/logout")));
+    QCoro::Task<> logout = account->logout();
+    ASSERT_TRUE(waitUntil([&] { return service.lastRequest().path == u"auth/logout"; }));
+
+    fake::await(account->login(QStringLiteral("bob"), password));
+    service.server().releaseHeld();
+    fake::await(std::move(logout));
+    EXPECT_EQ(account->username(), QStringLiteral("bob"));
+    const std::optional<QString> token = tokens->read();
+    EXPECT_TRUE(token && service.isValidToken(*token)) << "bob's token is not the one kept";
+    EXPECT_TRUE(cachedText().contains(QStringLiteral("\"bob\"")));
+}
+
 TEST_F(SessionTest, ChangePasswordSendsBothAndKeepsTheSession)
 {
     signInAnn();

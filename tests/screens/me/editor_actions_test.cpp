@@ -1021,6 +1021,206 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorOpenedAgainWhileSaving,
         return std::string("look_saved_after");
     });
 
+// A save waiting for its photo while the player signs out and in as another player: it is sent
+// only to the account signed in at the press, while that session lasts, so nothing reaches the
+// other account, nor the first one once it signed out; signed out at the press, nothing is sent
+// at all. The photo still lands on this device.
+class EditorSessionChangedWhileSaving : public EditorSheetHeld,
+                                        public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EditorSessionChangedWhileSaving, SendsNothingToTheOtherAccount)
+{
+    const bool signedInAtPress = GetParam();
+    me::ProfileEditor *shown = present();
+    ASSERT_NE(shown, nullptr);
+    if (!signedInAtPress)
+        fake::await(account.logout());
+    HeldPreparation held;
+    pick(shown, held);
+    QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
+        Qt::LeftButton);
+    const qsizetype requests = service.requests().size();
+    QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet);
+
+    if (signedInAtPress)
+        fake::await(account.logout());
+    service.addUser(QStringLiteral("bea"));
+    fake::await(account.login(QStringLiteral("bea"), QStringLiteral("password1")));
+    ASSERT_EQ(account.username(), QStringLiteral("bea"));
+    held.release();
+    ASSERT_EVENTUALLY(!onDisk().isEmpty()); // this device takes the photo
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+
+    EXPECT_EQ(QImage::fromData(onDisk()).size(), QSize(90, 90));
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::rose);
+    const QStringList sent = requestsSince(requests);
+    for (const char *call : { "PUT me/avatar", "DELETE me/avatar", "PATCH me/profile" })
+        EXPECT_FALSE(sent.contains(QString::fromLatin1(call))) << call << " was sent";
+    for (const char *name : { "ann", "bea" }) {
+        EXPECT_EQ(service.avatar(QString::fromLatin1(name)), QByteArray()) << name;
+        EXPECT_NE(service.profile(QString::fromLatin1(name)).value(u"tint").toString(),
+            QStringLiteral("rose"))
+            << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditorActions, EditorSessionChangedWhileSaving, testing::Bool(), [](const auto &info) {
+        return std::string(info.param ? "signed_in_at_the_press" : "signed_out_at_the_press");
+    });
+
+// Choices made on the open editor while its save waits for the photo are the newer ones: once
+// the photo is ready, the whole choice as the editor then shows it is stored and sent, never the
+// press's look with the newer photo choice, nor the other way round.
+struct WaitChoiceCase
+{
+    const char *name;
+    // The clicks made while the save waits.
+    std::function<void(me::ProfileEditor *)> choose;
+    bool photoKept;
+    QString sticker;
+    core::AvatarFrame frame;
+    core::Tint color;
+
+    friend void PrintTo(const WaitChoiceCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class EditorChoiceWhileSaving : public EditorSheetHeld,
+                                public testing::WithParamInterface<WaitChoiceCase>
+{
+};
+
+TEST_P(EditorChoiceWhileSaving, StoresAndSendsTheWholeNewerChoice)
+{
+    const WaitChoiceCase &c = GetParam();
+    const QByteArray before = encodedImage(QSize(40, 40), Qt::red, "JPEG");
+    signIn(QStringLiteral("ann"), QStringLiteral("v4"));
+    profile.saveLocalAvatar(before);
+    profile.update([](core::ProfileLook &look) {
+        look.avatarSticker = QStringLiteral("pencil");
+        look.avatarImageVersion = QStringLiteral("v4");
+    });
+    me::ProfileEditor *shown = present();
+    ASSERT_NE(shown, nullptr);
+    HeldPreparation held;
+    pick(shown, held);
+    QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
+        Qt::LeftButton);
+    const qsizetype requests = service.requests().size();
+    QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(shown->model().isSaving());
+    c.choose(shown);
+    held.release();
+    ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+
+    const core::ProfileStore reread(dir.path());
+    for (const core::ProfileLook &look : { profile.look(), reread.look() }) {
+        EXPECT_EQ(look.avatarSticker, c.sticker);
+        EXPECT_EQ(look.avatarFrame, c.frame);
+        EXPECT_EQ(look.avatarColor, c.color);
+    }
+    const QJsonObject sent = service.profile(QStringLiteral("ann"));
+    EXPECT_EQ(at(sent, { QStringLiteral("avatar"), QStringLiteral("sticker") }), c.sticker);
+    EXPECT_EQ(at(sent, { QStringLiteral("avatar"), QStringLiteral("frame") }), c.frame.rawValue());
+    EXPECT_EQ(at(sent, { QStringLiteral("avatar"), QStringLiteral("color") }), c.color.rawValue());
+    if (!c.photoKept) {
+        EXPECT_EQ(onDisk(), QByteArray());
+        EXPECT_EQ(profile.localAvatarData(), std::nullopt);
+        EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+        EXPECT_EQ(service.avatar(QStringLiteral("ann")), QByteArray());
+        EXPECT_EQ(requestsSince(requests),
+            (QStringList {
+                QStringLiteral("DELETE me/avatar"), QStringLiteral("PATCH me/profile") }));
+        return;
+    }
+    const QImage stored = QImage::fromData(onDisk());
+    ASSERT_EQ(stored.size(), QSize(90, 90)); // the picked photo's square
+    EXPECT_NEAR(qGreen(stored.pixel(45, 45)), 160, 8);
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), onDisk());
+    EXPECT_EQ(profile.look().avatarImageVersion, QStringLiteral("v1"));
+    EXPECT_EQ(requestsSince(requests),
+        (QStringList { QStringLiteral("PUT me/avatar"), QStringLiteral("PATCH me/profile") }));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorChoiceWhileSaving,
+    testing::Values(
+        WaitChoiceCase { "a_color_and_use_sticker",
+            [](me::ProfileEditor *shown) {
+                QTest::mouseClick(
+                    choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::mint).name()),
+                    Qt::LeftButton);
+                QTest::mouseClick(shown->useStickerButton(), Qt::LeftButton);
+            },
+            false, QStringLiteral("pencil"), core::AvatarFrame::none, core::Tint::mint },
+        WaitChoiceCase { "sticker",
+            [](me::ProfileEditor *shown) {
+                QTest::mouseClick(
+                    shown->findChild<ui::PressButton *>(QStringLiteral("avatarSticker.grid")),
+                    Qt::LeftButton);
+            },
+            false, QStringLiteral("grid"), core::AvatarFrame::none, core::Tint::rose },
+        WaitChoiceCase { "frame",
+            [](me::ProfileEditor *shown) {
+                QTest::mouseClick(choice(shown, QStringLiteral("Avatar frame"),
+                                      core::AvatarFrame(core::AvatarFrame::gold).name()),
+                    Qt::LeftButton);
+            },
+            true, QStringLiteral("pencil"), core::AvatarFrame::gold, core::Tint::rose }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A sticker chosen in a second editor while the first one's save waits for its photo is the
+// newer avatar: it stays, here and on the service, and the waiting photo never lands; with or
+// without a photo stored before.
+class EditorStickerAgainWhileSaving : public EditorSheetHeld,
+                                      public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EditorStickerAgainWhileSaving, TheStickerStays)
+{
+    const bool photoBefore = GetParam();
+    if (photoBefore)
+        profile.saveLocalAvatar(encodedImage(QSize(40, 40), Qt::red, "JPEG"));
+    me::ProfileEditor *first = present();
+    ASSERT_NE(first, nullptr);
+    HeldPreparation held;
+    pick(first, held);
+    QTest::mouseClick(first->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(first->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet);
+
+    const QPointer<me::ProfileEditor> again = present();
+    ASSERT_TRUE(again);
+    QTest::mouseClick(
+        again->findChild<ui::PressButton *>(QStringLiteral("avatarSticker.grid")), Qt::LeftButton);
+    QTest::mouseClick(again->saveButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
+    const qsizetype from = service.requests().size();
+    held.release();
+    ASSERT_EVENTUALLY(requestsSince(from).contains(QStringLiteral("PATCH me/profile")));
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+
+    EXPECT_EQ(profile.look().avatarSticker, QStringLiteral("grid"));
+    EXPECT_EQ(profile.localAvatarData(), std::nullopt);
+    EXPECT_EQ(onDisk(), QByteArray());
+    EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+    EXPECT_EQ(at(service.profile(QStringLiteral("ann")),
+                  { QStringLiteral("avatar"), QStringLiteral("sticker") }),
+        QStringLiteral("grid"));
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), QByteArray());
+    EXPECT_FALSE(requestsSince(from).contains(QStringLiteral("PUT me/avatar")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditorActions, EditorStickerAgainWhileSaving, testing::Bool(), [](const auto &info) {
+        return std::string(info.param ? "photo_stored_before" : "no_photo_before");
+    });
+
 // An earlier save's upload answering while a newer save waits for its photo only gives the
 // earlier photo its version: the newer photo still lands, here and on the service.
 TEST_F(EditorSheetHeld, AnEarlierUploadAnsweringLateDoesNotStopANewerPhoto)

@@ -1021,56 +1021,81 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorOpenedAgainWhileSaving,
         return std::string("look_saved_after");
     });
 
-// A save waiting for its photo while the player signs out and in as another player: it is sent
-// only to the account signed in at the press, while that session lasts, so nothing reaches the
-// other account, nor the first one once it signed out; signed out at the press, nothing is sent
-// at all. The photo still lands on this device.
+// A save while the player signs out and in as another player: it is sent only to the account
+// signed in at the press, and only while that session lasts. Waiting for its photo, it sends
+// nothing to the other account, nor to the first one once it signed out; signed out at the
+// press, it sends nothing at all; its upload answering after the change gives this device no
+// photo version and sends no look. The photo still lands on this device.
+enum class SessionChange { whileWaitingSignedIn, whileWaitingSignedOut, whileUploading };
+
 class EditorSessionChangedWhileSaving : public EditorSheetHeld,
-                                        public testing::WithParamInterface<bool>
+                                        public testing::WithParamInterface<SessionChange>
 {
 };
 
 TEST_P(EditorSessionChangedWhileSaving, SendsNothingToTheOtherAccount)
 {
-    const bool signedInAtPress = GetParam();
+    const SessionChange change = GetParam();
     me::ProfileEditor *shown = present();
     ASSERT_NE(shown, nullptr);
-    if (!signedInAtPress)
+    if (change == SessionChange::whileWaitingSignedOut)
         fake::await(account.logout());
     HeldPreparation held;
+    if (change == SessionChange::whileUploading)
+        held.release();
     pick(shown, held);
     QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
         Qt::LeftButton);
+    if (change == SessionChange::whileUploading) {
+        ASSERT_EVENTUALLY(!shown->model().isPreparingPhoto());
+        service.inject(fake::Fault::hold().on("PUT", QStringLiteral("me/avatar")));
+    }
     const qsizetype requests = service.requests().size();
     QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
+    if (change == SessionChange::whileUploading) {
+        ASSERT_EVENTUALLY(requestsSince(requests).contains(QStringLiteral("PUT me/avatar")));
+    }
     QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
     ASSERT_EVENTUALLY(!sheet);
 
-    if (signedInAtPress)
+    if (change != SessionChange::whileWaitingSignedOut)
         fake::await(account.logout());
     service.addUser(QStringLiteral("bea"));
+    const qsizetype signedIn = service.requests().size();
     fake::await(account.login(QStringLiteral("bea"), QStringLiteral("password1")));
     ASSERT_EQ(account.username(), QStringLiteral("bea"));
     held.release();
+    service.server().releaseHeld();
     ASSERT_EVENTUALLY(!onDisk().isEmpty()); // this device takes the photo
     ASSERT_TRUE(tavo_test::requestsEnded(account));
 
     EXPECT_EQ(QImage::fromData(onDisk()).size(), QSize(90, 90));
     EXPECT_EQ(profile.look().avatarColor, core::Tint::rose);
-    const QStringList sent = requestsSince(requests);
+    EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+    const QStringList sent
+        = requestsSince(change == SessionChange::whileUploading ? signedIn : requests);
     for (const char *call : { "PUT me/avatar", "DELETE me/avatar", "PATCH me/profile" })
         EXPECT_FALSE(sent.contains(QString::fromLatin1(call))) << call << " was sent";
-    for (const char *name : { "ann", "bea" }) {
-        EXPECT_EQ(service.avatar(QString::fromLatin1(name)), QByteArray()) << name;
+    EXPECT_EQ(service.avatar(QStringLiteral("bea")), QByteArray());
+    for (const char *name : { "ann", "bea" })
         EXPECT_NE(service.profile(QString::fromLatin1(name)).value(u"tint").toString(),
             QStringLiteral("rose"))
             << name;
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EditorActions, EditorSessionChangedWhileSaving, testing::Bool(), [](const auto &info) {
-        return std::string(info.param ? "signed_in_at_the_press" : "signed_out_at_the_press");
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorSessionChangedWhileSaving,
+    testing::Values(SessionChange::whileWaitingSignedIn, SessionChange::whileWaitingSignedOut,
+        SessionChange::whileUploading),
+    [](const auto &info) {
+        switch (info.param) {
+        case SessionChange::whileWaitingSignedIn:
+            return std::string("waiting_signed_in_at_the_press");
+        case SessionChange::whileWaitingSignedOut:
+            return std::string("waiting_signed_out_at_the_press");
+        case SessionChange::whileUploading:
+            break;
+        }
+        return std::string("uploading");
     });
 
 // Choices made on the open editor while its save waits for the photo are the newer ones: once

@@ -131,12 +131,13 @@ Q_SIGNALS:
     void blockedChanged();
     void incomingRequestsChanged();
 
-private:
+public:
     // Counts session changes: an operation that finds a different number after a request knows
     // its answer belongs to an ended session.
     using Generation = quint64;
 
-    // An operation's hold on the session it started in.
+    // An operation's hold on the session it started in; a screen's too, for work that must reach
+    // only the account signed in when it began.
     class Session
     {
     public:
@@ -144,22 +145,25 @@ private:
             : m_account(account)
             , m_generation(account->m_generation)
         { }
-        // A sign-in starts a new session at once: answers to anything sent before it are stale.
-        static Session signIn(Account *account)
-        {
-            ++account->m_generation;
-            return Session(account);
-        }
         // The account still exists and no sign-out or sign-in happened since.
         bool isCurrent() const { return m_account && m_account->m_generation == m_generation; }
         // The account still exists.
         bool isAlive() const { return !m_account.isNull(); }
 
     private:
+        friend class Account;
+        // A sign-in starts a new session at once: answers to anything sent before it are stale.
+        static Session signIn(Account *account)
+        {
+            ++account->m_generation;
+            return Session(account);
+        }
+
         QPointer<Account> m_account;
         Generation m_generation;
     };
 
+private:
     // The stored token, once the store has it (perhaps never).
     QCoro::Task<std::optional<QString>> readToken() const;
     // At start: the cached profile once the token is found, unless the session changed meanwhile.

@@ -61,17 +61,35 @@ struct StoredAvatar
     }
 };
 
-// Sends a save to the service, one call after another: the new photo or the photo's removal,
-// then the look; the profile store takes the uploaded photo's version, the cache its image.
-// The message to show when a call failed.
+// Stores look whole, its photo's version the service's: the store's, which an earlier save's
+// upload may have set since the editor opened, unless the photo is removed.
+void storeLook(core::ProfileStore &profile, core::ProfileLook look, bool removedPhoto)
+{
+    look.avatarImageVersion = removedPhoto ? std::nullopt : profile.look().avatarImageVersion;
+    profile.update([&look](core::ProfileLook &stored) { stored = look; });
+}
+
+// The same look chosen, whatever the photo's version (which an upload sets, no choice).
+bool sameLook(core::ProfileLook a, core::ProfileLook b)
+{
+    a.avatarImageVersion.reset();
+    b.avatarImageVersion.reset();
+    return a == b;
+}
+
+// Sends a save to the service, one call after another, while session lasts: the new photo or
+// the photo's removal, then the look; the profile store takes the uploaded photo's version, the
+// cache its image. The message to show when a call failed.
 QCoro::Task<std::optional<QString>> sync(core::ProfileStore &profile, online::Account &account,
-    AvatarImageCache &avatars, std::optional<QByteArray> photo, bool deletePhoto,
-    core::ProfileLook look)
+    online::Account::Session session, AvatarImageCache &avatars, std::optional<QByteArray> photo,
+    bool deletePhoto, core::ProfileLook look)
 {
     try {
         if (photo) {
             const online::RemoteProfile uploaded
                 = co_await account.uploadAvatar(*photo, QStringLiteral("image/jpeg"));
+            if (!session.isCurrent())
+                co_return std::nullopt; // the answer is another session's
             if (const std::optional<QString> version = uploaded.avatar.imageVersion) {
                 profile.update(
                     [&version](core::ProfileLook &l) { l.avatarImageVersion = version; });
@@ -82,6 +100,8 @@ QCoro::Task<std::optional<QString>> sync(core::ProfileStore &profile, online::Ac
             }
         } else if (deletePhoto) {
             co_await account.deleteAvatar();
+            if (!session.isCurrent())
+                co_return std::nullopt;
             profile.update([](core::ProfileLook &l) { l.avatarImageVersion.reset(); });
         }
         co_await account.updateLook(look);
@@ -113,11 +133,12 @@ ProfileEditorModel::~ProfileEditorModel()
         m_abandon.request_stop();
         return;
     }
-    // A save waits for the photo choice and finds it after the model has gone: the latest pick
-    // while it is prepared, else the choice as it stands.
+    // A save waits for the choice and finds it after the model has gone: the latest pick while it
+    // is prepared, else the photo choice as it stands; and the look as it stands.
     if (!m_preparing)
         *m_latest = { m_pick + 1, QtFuture::makeReadyFuture(std::optional<QByteArray>()),
-            { m_pendingPhoto, m_removedPhoto } };
+            { m_pendingPhoto, m_removedPhoto }, {} };
+    m_latest->look = previewLook();
 }
 
 QString ProfileEditorModel::photoError()
@@ -256,7 +277,7 @@ void ProfileEditorModel::finishPick(int token, const std::optional<QByteArray> &
             [prepare = m_prepare, bytes = *bytes](
                 std::stop_token stop) { return prepare(bytes, std::move(stop)); },
             m_abandon.get_token()),
-        { m_pendingPhoto, m_removedPhoto } };
+        { m_pendingPhoto, m_removedPhoto }, {} };
     auto *watcher = new QFutureWatcher<std::optional<QByteArray>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, token] {
         watcher->deleteLater();
@@ -307,26 +328,29 @@ QCoro::Task<> ProfileEditorModel::save()
     core::ProfileStore &profile = m_profile;
     online::Account &account = m_account;
     AvatarImageCache &avatars = m_avatars;
+    // The save is sent to the account signed in at the press, while that session lasts: signed
+    // out then, nothing is sent, whoever signs in before the save is done.
+    const std::optional<online::Account::Session> session
+        = account.isSignedIn() ? std::optional(online::Account::Session(&account)) : std::nullopt;
     m_saveError.reset();
     setSaving(true);
-    // The look is stored at the press. Its photo's version is the service's: the store's, which an
-    // earlier save's upload may have set since the editor opened, unless the photo is removed.
-    core::ProfileLook stored = previewLook();
-    stored.avatarImageVersion = m_removedPhoto ? std::nullopt : profile.look().avatarImageVersion;
+    // The look is stored at the press.
     const bool waits = m_preparing;
     if (!waits && (m_pendingPhoto || m_removedPhoto))
         profile.saveLocalAvatar(m_pendingPhoto);
-    profile.update([&stored](core::ProfileLook &look) { look = stored; });
+    storeLook(profile, previewLook(), m_removedPhoto);
     core::Haptics::shared().play(core::Haptics::Event::press);
 
     PhotoChoice photo { m_pendingPhoto, m_removedPhoto };
     bool unusable = false;
     if (waits) {
         const StoredAvatar atPress = StoredAvatar::of(profile);
+        const core::ProfileLook storedAtPress = profile.look();
         // The photo picked last is part of what the player saves: it is waited for, and stored
         // once prepared (the form stays usable, so a newer pick meanwhile is waited for instead).
         m_saveWaits = true;
         const std::shared_ptr<const LatestPick> latest = m_latest;
+        core::ProfileLook look;
         for (;;) {
             const LatestPick pick = *latest;
             const std::optional<QByteArray> prepared = co_await pick.preparation;
@@ -340,6 +364,7 @@ QCoro::Task<> ProfileEditorModel::save()
                 // earlier choice.
                 photo = prepared ? PhotoChoice { prepared, false } : pick.earlier;
                 unusable = !prepared;
+                look = latest->look;
                 break;
             }
         }
@@ -347,21 +372,26 @@ QCoro::Task<> ProfileEditorModel::save()
             m_saveWaits = false;
             photo = { m_pendingPhoto, m_removedPhoto };
             unusable = m_saveError.has_value();
+            look = previewLook();
         }
+        // The choice as it stands now is stored whole, unless a save made elsewhere meanwhile
+        // stands: then its look stays, and so does its avatar when it chose one anew.
         if (atPress.changedTo(StoredAvatar::of(profile))) {
-            photo = {}; // the avatar was chosen anew since the press: that choice stands
-        } else if (photo.data || photo.removed) {
-            profile.saveLocalAvatar(photo.data);
-            if (!photo.data)
-                profile.update([](core::ProfileLook &look) { look.avatarImageVersion.reset(); });
+            photo = {};
+        } else {
+            if (photo.data || photo.removed)
+                profile.saveLocalAvatar(photo.data);
+            storeLook(profile, sameLook(profile.look(), storedAtPress) ? look : profile.look(),
+                photo.removed);
         }
     }
 
     std::optional<QString> failure;
-    if (account.isSignedIn()) {
+    if (session && session->isCurrent()) {
         const std::optional<online::RemoteProfile> &remote = account.profile();
         const bool deletePhoto = photo.removed && remote && remote->avatar.imageVersion;
-        failure = co_await sync(profile, account, avatars, photo.data, deletePhoto, profile.look());
+        failure = co_await sync(
+            profile, account, *session, avatars, photo.data, deletePhoto, profile.look());
     }
     if (!self)
         co_return;

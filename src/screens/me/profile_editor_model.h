@@ -99,14 +99,18 @@ public:
     // Replaces squareAvatarJPEG at the avatar's side and budget, for the picks from now on.
     void setPhotoPreparation(PhotoPreparation preparation);
 
-    // Stores the look and the photo change here, then syncs when signed in. The look is stored at
-    // once; a photo still being prepared is waited for (saving meanwhile; a newer pick made
-    // meanwhile is waited for instead) and then stored and sent. When it turns out unusable, the
-    // photo error is set, the earlier photo choice is saved in its place and the model stays
-    // open. The wait and the sync go on when the model goes (its editor closed): the photo then
-    // lands unless the avatar was chosen anew since the press (another save, a sticker made the
-    // avatar), which wins. closeRequested() when all is done; on a failed sync the error is set
-    // and the model stays as it was.
+    // Stores the look and the photo change here, then syncs when signed in at the press: only to
+    // that account, and only while its session lasts (a sign-out or another sign-in meanwhile
+    // sends nothing more). The look is stored at once; a photo still being prepared is waited
+    // for (saving meanwhile; a newer pick made meanwhile is waited for instead). The form stays
+    // usable during that wait, and its choices are the newer ones: once the photo is ready, the
+    // whole choice as it then stands (look, bio and photo; the choice the model left when it went
+    // first, its editor closed) is stored and sent, never part of it. When the photo turns out
+    // unusable, the photo error is set, the earlier photo choice is saved in its place and the
+    // model stays open. A save made elsewhere meanwhile (another editor, a sticker made the
+    // avatar) stands: its look stays, and the waiting photo lands only when the avatar was not
+    // chosen anew there. closeRequested() when all is done; on a failed sync the error is set and
+    // the model stays as it was.
     QCoro::Task<> save();
 
     static QString photoError();
@@ -123,13 +127,14 @@ private:
         bool removed = false;
     };
     // The latest pick whose photo is prepared, shared with a save that waits for it: once the
-    // model has gone, that save finds here the last pick, or a finished one holding the choice
-    // the model left.
+    // model has gone, that save finds here the last pick, or a finished one holding the photo
+    // choice the model left, and the look the model left.
     struct LatestPick
     {
         int token = 0;
         QFuture<std::optional<QByteArray>> preparation;
         PhotoChoice earlier; // what stays when its photo turns out unusable
+        core::ProfileLook look; // set as the model goes
     };
 
     // The photo being prepared, if any, is told to stop and never lands: a newer choice replaced

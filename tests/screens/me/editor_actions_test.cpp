@@ -1021,6 +1021,231 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorOpenedAgainWhileSaving,
         return std::string("look_saved_after");
     });
 
+// A save while the player signs out and in as another player: it is sent only to the account
+// signed in at the press, and only while that session lasts. Waiting for its photo, it sends
+// nothing to the other account, nor to the first one once it signed out; signed out at the
+// press, it sends nothing at all; its upload answering after the change gives this device no
+// photo version and sends no look. The photo still lands on this device.
+enum class SessionChange { whileWaitingSignedIn, whileWaitingSignedOut, whileUploading };
+
+class EditorSessionChangedWhileSaving : public EditorSheetHeld,
+                                        public testing::WithParamInterface<SessionChange>
+{
+};
+
+TEST_P(EditorSessionChangedWhileSaving, SendsNothingToTheOtherAccount)
+{
+    const SessionChange change = GetParam();
+    me::ProfileEditor *shown = present();
+    ASSERT_NE(shown, nullptr);
+    if (change == SessionChange::whileWaitingSignedOut)
+        fake::await(account.logout());
+    HeldPreparation held;
+    if (change == SessionChange::whileUploading)
+        held.release();
+    pick(shown, held);
+    QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
+        Qt::LeftButton);
+    if (change == SessionChange::whileUploading) {
+        ASSERT_EVENTUALLY(!shown->model().isPreparingPhoto());
+        service.inject(fake::Fault::hold().on("PUT", QStringLiteral("me/avatar")));
+    }
+    const qsizetype requests = service.requests().size();
+    QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
+    if (change == SessionChange::whileUploading) {
+        ASSERT_EVENTUALLY(requestsSince(requests).contains(QStringLiteral("PUT me/avatar")));
+    }
+    QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet);
+
+    if (change != SessionChange::whileWaitingSignedOut)
+        fake::await(account.logout());
+    service.addUser(QStringLiteral("bea"));
+    const qsizetype signedIn = service.requests().size();
+    fake::await(account.login(QStringLiteral("bea"), QStringLiteral("password1")));
+    ASSERT_EQ(account.username(), QStringLiteral("bea"));
+    held.release();
+    service.server().releaseHeld();
+    ASSERT_EVENTUALLY(!onDisk().isEmpty()); // this device takes the photo
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+
+    EXPECT_EQ(QImage::fromData(onDisk()).size(), QSize(90, 90));
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::rose);
+    EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+    const QStringList sent
+        = requestsSince(change == SessionChange::whileUploading ? signedIn : requests);
+    for (const char *call : { "PUT me/avatar", "DELETE me/avatar", "PATCH me/profile" })
+        EXPECT_FALSE(sent.contains(QString::fromLatin1(call))) << call << " was sent";
+    EXPECT_EQ(service.avatar(QStringLiteral("bea")), QByteArray());
+    for (const char *name : { "ann", "bea" })
+        EXPECT_NE(service.profile(QString::fromLatin1(name)).value(u"tint").toString(),
+            QStringLiteral("rose"))
+            << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorSessionChangedWhileSaving,
+    testing::Values(SessionChange::whileWaitingSignedIn, SessionChange::whileWaitingSignedOut,
+        SessionChange::whileUploading),
+    [](const auto &info) {
+        switch (info.param) {
+        case SessionChange::whileWaitingSignedIn:
+            return std::string("waiting_signed_in_at_the_press");
+        case SessionChange::whileWaitingSignedOut:
+            return std::string("waiting_signed_out_at_the_press");
+        case SessionChange::whileUploading:
+            break;
+        }
+        return std::string("uploading");
+    });
+
+// Choices made on the open editor while its save waits for the photo are the newer ones: once
+// the photo is ready, the whole choice as the editor then shows it is stored and sent, never the
+// press's look with the newer photo choice, nor the other way round.
+struct WaitChoiceCase
+{
+    const char *name;
+    // The clicks made while the save waits.
+    std::function<void(me::ProfileEditor *)> choose;
+    bool photoKept;
+    QString sticker;
+    core::AvatarFrame frame;
+    core::Tint color;
+
+    friend void PrintTo(const WaitChoiceCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class EditorChoiceWhileSaving : public EditorSheetHeld,
+                                public testing::WithParamInterface<WaitChoiceCase>
+{
+};
+
+TEST_P(EditorChoiceWhileSaving, StoresAndSendsTheWholeNewerChoice)
+{
+    const WaitChoiceCase &c = GetParam();
+    const QByteArray before = encodedImage(QSize(40, 40), Qt::red, "JPEG");
+    signIn(QStringLiteral("ann"), QStringLiteral("v4"));
+    profile.saveLocalAvatar(before);
+    profile.update([](core::ProfileLook &look) {
+        look.avatarSticker = QStringLiteral("pencil");
+        look.avatarImageVersion = QStringLiteral("v4");
+    });
+    me::ProfileEditor *shown = present();
+    ASSERT_NE(shown, nullptr);
+    HeldPreparation held;
+    pick(shown, held);
+    QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
+        Qt::LeftButton);
+    const qsizetype requests = service.requests().size();
+    QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(shown->model().isSaving());
+    c.choose(shown);
+    held.release();
+    ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+
+    const core::ProfileStore reread(dir.path());
+    for (const core::ProfileLook &look : { profile.look(), reread.look() }) {
+        EXPECT_EQ(look.avatarSticker, c.sticker);
+        EXPECT_EQ(look.avatarFrame, c.frame);
+        EXPECT_EQ(look.avatarColor, c.color);
+    }
+    const QJsonObject sent = service.profile(QStringLiteral("ann"));
+    EXPECT_EQ(at(sent, { QStringLiteral("avatar"), QStringLiteral("sticker") }), c.sticker);
+    EXPECT_EQ(at(sent, { QStringLiteral("avatar"), QStringLiteral("frame") }), c.frame.rawValue());
+    EXPECT_EQ(at(sent, { QStringLiteral("avatar"), QStringLiteral("color") }), c.color.rawValue());
+    if (!c.photoKept) {
+        EXPECT_EQ(onDisk(), QByteArray());
+        EXPECT_EQ(profile.localAvatarData(), std::nullopt);
+        EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+        EXPECT_EQ(service.avatar(QStringLiteral("ann")), QByteArray());
+        EXPECT_EQ(requestsSince(requests),
+            (QStringList {
+                QStringLiteral("DELETE me/avatar"), QStringLiteral("PATCH me/profile") }));
+        return;
+    }
+    const QImage stored = QImage::fromData(onDisk());
+    ASSERT_EQ(stored.size(), QSize(90, 90)); // the picked photo's square
+    EXPECT_NEAR(qGreen(stored.pixel(45, 45)), 160, 8);
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), onDisk());
+    EXPECT_EQ(profile.look().avatarImageVersion, QStringLiteral("v1"));
+    EXPECT_EQ(requestsSince(requests),
+        (QStringList { QStringLiteral("PUT me/avatar"), QStringLiteral("PATCH me/profile") }));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorChoiceWhileSaving,
+    testing::Values(
+        WaitChoiceCase { "a_color_and_use_sticker",
+            [](me::ProfileEditor *shown) {
+                QTest::mouseClick(
+                    choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::mint).name()),
+                    Qt::LeftButton);
+                QTest::mouseClick(shown->useStickerButton(), Qt::LeftButton);
+            },
+            false, QStringLiteral("pencil"), core::AvatarFrame::none, core::Tint::mint },
+        WaitChoiceCase { "sticker",
+            [](me::ProfileEditor *shown) {
+                QTest::mouseClick(
+                    shown->findChild<ui::PressButton *>(QStringLiteral("avatarSticker.grid")),
+                    Qt::LeftButton);
+            },
+            false, QStringLiteral("grid"), core::AvatarFrame::none, core::Tint::rose },
+        WaitChoiceCase { "frame",
+            [](me::ProfileEditor *shown) {
+                QTest::mouseClick(choice(shown, QStringLiteral("Avatar frame"),
+                                      core::AvatarFrame(core::AvatarFrame::gold).name()),
+                    Qt::LeftButton);
+            },
+            true, QStringLiteral("pencil"), core::AvatarFrame::gold, core::Tint::rose }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A sticker chosen in a second editor while the first one's save waits for its photo is the
+// newer avatar: it stays, here and on the service, and the waiting photo never lands; with or
+// without a photo stored before.
+class EditorStickerAgainWhileSaving : public EditorSheetHeld,
+                                      public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EditorStickerAgainWhileSaving, TheStickerStays)
+{
+    const bool photoBefore = GetParam();
+    if (photoBefore)
+        profile.saveLocalAvatar(encodedImage(QSize(40, 40), Qt::red, "JPEG"));
+    me::ProfileEditor *first = present();
+    ASSERT_NE(first, nullptr);
+    HeldPreparation held;
+    pick(first, held);
+    QTest::mouseClick(first->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(first->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet);
+
+    const QPointer<me::ProfileEditor> again = present();
+    ASSERT_TRUE(again);
+    QTest::mouseClick(
+        again->findChild<ui::PressButton *>(QStringLiteral("avatarSticker.grid")), Qt::LeftButton);
+    QTest::mouseClick(again->saveButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
+    const qsizetype from = service.requests().size();
+    held.release();
+    ASSERT_EVENTUALLY(requestsSince(from).contains(QStringLiteral("PATCH me/profile")));
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+
+    EXPECT_EQ(profile.look().avatarSticker, QStringLiteral("grid"));
+    EXPECT_EQ(profile.localAvatarData(), std::nullopt);
+    EXPECT_EQ(onDisk(), QByteArray());
+    EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+    EXPECT_EQ(at(service.profile(QStringLiteral("ann")),
+                  { QStringLiteral("avatar"), QStringLiteral("sticker") }),
+        QStringLiteral("grid"));
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), QByteArray());
+    EXPECT_FALSE(requestsSince(from).contains(QStringLiteral("PUT me/avatar")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditorActions, EditorStickerAgainWhileSaving, testing::Bool(), [](const auto &info) {
+        return std::string(info.param ? "photo_stored_before" : "no_photo_before");
+    });
+
 // An earlier save's upload answering while a newer save waits for its photo only gives the
 // earlier photo its version: the newer photo still lands, here and on the service.
 TEST_F(EditorSheetHeld, AnEarlierUploadAnsweringLateDoesNotStopANewerPhoto)

@@ -441,3 +441,118 @@ INSTANTIATE_TEST_SUITE_P(Looks, DayStepInWindow, testing::ValuesIn(stepCases()),
     [](const testing::TestParamInfo<StepCase> &info) { return info.param.name(); });
 
 } // namespace
+
+namespace {
+
+// Two steps of the day within one fade, the picker frame by frame: today's easy daily is solved
+// and yesterday's medium one, so each step fades one mark out and another in. The second step
+// fades each mark on from where the first left it: none vanishes, none shows at full strength
+// before its fade has brought it there.
+class DoubleDayStep : public socialtest::LeaderboardFixture
+{
+protected:
+    void SetUp() override
+    {
+        signInAnn();
+        game::SolveRecord yesterdays = dailySolve(engine::Difficulty::medium);
+        yesterdays.kind = game::PuzzleKind::daily(m_yesterday);
+        yesterdays.id = game::PuzzleSeed::id(yesterdays.kind, engine::Difficulty::medium);
+        yesterdays.solvedOn = m_yesterday;
+        boardStore({ dailySolve(engine::Difficulty::easy), yesterdays });
+        fillBoard(m_today, QStringLiteral("easy"), 3);
+        fillBoard(m_yesterday, QStringLiteral("easy"), 2);
+        m_panel = showPanel();
+        ASSERT_TRUE(settled(m_panel));
+        clock.advanceBy(300);
+    }
+
+    // What the picker shows, with where each segment's mark lies as it is now.
+    struct Shown
+    {
+        QImage picture;
+        std::array<QRect, 2> rooms;
+    };
+    Shown shown() const
+    {
+        today::DifficultyPicker *picker = m_panel->difficultyPicker();
+        return { picker->grab().toImage().convertToFormat(QImage::Format_RGB32),
+            { picker->markRoom(0).toAlignedRect(), picker->markRoom(1).toAlignedRect() } };
+    }
+    // How strongly segment's mark room in seen departs from the plain ground of the segment.
+    static long strength(const Shown &seen, int segment, QRgb ground)
+    {
+        QImage plain(seen.picture.size(), QImage::Format_RGB32);
+        plain.fill(ground);
+        return tavo_test::distanceIn(seen.picture, plain, seen.rooms[std::size_t(segment)]);
+    }
+    void restOn(QWidget *button)
+    {
+        socialtest::press(button);
+        ASSERT_TRUE(settled(m_panel));
+        clock.advanceBy(300);
+    }
+
+    const Day m_yesterday { 2026, 3, 13 };
+    social::LeaderboardPanel *m_panel = nullptr;
+    tavo_test::AnimationClock clock;
+};
+
+TEST_F(DoubleDayStep, TheSecondStepFadesTheMarksOnFromWhereTheFirstLeftThem)
+{
+    // The looks at rest: easy marked today, medium yesterday; each segment's plain ground is
+    // where the other day leaves its mark room bare.
+    const Shown today = shown();
+    ASSERT_NO_FATAL_FAILURE(restOn(m_panel->previousButton()));
+    const Shown yesterday = shown();
+    ASSERT_NO_FATAL_FAILURE(restOn(m_panel->nextButton()));
+    ASSERT_EQ(m_panel->title(), QStringLiteral("Today"));
+    const std::array<QRgb, 2> grounds {
+        yesterday.picture.pixel(yesterday.rooms[0].center()),
+        today.picture.pixel(today.rooms[1].center()),
+    };
+    const std::array<long, 2> full { strength(today, 0, grounds[0]),
+        strength(yesterday, 1, grounds[1]) };
+    ASSERT_GT(full[0], 0);
+    ASSERT_GT(full[1], 0);
+    ASSERT_EQ(strength(yesterday, 0, grounds[0]), 0);
+    ASSERT_EQ(strength(today, 1, grounds[1]), 0);
+
+    // Back a day, and forward again while the marks are midway.
+    socialtest::press(m_panel->previousButton());
+    clock.advanceBy(48);
+    const Shown before = shown();
+    socialtest::press(m_panel->nextButton());
+    std::vector<Shown> frames { shown() };
+    for (int index = 0; index < 16; ++index) {
+        clock.advanceBy(16);
+        frames.push_back(shown());
+    }
+    for (int segment = 0; segment < 2; ++segment) {
+        const QRgb ground = grounds[std::size_t(segment)];
+        const long whole = full[std::size_t(segment)];
+        const long midway = strength(before, segment, ground);
+        const std::string name = segment == 0 ? "easy" : "medium";
+        EXPECT_GT(midway, whole / 5) << name << " midway through the first step";
+        EXPECT_LT(midway, whole * 4 / 5) << name << " midway through the first step";
+        // Easy comes back in, medium goes out, each from where it stands.
+        const bool comesIn = segment == 0;
+        long last = midway;
+        for (std::size_t index = 0; index < frames.size(); ++index) {
+            const long seen = strength(frames[index], segment, ground);
+            const std::string at = name + ", frame " + std::to_string(index);
+            if (comesIn)
+                EXPECT_GE(seen, last - whole / 20) << at;
+            else
+                EXPECT_LE(seen, last + whole / 20) << at;
+            last = seen;
+        }
+        EXPECT_NEAR(strength(frames.front(), segment, ground), midway, whole / 10)
+            << name << " as the second step begins";
+        EXPECT_EQ(strength(frames.back(), segment, ground), comesIn ? whole : 0) << name;
+    }
+    EXPECT_EQ(tavo_test::distanceIn(
+                  frames.back().picture, today.picture, QRect(QPoint(0, 0), today.picture.size())),
+        0);
+}
+
+} // namespace

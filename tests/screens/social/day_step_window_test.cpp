@@ -1,8 +1,11 @@
-// A day step of the leaderboard in the Friends tab as the window shows it: every frame is grabbed
-// from the top-level on the test's animation clock, in each style (light and a dark tone), at the
-// window's smallest and at full HD, with the new day's board answering before the old one has
+// A day step of the leaderboard in the Friends tab as the window shows it: every frame is the one
+// the window was last painted with on the test's animation clock (what the player sees, before
+// the event loop's later turns lay anything out again), in each style (light and a dark tone), at
+// the window's smallest and at full HD, with the new day's board answering before the old one has
 // gone, while the loading line comes in, or once it stands; off today and onto it, for a player
-// on both days' boards and for one on neither (today's shows the invitation to join it).
+// on both days' boards and for one on neither (today's shows the invitation to join it). The day
+// stepped to has more players than the page shows at the window's smallest, so its board needs
+// more room than the board it replaces.
 // In every frame the controls keep their places, sizes and pictures, the picker's titles stand
 // where the new day has them while its marks fade over to the new day's, the title is one of the
 // two titles, and the board below the controls is one look at one opacity: the old day's rank
@@ -23,6 +26,7 @@
 #include "ui/kit/spinner.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
 
@@ -173,9 +177,9 @@ class DayStepInWindow : public socialtest::LeaderboardFixture,
                         public testing::WithParamInterface<StepCase>
 {
 protected:
-    // The Friends tab in the case's look and size, on today's board of three with ann second
-    // (yesterday's has two, ann first), or with ann on neither; today's easy daily is solved,
-    // yesterday's is not, so the picker's marks differ between the days.
+    // The Friends tab in the case's look and size: the day stepped to has seven players and the
+    // other three, ann second today and first yesterday, or on neither; today's easy daily is
+    // solved, yesterday's is not, so the picker's marks differ between the days.
     void SetUp() override
     {
         signInAnn();
@@ -185,8 +189,9 @@ protected:
             return ranked ? QMap<int, QString> { { rank, QStringLiteral("ann") } }
                           : QMap<int, QString>();
         };
-        fillBoard(m_today, QStringLiteral("easy"), 3, ann(2));
-        fillBoard(m_yesterday, QStringLiteral("easy"), 2, ann(1));
+        const bool ontoToday = GetParam().step.ontoToday;
+        fillBoard(m_today, QStringLiteral("easy"), ontoToday ? targetPlayers : 3, ann(2));
+        fillBoard(m_yesterday, QStringLiteral("easy"), ontoToday ? 3 : targetPlayers, ann(1));
         const Sight &sight = GetParam().sight;
         scope.setTheme(ui::Theme(sight.style, sight.tone, core::Tint::tangerine));
         m_view = new social::SocialView(account, *m_store, cache);
@@ -206,6 +211,14 @@ protected:
     // What the window shows of the tab's column, from the section picker down; the rects below
     // are in its coordinates.
     QImage frame() { return scope.grab(m_shown).toImage().convertToFormat(QImage::Format_RGB32); }
+    // What the window was last painted with there, as it went to the screen.
+    QImage shownFrame() const
+    {
+        return scope.screen()
+            ->grabWindow(scope.winId(), m_shown.x(), m_shown.y(), m_shown.width(), m_shown.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
     QRect in(const QWidget *widget) const
     {
         return tavo_test::placeIn(widget, &scope).translated(-m_shown.topLeft());
@@ -284,7 +297,7 @@ protected:
         m_spinner = in(m_panel->boardView()->loadingView()->findChild<ui::Spinner *>());
         ASSERT_NO_FATAL_FAILURE(answerTarget());
         clock.advanceBy(300);
-        ASSERT_EQ(m_panel->boardView()->rows().size(), target() == m_today ? 3 : 2);
+        ASSERT_EQ(m_panel->boardView()->rows().size(), targetPlayers);
         EXPECT_EQ(controls(), m_rest) << "the other day's board";
         m_new = frame();
         m_title |= in(m_panel->titleBox());
@@ -363,6 +376,7 @@ protected:
         EXPECT_GT(roomsDiffer, 0);
     }
 
+    static constexpr int targetPlayers = 7;
     const Day m_yesterday { 2026, 3, 13 };
     social::SocialView *m_view = nullptr;
     social::LeaderboardPanel *m_panel = nullptr;
@@ -387,7 +401,8 @@ TEST_P(DayStepInWindow, OnlyTheTitleAndTheBoardChangeAndNeverShowTwoLooks)
     };
 
     // The frames are kept and looked at once the step is over: the answer, held meanwhile,
-    // comes long before the service client would give up on it.
+    // comes long before the service client would give up on it. Each is what the window shows
+    // once the event loop has painted the step, the answer or the frame's tick.
     struct Frame
     {
         QImage picture;
@@ -396,11 +411,13 @@ TEST_P(DayStepInWindow, OnlyTheTitleAndTheBoardChangeAndNeverShowTwoLooks)
     std::vector<Frame> frames;
     holdTarget();
     socialtest::press(toward());
+    QCoreApplication::processEvents();
     for (int index = 0; index < 30; ++index) {
         if (index == answer.frame) {
             ASSERT_NO_FATAL_FAILURE(answerTarget());
+            QCoreApplication::processEvents();
         }
-        frames.push_back({ frame(), controls() });
+        frames.push_back({ shownFrame(), controls() });
         clock.advanceBy(16);
     }
     bool loadingSeen = false;

@@ -1,5 +1,7 @@
 #include "screens/social/fade_through.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPixmap>
@@ -127,8 +129,15 @@ private:
 
     void letGoOfHeight()
     {
-        if (m_heightHeld && m_widget->minimumHeight() != m_minimumHeight)
+        if (m_heightHeld && m_widget->minimumHeight() != m_minimumHeight) {
             m_widget->setMinimumHeight(m_minimumHeight);
+            // While held, the height stood in for the least the widget's look needs, so a taller
+            // new look lay squeezed into it. Let go, the page around makes room for it a level at
+            // a time, each level on the event loop's next turn: lay them all out now, before the
+            // widget's first frame, so that it fades in where it rests.
+            for (QWidget *level = m_widget; level; level = level->parentWidget())
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
         m_heightHeld = false;
     }
 

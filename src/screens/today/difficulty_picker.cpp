@@ -109,8 +109,9 @@ void DifficultyPicker::choose(engine::Difficulty difficulty)
 
 void DifficultyPicker::easeMarks(const ui::Curve &curve)
 {
+    // Midway through an ease the new one starts from what shows: both marks, each where it is.
     for (int i = 0; i < 3; ++i)
-        m_marksFrom[std::size_t(i)] = statusOf(i); // midway, from the newer marks
+        m_marksFrom[std::size_t(i)] = marksShown(i);
     m_markProgress = 0;
     if (m_markRun)
         m_markRun->stop();
@@ -118,6 +119,31 @@ void DifficultyPicker::easeMarks(const ui::Curve &curve)
         m_markProgress = std::clamp(t, 0.0, 1.0);
         update();
     });
+}
+
+QList<DifficultyPicker::MarkLook> DifficultyPicker::marksShown(int index) const
+{
+    game::PuzzleStatus status = statusOf(index);
+    const double progress = m_markProgress;
+    const QList<MarkLook> &from = m_marksFrom[std::size_t(index)];
+    if (progress >= 1)
+        return { { status, 1 } };
+    if (from.size() == 1 && from.front().status.state == status.state) {
+        status.progress = mix(from.front().status.progress, status.progress, progress);
+        return { { status, 1 } };
+    }
+    // The marks of before fade out from where they are; the new one fades in from where it is
+    // (it still shows when the day is stepped back midway).
+    QList<MarkLook> marks;
+    double shown = 0;
+    for (const MarkLook &mark : from) {
+        if (mark.status == status)
+            shown = 1 - (1 - shown) * (1 - mark.opacity);
+        else if (mark.opacity * (1 - progress) > 0)
+            marks.append({ mark.status, mark.opacity * (1 - progress) });
+    }
+    marks.append({ status, mix(shown, 1, progress) });
+    return marks;
 }
 
 game::PuzzleStatus DifficultyPicker::statusOf(int index) const
@@ -233,17 +259,8 @@ void DifficultyPicker::paintSegment(QPainter &painter, int index, const ui::Them
             status, color);
         painter.restore();
     };
-    game::PuzzleStatus status = statusOf(index);
-    const double progress = m_markProgress;
-    const game::PuzzleStatus &from = m_marksFrom[std::size_t(index)];
-    if (progress >= 1 || from.state == status.state) {
-        if (progress < 1)
-            status.progress = mix(from.progress, status.progress, progress);
-        paintMark(status, 1);
-    } else {
-        paintMark(from, 1 - progress);
-        paintMark(status, progress);
-    }
+    for (const MarkLook &mark : marksShown(index))
+        paintMark(mark.status, mark.opacity);
     painter.setFont(theme.uiFont(14, QFont::DemiBold));
     painter.setPen(color);
     painter.drawText(titleBox.adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter,

@@ -6,6 +6,7 @@
 #include "ui/kit/animation.h"
 #include "ui/theme.h"
 
+#include <QList>
 #include <QPointer>
 #include <QRectF>
 #include <QVariantAnimation>
@@ -83,8 +84,17 @@ private:
     double m_thumbProgress = 1; // 0 at m_thumbFrom, 1 at the chosen segment
     std::optional<int> m_pressed;
     QPointer<QVariantAnimation> m_move;
-    // While the marks ease: what each segment showed, and how far on (1 at rest).
-    std::array<game::PuzzleStatus, 3> m_marksFrom;
+    // A mark drawn at an opacity.
+    struct MarkLook
+    {
+        game::PuzzleStatus status;
+        double opacity = 1;
+    };
+    // The marks segment index draws now, bottom first.
+    QList<MarkLook> marksShown(int index) const;
+    // While the marks ease: what each segment showed when the ease began (two marks still
+    // fading over each other when it turned to another day midway), and how far on (1 at rest).
+    std::array<QList<MarkLook>, 3> m_marksFrom;
     double m_markProgress = 1;
     QPointer<QVariantAnimation> m_markRun;
 };

@@ -55,7 +55,7 @@ void SymbolView::setShown(bool shown)
     m_shown = shown;
     if (m_transition)
         m_transition->stop();
-    if (reduceMotionOf(this) || !parentWidget() || !parentWidget()->isVisible()) {
+    if (!parentWidget() || !parentWidget()->isVisible()) {
         m_presence = 1;
         setVisible(shown);
         update();
@@ -64,6 +64,8 @@ void SymbolView::setShown(bool shown)
     const double from = isHidden() ? 0 : m_presence;
     const double to = shown ? 1 : 0;
     m_presence = from;
+    // Under reduce motion it keeps its size and only fades.
+    m_grows = !reduceMotionOf(this);
     show();
     m_transition = animate(this, Ease::easeOut(0.2), [this, from, to](double progress) {
         m_presence = from + (to - from) * std::clamp(progress, 0.0, 1.0);
@@ -86,8 +88,8 @@ void SymbolView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setOpacity(m_presence);
-    // A shown symbol grows from a hundredth of its size.
-    const double scale = m_scale * (0.01 + 0.99 * m_presence);
+    // A shown symbol grows from a hundredth of its size (under reduce motion it only fades).
+    const double scale = m_scale * (m_grows ? 0.01 + 0.99 * m_presence : 1.0);
     const QPointF centre = QRectF(rect()).center();
     painter.translate(centre);
     painter.scale(scale, scale);

@@ -24,12 +24,13 @@ public:
     // A short spring-back scale: grows, then settles.
     void bounce();
     // Shows the symbol growing from nearly nothing about its centre while it fades in, or shrinks
-    // and fades it before it hides; at once under reduce motion or while its window is hidden.
-    // Turned around midway, it goes back from where it is.
+    // and fades it before it hides; under reduce motion it only fades, at its full size; at once
+    // while its window is hidden. Turned around midway, it goes back from where it is.
     void setShown(bool shown);
     // Where the last setShown heads: the symbol stays visible until a hiding transition ends.
     bool isShown() const { return m_shown; }
-    // How far shown it is drawn, 0 to 1: its scale (from nearly 0) and its opacity.
+    // How far shown it is drawn, 0 to 1: its opacity, and its scale (from nearly 0) unless
+    // reduce motion was on when the transition began.
     double presence() const { return m_presence; }
 
     QSize sizeHint() const override;
@@ -44,6 +45,7 @@ private:
     double m_scale = 1;
     bool m_shown = true;
     double m_presence = 1;
+    bool m_grows = true; // whether its show and hide scale it
     QPointer<QVariantAnimation> m_transition;
 };
 

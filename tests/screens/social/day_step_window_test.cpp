@@ -1,8 +1,11 @@
-// A day step of the leaderboard in the Friends tab as the window shows it: every frame is grabbed
-// from the top-level on the test's animation clock, in each style (light and a dark tone), at the
-// window's smallest and at full HD, with the new day's board answering before the old one has
+// A day step of the leaderboard in the Friends tab as the window shows it: every frame is the one
+// the window was last painted with on the test's animation clock (what the player sees, before
+// the event loop's later turns lay anything out again), in each style (light and a dark tone), at
+// the window's smallest and at full HD, with the new day's board answering before the old one has
 // gone, while the loading line comes in, or once it stands; off today and onto it, for a player
-// on both days' boards and for one on neither (today's shows the invitation to join it).
+// on both days' boards and for one on neither (today's shows the invitation to join it). The day
+// stepped to has more players than the page shows at the window's smallest, so its board needs
+// more room than the board it replaces.
 // In every frame the controls keep their places, sizes and pictures, the picker's titles stand
 // where the new day has them while its marks fade over to the new day's, the title is one of the
 // two titles, and the board below the controls is one look at one opacity: the old day's rank
@@ -23,6 +26,7 @@
 #include "ui/kit/spinner.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
 
@@ -173,9 +177,9 @@ class DayStepInWindow : public socialtest::LeaderboardFixture,
                         public testing::WithParamInterface<StepCase>
 {
 protected:
-    // The Friends tab in the case's look and size, on today's board of three with ann second
-    // (yesterday's has two, ann first), or with ann on neither; today's easy daily is solved,
-    // yesterday's is not, so the picker's marks differ between the days.
+    // The Friends tab in the case's look and size: the day stepped to has seven players and the
+    // other three, ann second today and first yesterday, or on neither; today's easy daily is
+    // solved, yesterday's is not, so the picker's marks differ between the days.
     void SetUp() override
     {
         signInAnn();
@@ -185,8 +189,9 @@ protected:
             return ranked ? QMap<int, QString> { { rank, QStringLiteral("ann") } }
                           : QMap<int, QString>();
         };
-        fillBoard(m_today, QStringLiteral("easy"), 3, ann(2));
-        fillBoard(m_yesterday, QStringLiteral("easy"), 2, ann(1));
+        const bool ontoToday = GetParam().step.ontoToday;
+        fillBoard(m_today, QStringLiteral("easy"), ontoToday ? targetPlayers : 3, ann(2));
+        fillBoard(m_yesterday, QStringLiteral("easy"), ontoToday ? 3 : targetPlayers, ann(1));
         const Sight &sight = GetParam().sight;
         scope.setTheme(ui::Theme(sight.style, sight.tone, core::Tint::tangerine));
         m_view = new social::SocialView(account, *m_store, cache);
@@ -206,6 +211,14 @@ protected:
     // What the window shows of the tab's column, from the section picker down; the rects below
     // are in its coordinates.
     QImage frame() { return scope.grab(m_shown).toImage().convertToFormat(QImage::Format_RGB32); }
+    // What the window was last painted with there, as it went to the screen.
+    QImage shownFrame() const
+    {
+        return scope.screen()
+            ->grabWindow(scope.winId(), m_shown.x(), m_shown.y(), m_shown.width(), m_shown.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
     QRect in(const QWidget *widget) const
     {
         return tavo_test::placeIn(widget, &scope).translated(-m_shown.topLeft());
@@ -284,7 +297,7 @@ protected:
         m_spinner = in(m_panel->boardView()->loadingView()->findChild<ui::Spinner *>());
         ASSERT_NO_FATAL_FAILURE(answerTarget());
         clock.advanceBy(300);
-        ASSERT_EQ(m_panel->boardView()->rows().size(), target() == m_today ? 3 : 2);
+        ASSERT_EQ(m_panel->boardView()->rows().size(), targetPlayers);
         EXPECT_EQ(controls(), m_rest) << "the other day's board";
         m_new = frame();
         m_title |= in(m_panel->titleBox());
@@ -363,6 +376,7 @@ protected:
         EXPECT_GT(roomsDiffer, 0);
     }
 
+    static constexpr int targetPlayers = 7;
     const Day m_yesterday { 2026, 3, 13 };
     social::SocialView *m_view = nullptr;
     social::LeaderboardPanel *m_panel = nullptr;
@@ -387,7 +401,8 @@ TEST_P(DayStepInWindow, OnlyTheTitleAndTheBoardChangeAndNeverShowTwoLooks)
     };
 
     // The frames are kept and looked at once the step is over: the answer, held meanwhile,
-    // comes long before the service client would give up on it.
+    // comes long before the service client would give up on it. Each is what the window shows
+    // once the event loop has painted the step, the answer or the frame's tick.
     struct Frame
     {
         QImage picture;
@@ -396,11 +411,13 @@ TEST_P(DayStepInWindow, OnlyTheTitleAndTheBoardChangeAndNeverShowTwoLooks)
     std::vector<Frame> frames;
     holdTarget();
     socialtest::press(toward());
+    QCoreApplication::processEvents();
     for (int index = 0; index < 30; ++index) {
         if (index == answer.frame) {
             ASSERT_NO_FATAL_FAILURE(answerTarget());
+            QCoreApplication::processEvents();
         }
-        frames.push_back({ frame(), controls() });
+        frames.push_back({ shownFrame(), controls() });
         clock.advanceBy(16);
     }
     bool loadingSeen = false;
@@ -439,5 +456,120 @@ TEST_P(DayStepInWindow, OnlyTheTitleAndTheBoardChangeAndNeverShowTwoLooks)
 
 INSTANTIATE_TEST_SUITE_P(Looks, DayStepInWindow, testing::ValuesIn(stepCases()),
     [](const testing::TestParamInfo<StepCase> &info) { return info.param.name(); });
+
+} // namespace
+
+namespace {
+
+// Two steps of the day within one fade, the picker frame by frame: today's easy daily is solved
+// and yesterday's medium one, so each step fades one mark out and another in. The second step
+// fades each mark on from where the first left it: none vanishes, none shows at full strength
+// before its fade has brought it there.
+class DoubleDayStep : public socialtest::LeaderboardFixture
+{
+protected:
+    void SetUp() override
+    {
+        signInAnn();
+        game::SolveRecord yesterdays = dailySolve(engine::Difficulty::medium);
+        yesterdays.kind = game::PuzzleKind::daily(m_yesterday);
+        yesterdays.id = game::PuzzleSeed::id(yesterdays.kind, engine::Difficulty::medium);
+        yesterdays.solvedOn = m_yesterday;
+        boardStore({ dailySolve(engine::Difficulty::easy), yesterdays });
+        fillBoard(m_today, QStringLiteral("easy"), 3);
+        fillBoard(m_yesterday, QStringLiteral("easy"), 2);
+        m_panel = showPanel();
+        ASSERT_TRUE(settled(m_panel));
+        clock.advanceBy(300);
+    }
+
+    // What the picker shows, with where each segment's mark lies as it is now.
+    struct Shown
+    {
+        QImage picture;
+        std::array<QRect, 2> rooms;
+    };
+    Shown shown() const
+    {
+        today::DifficultyPicker *picker = m_panel->difficultyPicker();
+        return { picker->grab().toImage().convertToFormat(QImage::Format_RGB32),
+            { picker->markRoom(0).toAlignedRect(), picker->markRoom(1).toAlignedRect() } };
+    }
+    // How strongly segment's mark room in seen departs from the plain ground of the segment.
+    static long strength(const Shown &seen, int segment, QRgb ground)
+    {
+        QImage plain(seen.picture.size(), QImage::Format_RGB32);
+        plain.fill(ground);
+        return tavo_test::distanceIn(seen.picture, plain, seen.rooms[std::size_t(segment)]);
+    }
+    void restOn(QWidget *button)
+    {
+        socialtest::press(button);
+        ASSERT_TRUE(settled(m_panel));
+        clock.advanceBy(300);
+    }
+
+    const Day m_yesterday { 2026, 3, 13 };
+    social::LeaderboardPanel *m_panel = nullptr;
+    tavo_test::AnimationClock clock;
+};
+
+TEST_F(DoubleDayStep, TheSecondStepFadesTheMarksOnFromWhereTheFirstLeftThem)
+{
+    // The looks at rest: easy marked today, medium yesterday; each segment's plain ground is
+    // where the other day leaves its mark room bare.
+    const Shown today = shown();
+    ASSERT_NO_FATAL_FAILURE(restOn(m_panel->previousButton()));
+    const Shown yesterday = shown();
+    ASSERT_NO_FATAL_FAILURE(restOn(m_panel->nextButton()));
+    ASSERT_EQ(m_panel->title(), QStringLiteral("Today"));
+    const std::array<QRgb, 2> grounds {
+        yesterday.picture.pixel(yesterday.rooms[0].center()),
+        today.picture.pixel(today.rooms[1].center()),
+    };
+    const std::array<long, 2> full { strength(today, 0, grounds[0]),
+        strength(yesterday, 1, grounds[1]) };
+    ASSERT_GT(full[0], 0);
+    ASSERT_GT(full[1], 0);
+    ASSERT_EQ(strength(yesterday, 0, grounds[0]), 0);
+    ASSERT_EQ(strength(today, 1, grounds[1]), 0);
+
+    // Back a day, and forward again while the marks are midway.
+    socialtest::press(m_panel->previousButton());
+    clock.advanceBy(48);
+    const Shown before = shown();
+    socialtest::press(m_panel->nextButton());
+    std::vector<Shown> frames { shown() };
+    for (int index = 0; index < 16; ++index) {
+        clock.advanceBy(16);
+        frames.push_back(shown());
+    }
+    for (int segment = 0; segment < 2; ++segment) {
+        const QRgb ground = grounds[std::size_t(segment)];
+        const long whole = full[std::size_t(segment)];
+        const long midway = strength(before, segment, ground);
+        const std::string name = segment == 0 ? "easy" : "medium";
+        EXPECT_GT(midway, whole / 5) << name << " midway through the first step";
+        EXPECT_LT(midway, whole * 4 / 5) << name << " midway through the first step";
+        // Easy comes back in, medium goes out, each from where it stands.
+        const bool comesIn = segment == 0;
+        long last = midway;
+        for (std::size_t index = 0; index < frames.size(); ++index) {
+            const long seen = strength(frames[index], segment, ground);
+            const std::string at = name + ", frame " + std::to_string(index);
+            if (comesIn)
+                EXPECT_GE(seen, last - whole / 20) << at;
+            else
+                EXPECT_LE(seen, last + whole / 20) << at;
+            last = seen;
+        }
+        EXPECT_NEAR(strength(frames.front(), segment, ground), midway, whole / 10)
+            << name << " as the second step begins";
+        EXPECT_EQ(strength(frames.back(), segment, ground), comesIn ? whole : 0) << name;
+    }
+    EXPECT_EQ(tavo_test::distanceIn(
+                  frames.back().picture, today.picture, QRect(QPoint(0, 0), today.picture.size())),
+        0);
+}
 
 } // namespace

@@ -176,15 +176,12 @@ TEST_F(SignInMotion, TheCheckMarkGrowsFromItsCentreAndTurnsAroundMidway)
     EXPECT_FALSE(check->isVisible());
 }
 
-// Under reduce motion the check mark, which grows, comes and goes at once, and the error line's
-// room opens at once and stays until the line has faded out: the line only fades.
+// Under reduce motion the error line's room opens at once and stays until the line has faded
+// out: the line only fades.
 TEST_F(SignInMotion, ReduceMotionLeavesTheErrorLineOnlyItsFade)
 {
     scope.setReduceMotion(true);
     auto *view = makeView();
-    view->usernameField()->setText(QStringLiteral("ann"));
-    EXPECT_TRUE(view->checkmark()->isVisible());
-    EXPECT_EQ(view->checkmark()->presence(), 1.0);
     failSignIn(view);
     social::ErrorLine *line = view->errorLine();
     EXPECT_TRUE(line->isVisible());
@@ -197,15 +194,68 @@ TEST_F(SignInMotion, ReduceMotionLeavesTheErrorLineOnlyItsFade)
     expectAllEnd(clock, line);
 
     view->setCreating(true);
-    view->usernameField()->setText(QStringLiteral("a"));
-    EXPECT_FALSE(view->checkmark()->isVisible());
-    EXPECT_TRUE(runningAnimations(view->checkmark()).isEmpty());
     clock.advanceBy(100);
     EXPECT_TRUE(line->isVisible());
     EXPECT_LT(opacityOf(line), 0.4);
     EXPECT_EQ(line->maximumHeight(), QWIDGETSIZE_MAX);
     expectAllEnd(clock, line);
     EXPECT_FALSE(line->isVisible());
+}
+
+// Under reduce motion the check mark keeps its fade in and out, at its full size all along: only
+// its growth lands at once.
+TEST_F(SignInMotion, ReduceMotionLeavesTheCheckMarkOnlyItsFade)
+{
+    scope.setReduceMotion(true);
+    auto *view = makeView();
+    ui::SymbolView *check = view->checkmark();
+    ASSERT_FALSE(check->isVisible());
+    // How strongly the mark is drawn: its strongest pixel's distance from the ground.
+    const auto strength = [](const QImage &image) {
+        const QColor ground = image.pixelColor(0, 0);
+        int strongest = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor seen = image.pixelColor(x, y);
+                strongest = std::max(strongest,
+                    std::abs(seen.red() - ground.red()) + std::abs(seen.green() - ground.green())
+                        + std::abs(seen.blue() - ground.blue()));
+            }
+        return strongest;
+    };
+
+    view->usernameField()->setText(QStringLiteral("ann"));
+    EXPECT_TRUE(check->isShown());
+    ASSERT_TRUE(check->isVisible());
+    clock.advanceBy(32);
+    ASSERT_GT(check->presence(), 0.1);
+    ASSERT_LT(check->presence(), 0.7);
+    const QImage coming = check->grab().toImage();
+    expectAllEnd(clock, check);
+    EXPECT_EQ(check->presence(), 1.0);
+    const QImage rest = check->grab().toImage();
+    const QRect whole = inkBox(rest);
+    ASSERT_FALSE(whole.isEmpty());
+    // Fainter, but as large as at rest (its faint edge may fall a pixel short).
+    EXPECT_LT(strength(coming), strength(rest) * 3 / 4);
+    EXPECT_LE(inkBox(coming).width(), whole.width());
+    EXPECT_GE(inkBox(coming).width(), whole.width() - 2);
+    EXPECT_GE(inkBox(coming).height(), whole.height() - 2);
+    EXPECT_NEAR(inkBox(coming).center().x(), whole.center().x(), 1.5);
+
+    // A spoilt name fades it out the same way, and then it hides.
+    view->usernameField()->setText(QStringLiteral("a"));
+    EXPECT_FALSE(check->isShown());
+    EXPECT_TRUE(check->isVisible());
+    clock.advanceBy(48);
+    ASSERT_GT(check->presence(), 0.1);
+    ASSERT_LT(check->presence(), 0.7);
+    const QImage going = check->grab().toImage();
+    EXPECT_LT(strength(going), strength(rest) * 3 / 4);
+    EXPECT_GE(inkBox(going).width(), whole.width() - 2);
+    EXPECT_GE(inkBox(going).height(), whole.height() - 2);
+    expectAllEnd(clock, check);
+    EXPECT_FALSE(check->isVisible());
 }
 
 // The sheet closed while its line opens and its check mark grows: both animations go with it,

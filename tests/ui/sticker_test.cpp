@@ -235,9 +235,9 @@ TEST(HoloFilm, RunsOnlyWhileShownAndNeverUnderReduceMotion)
     EXPECT_EQ(tilt.users(), 0);
 }
 
-// Where a film lies in the window: in the window's own scope, or in a look preview's scope of
-// its own inside the window's (the profile editor's card, the settings' sample), which keeps the
-// window's wish for less motion whatever look it previews.
+// Where a film lies in the window: in the window's own scope, or in a scope of its own inside the
+// window's, as a preview of another look would be, which keeps the window's wish for less motion
+// whatever look it previews.
 struct FilmPlace
 {
     const char *name;

@@ -17,6 +17,7 @@ namespace {
 
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString portalInterface = QStringLiteral("org.freedesktop.portal.Settings");
+bool changeSignalRefused = false; // see refuseChangeSignal()
 
 // The portal wraps the value in one or two variants depending on its version.
 QVariant unwrap(QVariant value)
@@ -60,7 +61,7 @@ PortalSettings::PortalSettings(
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus.isConnected() || changeSignalRefused)
         return;
     // The bus refuses a slot whose argument types it cannot name.
     qRegisterMetaType<QDBusVariant>();
@@ -72,6 +73,11 @@ PortalSettings::PortalSettings(
             listener, SLOT(settingChanged(QString, QString, QDBusVariant)));
     if (!m_subscribed)
         delete listener;
+}
+
+void PortalSettings::refuseChangeSignal(bool refuse)
+{
+    changeSignalRefused = refuse;
 }
 
 QString PortalSettings::desktopService()

@@ -36,6 +36,9 @@ public:
     // Whether the portal's change signal reaches this object. When it does not, mayHaveChanged()
     // is sent each time the application becomes active instead.
     bool isSubscribed() const { return m_subscribed; }
+    // Objects made while this is on do without the change signal, as where the bus refuses it:
+    // tests meet that desktop on a bus that takes the subscription.
+    static void refuseChangeSignal(bool refuse);
     // Whether a read still waits for its answer (or for a read its answer started).
     bool isReading() const { return m_reading > 0; }
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <stop_token>
 
 using namespace core;
@@ -516,6 +517,18 @@ QByteArray gifControl(bool seeThrough)
     return QByteArray::fromHex(seeThrough ? "21F904010A000100" : "21F904000A000000");
 }
 
+// The picture GIF's decoder makes of bytes, read straight.
+QImage decodedGif(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    const QImage image = reader.read();
+    EXPECT_FALSE(image.isNull()) << reader.errorString().toStdString();
+    return image;
+}
+
 } // namespace
 
 // A GIF's decoder is given its first frame alone, cut from the file: the picture is the one the
@@ -526,6 +539,11 @@ struct GifFrameCase
     std::function<QByteArray()> make;
 };
 
+void PrintTo(const GifFrameCase &file, std::ostream *out)
+{
+    *out << file.name;
+}
+
 class SafeImageGifFrame : public testing::TestWithParam<GifFrameCase>
 {
 };
@@ -533,12 +551,8 @@ class SafeImageGifFrame : public testing::TestWithParam<GifFrameCase>
 TEST_P(SafeImageGifFrame, IsTheOneItsDecoderMakes)
 {
     const QByteArray bytes = GetParam().make();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
-    const QImage whole = reader.read();
-    ASSERT_FALSE(whole.isNull()) << reader.errorString().toStdString();
+    const QImage whole = decodedGif(bytes);
+    ASSERT_FALSE(whole.isNull());
     const auto shown = SafeImage::image(bytes, 1024, 16384);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->hasAlphaChannel(), whole.hasAlphaChannel());
@@ -573,7 +587,92 @@ INSTANTIATE_TEST_SUITE_P(Files, SafeImageGifFrame,
             [] {
                 return gifOf(gifFrame(QRect(0, 0, 64, 48), crafted::plainRuns(64 * 48, 3)))
                     .chopped(600);
-            } }),
+            } },
+        // Small frames whose last byte holds the last pixel's code with the end code (45, 117
+        // and 351 bits), that pixel of the second colour: the cut keeps that byte whole.
+        GifFrameCase { "ThreeSquareEndingInItsLastByte",
+            [] { return gifOf(gifFrame(QRect(0, 0, 3, 3), crafted::plainRuns(3 * 3, 5))); } },
+        GifFrameCase { "FiveSquareEndingInItsLastByte",
+            [] { return gifOf(gifFrame(QRect(0, 0, 5, 5), crafted::plainRuns(5 * 5, 7))); } },
+        GifFrameCase { "ElevenBySevenEndingInItsLastByte",
+            [] { return gifOf(gifFrame(QRect(2, 1, 11, 7), crafted::plainRuns(11 * 7, 3))); } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// What a GIF's decoder is given is the first frame as counted and nothing the count passed over:
+// no extension the decoder would read past (where a decoy frame hides), nothing after the end
+// code, in its sub-block or in those after it, and no later frame. It is the file an encoder
+// writes for that frame alone: the decode costs what that file does and makes its picture.
+struct GifInputCase
+{
+    const char *name;
+    std::function<QByteArray()> make;
+    std::function<QByteArray()> counted; // the first frame alone, as an encoder writes it
+};
+
+void PrintTo(const GifInputCase &file, std::ostream *out)
+{
+    *out << file.name;
+}
+
+class SafeImageGifInput : public testing::TestWithParam<GifInputCase>
+{
+};
+
+TEST_P(SafeImageGifInput, HoldsTheCountedFrameAlone)
+{
+    const QByteArray bytes = GetParam().make();
+    const QByteArray counted = GetParam().counted();
+    ASSERT_NE(bytes, counted);
+    EXPECT_EQ(ImageCanvas::gifFirstFrame(bytes), counted);
+    const std::optional<qint64> cost = SafeImage::decodingCost(bytes, 1024);
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(cost, SafeImage::decodingCost(counted, 1024));
+    const QImage expected = decodedGif(counted);
+    ASSERT_FALSE(expected.isNull());
+    const auto shown = SafeImage::image(bytes, 1024, 16384);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SafeImageGifInput,
+    testing::Values(
+        GifInputCase { "BytesAfterTheEndCodeInItsBlock",
+            [] {
+                return gifOf(gifFrame(
+                    QRect(0, 0, 64, 48), crafted::plainRuns(64 * 48, 3) + QByteArray(40, '\x55')));
+            },
+            [] { return gifOf(gifFrame(QRect(0, 0, 64, 48), crafted::plainRuns(64 * 48, 3))); } },
+        // A frame whose data ends a third of the way, then sub-blocks of codes for the rest.
+        GifInputCase { "CodesAfterTheEndCode",
+            [] {
+                const QByteArray rest = crafted::plainRuns(20000, 1);
+                return gifOf(gifFrame(QRect(0, 0, 64, 48), crafted::plainRuns(1024, 7) + rest));
+            },
+            [] { return gifOf(gifFrame(QRect(0, 0, 64, 48), crafted::plainRuns(1024, 7))); } },
+        GifInputCase { "ALaterFrame",
+            [] {
+                return gifOf(gifFrame(QRect(0, 0, 16, 16), crafted::plainRuns(16 * 16, 5))
+                    + gifControl(false)
+                    + gifFrame(QRect(0, 0, 64, 48), crafted::plainRuns(64 * 48)));
+            },
+            [] { return gifOf(gifFrame(QRect(0, 0, 16, 16), crafted::plainRuns(16 * 16, 5))); } },
+        GifInputCase { "BehindADecoyInAGraphicControl",
+            [] {
+                return crafted::gifBehindADecoy(
+                    0xF9, crafted::plainRuns(16 * 16, 5), 16, 16, 16, 16);
+            },
+            [] {
+                // The control, its fields all 0 as the decoder takes an empty block's.
+                return crafted::gifHolding(crafted::plainRuns(16 * 16, 5), 16, 16, 16, 16)
+                    .insert(13 + 6, QByteArray::fromHex("21F9040000000000"));
+            } },
+        GifInputCase { "BehindADecoyInAnApplicationExtension",
+            [] {
+                return crafted::gifBehindADecoy(
+                    0xFF, crafted::plainRuns(16 * 16, 5), 16, 16, 16, 16);
+            },
+            [] { return crafted::gifHolding(crafted::plainRuns(16 * 16, 5), 16, 16, 16, 16); } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The sizes read from a WebP's headers are the sizes decoded, to the pixel, for each kind of

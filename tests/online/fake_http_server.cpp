@@ -251,6 +251,11 @@ void HttpServer::serve(QTcpSocket *socket, const RecordedRequest &request)
 
 void HttpServer::releaseHeld()
 {
+    // The client may not have sent the request yet, or it may be on its way: the faults that
+    // would hold it let it through instead, still in their place among the others.
+    for (Fault &fault : m_faults)
+        if (fault.kind == Fault::Kind::hold)
+            fault.kind = Fault::Kind::pass;
     for (const auto &[socket, response] : std::exchange(m_held, {}))
         if (socket)
             write(socket, response);

@@ -59,7 +59,7 @@ struct Fault
         malformed, // 200 with a body that is not JSON
         oversized, // 200 with `size` bytes of JSON-looking filler
         notHttp, // a few bytes that are no HTTP response, then close
-        hold, // answer normally, but only at HttpServer::releaseHeld()
+        hold, // answer normally, but only at HttpServer::releaseHeld() (at once after it)
     };
 
     Kind kind = Kind::pass;
@@ -103,8 +103,11 @@ public:
     void inject(Fault fault);
     void clearFaults() { m_faults.clear(); }
     const QList<RecordedRequest> &requests() const { return m_requests; }
-    // Sends the answers kept back by hold faults, oldest first.
+    // Sends the answers kept back by hold faults, oldest first. A request a queued hold fault
+    // was waiting for may still be on its way: once it arrives it is answered at once.
     void releaseHeld();
+    // How many answers hold faults keep back now.
+    qsizetype heldCount() const { return m_held.size(); }
     void clearRequests() { m_requests.clear(); }
     // Requests larger than this are refused with 413 before they reach the handler.
     void setMaxRequestBytes(qint64 bytes) { m_maxRequestBytes = bytes; }

@@ -111,6 +111,35 @@ TEST_F(FakeServiceTest, AccountsAndSessions)
     EXPECT_EQ(refusal("GET", QStringLiteral("me")), QStringLiteral("unauthorized"));
 }
 
+// A held answer goes out when the test releases it. A request its hold waits for that reaches
+// the service only after the release, as a slow client's may, is answered at once.
+TEST_F(FakeServiceTest, HeldAnswersGoOutAtTheReleaseAndAfterIt)
+{
+    token = service.addUser(QStringLiteral("ann"));
+    service.inject(fake::Fault::hold().on("GET", QStringLiteral("me")));
+    QCoro::Task<Raw> held = client.send<Raw>(QStringLiteral("GET"), QStringLiteral("me"));
+    ASSERT_EVENTUALLY(service.server().heldCount() == 1);
+    service.server().releaseHeld();
+    EXPECT_EQ(service.server().heldCount(), 0);
+    const QJsonObject first = fake::await(std::move(held)).json.toObject();
+    EXPECT_EQ(first.value(u"profile").toObject().value(u"username"), QStringLiteral("ann"));
+
+    service.inject(fake::Fault::hold().on("GET", QStringLiteral("me")));
+    service.server().releaseHeld();
+    const QJsonObject late = fake::await(
+        client.send<Raw>(QStringLiteral("GET"), QStringLiteral("me")), std::chrono::seconds(10))
+                                 .json.toObject();
+    EXPECT_EQ(late.value(u"profile").toObject().value(u"username"), QStringLiteral("ann"));
+    EXPECT_EQ(service.server().heldCount(), 0);
+
+    // A hold injected after the release holds again.
+    service.inject(fake::Fault::hold().on("GET", QStringLiteral("me")));
+    QCoro::Task<Raw> next = client.send<Raw>(QStringLiteral("GET"), QStringLiteral("me"));
+    ASSERT_EVENTUALLY(service.server().heldCount() == 1);
+    service.server().releaseHeld();
+    EXPECT_NO_THROW(fake::await(std::move(next)));
+}
+
 TEST_F(FakeServiceTest, FriendsBlocksAndPlayers)
 {
     token = service.addUser(QStringLiteral("ann"));

@@ -1,5 +1,7 @@
 // A desktop that sends its settings' changes faster than the window can take them: a burst that
-// has all arrived before the window's event loop turns is taken on once, with its last value.
+// has all arrived before the window's event loop turns is taken on once, with its last value. The
+// burst opens with the value the portal held before it, so the window ends where the desktop
+// does only by taking the burst's last value, not its first.
 
 #include "core/preferences.h"
 #include "ui/system_color_scheme.h"
@@ -28,7 +30,7 @@ struct Burst
     QMap<FakePortal::Setting, QVariant> settings; // what the portal holds at the start
     FakePortal::Setting setting; // what the burst switches
     QVariant last; // the burst's last value, sent every other time
-    QVariant other; // the value the portal holds at the start, sent in between
+    QVariant other; // the value the portal holds at the start, sent first and every other time
     bool scheme; // whether the setting is the colour scheme (else the wish for less motion)
 };
 
@@ -63,9 +65,9 @@ TEST_P(PortalBurst, TheWindowTakesOnlyTheLastValue)
 
     const QSignalSpy themes(&host, &ui::ThemeScope::themeChanged);
     const QSignalSpy motions(&host, &ui::ThemeScope::reduceMotionChanged);
-    constexpr int changes = 2001;
+    constexpr int changes = 2000;
     for (int i = 0; i < changes; ++i)
-        portal.change(burst.setting, i % 2 == 0 ? burst.last : burst.other);
+        portal.change(burst.setting, i % 2 == 0 ? burst.other : burst.last);
     ASSERT_TRUE(portal.delivered());
 
     if (burst.scheme) {

@@ -235,22 +235,59 @@ TEST(HoloFilm, RunsOnlyWhileShownAndNeverUnderReduceMotion)
     EXPECT_EQ(tilt.users(), 0);
 }
 
-TEST(HoloFilm, StopsAndStartsAsReduceMotionChangesOnScreen)
+// Where a film lies in the window: in the window's own scope, or in a scope of its own inside the
+// window's, as a preview of another look would be, which keeps the window's wish for less motion
+// whatever look it previews.
+struct FilmPlace
+{
+    const char *name;
+    bool inPreview;
+};
+
+void PrintTo(const FilmPlace &place, std::ostream *out)
+{
+    *out << place.name;
+}
+
+class HoloFilmIn : public testing::TestWithParam<FilmPlace>
+{
+};
+
+TEST_P(HoloFilmIn, StopsAndStartsAsTheWindowsReduceMotionChanges)
 {
     ui::TiltSource tilt;
-    ui::ThemeScope scope;
-    auto *holo = new ui::StickerView(sticker("habit-holo"), 60, false, true, &scope, &tilt);
-    scope.show();
+    ui::ThemeScope window;
+    QWidget *place = &window;
+    if (GetParam().inPreview) {
+        auto *preview = new ui::ThemeScope(
+            ui::Theme(core::BoardStyle::pixel, ui::Tone::dark, core::Tint::ocean));
+        window.setContent(preview);
+        place = preview;
+    }
+    auto *holo = new ui::StickerView(sticker("habit-holo"), 60, false, true, place, &tilt);
+    window.show();
     ASSERT_TRUE(holo->isAnimating());
 
-    scope.setReduceMotion(true);
+    window.setReduceMotion(true);
+    EXPECT_TRUE(ui::reduceMotionOf(holo));
     EXPECT_FALSE(holo->isAnimating());
     EXPECT_EQ(tilt.users(), 0);
     EXPECT_EQ(holo->filmMotion(), ui::FilmMotion::still);
+    // A film that comes in meanwhile stands still from the start.
+    auto *later = new ui::StickerView(sticker("habit-holo"), 60, false, true, place, &tilt);
+    later->show();
+    EXPECT_FALSE(later->isAnimating());
+    EXPECT_EQ(later->filmMotion(), ui::FilmMotion::still);
 
-    scope.setReduceMotion(false);
+    window.setReduceMotion(false);
+    EXPECT_FALSE(ui::reduceMotionOf(holo));
     EXPECT_TRUE(holo->isAnimating());
-    EXPECT_EQ(tilt.users(), 1);
+    EXPECT_TRUE(later->isAnimating());
+    EXPECT_EQ(tilt.users(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, HoloFilmIn,
+    testing::Values(FilmPlace { "its_scope", false }, FilmPlace { "a_preview_inside", true }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -59,6 +59,13 @@ protected:
         type(Qt::Key_F5);
         ASSERT_TRUE(view->isRefreshing());
     }
+    // The service's answer to that refresh, once the service holds its request (on a busy
+    // machine the request may still be on its way when the test is ready for the answer).
+    void answerRefresh()
+    {
+        ASSERT_EVENTUALLY(service.server().heldCount() == 1);
+        service.server().releaseHeld();
+    }
 
     AnimationClock clock;
 };
@@ -120,7 +127,7 @@ TEST_P(MeRefreshRoom, TheCardMovesDownForTheIndicatorAndBackWhenTheRefreshEnds)
     keepGoing.setEndValue(1.0);
     keepGoing.setDuration(1'000'000);
     keepGoing.start();
-    service.server().releaseHeld();
+    ASSERT_NO_FATAL_FAILURE(answerRefresh());
     ASSERT_EVENTUALLY(!view->isRefreshing());
     const std::vector<int> closing = cardTops(70);
     expectMoved(closing, open, rest, atOnce);
@@ -192,7 +199,7 @@ TEST_P(MeRefreshScrolledDown, NothingInViewMoves)
     const QRect indicatorInView(indicator->mapTo(viewport, QPoint(0, 0)), indicator->size());
     EXPECT_FALSE(indicatorInView.intersects(viewport->rect())) << "it turns out of view";
 
-    service.server().releaseHeld();
+    ASSERT_NO_FATAL_FAILURE(answerRefresh());
     ASSERT_EVENTUALLY(!view->isRefreshing());
     ASSERT_NO_FATAL_FAILURE(expectStill(before, 70));
     EXPECT_FALSE(view->refreshIndicator()->isVisible());
@@ -218,7 +225,7 @@ TEST_F(RefreshMotion, APageThatGoesMidwayLeavesNothingRunning)
     view = nullptr;
     for (const QPointer<QVariantAnimation> &animation : running)
         EXPECT_TRUE(animation.isNull());
-    service.server().releaseHeld();
+    answerRefresh();
 }
 
 } // namespace

@@ -258,7 +258,14 @@ TEST_P(PausedBlurReach, InTheScreensOwnPixels)
     qputenv("TAVO_TEST_SCALE_FACTOR", QByteArray::number(GetParam()));
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Ends at once: the leak check at exit would count what the unfinished program still holds.
-    EXPECT_EXIT(std::_Exit(blurredAsFarAsAsked()), testing::ExitedWithCode(0), "");
+    // The child's own storage folder goes first, as nothing else would take it away.
+    EXPECT_EXIT(
+        {
+            const int failed = blurredAsFarAsAsked();
+            dir.remove();
+            std::_Exit(failed);
+        },
+        testing::ExitedWithCode(0), "");
     qunsetenv("TAVO_TEST_SCALE_FACTOR");
 }
 

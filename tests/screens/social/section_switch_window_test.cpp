@@ -14,7 +14,6 @@
 
 #include "ui/kit/segmented_control.h"
 
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -109,19 +108,26 @@ protected:
 TEST_P(SectionSwitchInWindow, TheFriendsSectionComesInWithItsLists)
 {
     const QImage leaderboard = frame();
+    // The lists' answer waits until the frames before it are taken, however long the service
+    // takes on a busy machine; then come the frames as it lands and after.
+    service.inject(fake::Fault::hold().on("GET", QStringLiteral("friends")));
     socialtest::pressSegment(m_view->sectionPicker(), 1);
     social::FriendsPanel *panel = friendsPanel();
     ASSERT_NE(panel, nullptr);
-    // Frame after frame until the lists have shown for a few.
     std::vector<QImage> frames;
-    int after = 0;
-    const QDeadlineTimer deadline(10000);
-    while (after < 4 && !deadline.hasExpired()) {
-        frames.push_back(frame());
-        after += panel->isVisible() && panel->isLoaded();
-        clock.advanceBy(16);
-    }
-    ASSERT_EQ(after, 4);
+    const auto takeFrames = [&] {
+        for (int i = 0; i < 4; ++i) {
+            frames.push_back(frame());
+            clock.advanceBy(16);
+        }
+    };
+    ASSERT_EVENTUALLY(service.server().heldCount() == 1);
+    takeFrames();
+    EXPECT_FALSE(panel->isVisible());
+    service.server().releaseHeld();
+    ASSERT_EVENTUALLY(panel->isLoaded());
+    takeFrames();
+    EXPECT_TRUE(panel->isVisible());
     clock.advanceBy(500);
     ASSERT_NE(panel->friendsSection(), nullptr);
     ASSERT_NE(panel->requestsSection(), nullptr);

@@ -28,10 +28,10 @@
 
 namespace socialtest {
 
-// Spins the event loop until done() holds; false when 10 s passed first.
+// Spins the event loop until done() holds; false when the tests' wait ran out first.
 inline bool waitFor(const std::function<bool()> &done)
 {
-    return QTest::qWaitFor(done, 10000);
+    return QTest::qWaitFor(done, tavo_test::waitTimeoutMs);
 }
 
 // A small JPEG in one colour.

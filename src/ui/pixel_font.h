@@ -27,6 +27,9 @@ QPainterPath path(QStringView text, QPointF origin, double pixel);
 // kept from an earlier draw at the same size, colour, scale and place within a device pixel,
 // which looks the same to the device pixel.
 void draw(QPainter &painter, QStringView text, QPointF origin, double pixel, const QColor &color);
+// The bytes of the images draw keeps, at most 8 MB; forgetting them all starts afresh.
+qsizetype keptImageBytes();
+void forgetKeptImages();
 
 } // namespace PixelFont
 

@@ -9,6 +9,7 @@
 #include <QPen>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -232,25 +233,41 @@ void GraphPaperPage::paintSheet(QPainter &painter, const Key &key, QSizeF size)
         std::max(0, int(std::floor(far.y())) - margin));
     const QColor background = QColor::fromRgba64(QRgba64::fromRgba64(key.background));
     const QColor line = QColor::fromRgba64(QRgba64::fromRgba64(key.line));
-    if (!(key == m_sheetKey) || extent.width() > m_sheet.width()
-        || extent.height() > m_sheet.height()) {
+    // The pages of a window share their sheet where they share colours and place within a device
+    // pixel, as most do: each holds a picture about the size of the window.
+    struct Sheet
+    {
+        Key key;
+        QImage image; // a larger page, in device pixels from the one its origin lies in
+    };
+    static QList<Sheet> sheets; // the most recently drawn first
+    auto found = std::find_if(sheets.begin(), sheets.end(), [&](const Sheet &sheet) {
+        return sheet.key == key && extent.width() <= sheet.image.width()
+            && extent.height() <= sheet.image.height();
+    });
+    if (found == sheets.end()) {
         // Room for a page somewhat larger, so a window growing does not draw it all each time.
         const auto roomFor = [](int pixels) { return (pixels + 255) / 256 * 256; };
         const QRect room(0, 0, roomFor(extent.width()), roomFor(extent.height()));
         const QSizeF roomSize(
             (room.width() - key.offset.x()) / scale, (room.height() - key.offset.y()) / scale);
-        m_sheet
-            = drawnPart(room, roomSize, key.offset, scale, background, line, margin, key.opaque);
-        m_sheetKey = key;
-        m_stripsSize = QSizeF();
+        sheets.removeIf([&](const Sheet &sheet) { return sheet.key == key; });
+        sheets.prepend({ key,
+            drawnPart(room, roomSize, key.offset, scale, background, line, margin, key.opaque) });
+        while (sheets.size() > 3)
+            sheets.removeLast();
+    } else if (found != sheets.begin()) {
+        std::rotate(sheets.begin(), found, found + 1);
     }
+    const QImage sheet = sheets.front().image;
     // The page's own far edges, drawn anew for each size; all before them comes from the sheet.
     const QRect right(body.x(), 0, extent.width() - body.x(), extent.height());
     const QRect bottom(0, body.y(), body.x(), extent.height() - body.y());
-    if (size != m_stripsSize) {
+    if (size != m_stripsSize || !(key == m_stripsKey)) {
         m_right = drawnPart(right, size, key.offset, scale, background, line, margin, key.opaque);
         m_bottom = drawnPart(bottom, size, key.offset, scale, background, line, margin, key.opaque);
         m_stripsSize = size;
+        m_stripsKey = key;
     }
     const auto place = [&](const QImage &image, const QRect &at, const QRect &from) {
         if (!at.isEmpty())
@@ -258,7 +275,7 @@ void GraphPaperPage::paintSheet(QPainter &painter, const Key &key, QSizeF size)
                 QRectF((QPointF(at.topLeft()) - key.offset) / scale, QSizeF(at.size()) / scale),
                 image, QRectF(from));
     };
-    place(m_sheet, QRect(QPoint(0, 0), QSize(body.x(), body.y())),
+    place(sheet, QRect(QPoint(0, 0), QSize(body.x(), body.y())),
         QRect(QPoint(0, 0), QSize(body.x(), body.y())));
     place(m_right, right, m_right.rect());
     place(m_bottom, bottom, m_bottom.rect());

@@ -68,8 +68,7 @@ private:
 
     Key m_key;
     QPixmap m_tile;
-    Key m_sheetKey;
-    QImage m_sheet; // a larger page, in device pixels from the one the page's origin lies in
+    Key m_stripsKey;
     QSizeF m_stripsSize;
     QImage m_right; // the page's last device pixels across and down, for m_stripsSize
     QImage m_bottom;

@@ -227,7 +227,9 @@ void draw(QPainter &painter, QStringView text, QPointF origin, double pixel, con
     if (text.isEmpty())
         return;
     const std::optional<double> scale = uniformDeviceScale(painter);
-    if (!scale || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    // A kept image blended at another opacity or composition would differ from the filling.
+    if (!scale || painter.opacity() != 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
         fill(painter, text, origin, pixel, color);
         return;
     }

@@ -185,6 +185,7 @@ struct PixelDraw
     QPointF origin; // in points
     double pixel;
     QColor ink;
+    double opacity = 1;
 };
 
 class PixelFontDraw : public testing::TestWithParam<PixelDraw>
@@ -201,6 +202,7 @@ TEST_P(PixelFontDraw, LooksAsFillingItsPath)
         image.fill(QColor(0xF2, 0xF2, 0xF6));
         QPainter painter(&image);
         painter.translate(1.5, 0); // a page's offset, not a whole device pixel at 1.25
+        painter.setOpacity(c.opacity);
         paint(painter);
         return image;
     };
@@ -222,7 +224,11 @@ INSTANTIATE_TEST_SUITE_P(Places, PixelFontDraw,
         PixelDraw { "section_size", 1, { 0, 4.4 }, 1.6, QColor(0x6C, 0x6C, 0x72) },
         PixelDraw { "section_size_2x", 2, { 0, 4.4 }, 1.6, QColor(0x6C, 0x6C, 0x72) },
         PixelDraw {
-            "translucent_between_pixels", 1.25, { 0.3, 2.7 }, 2.5, QColor(240, 120, 42, 140) }),
+            "translucent_between_pixels", 1.25, { 0.3, 2.7 }, 2.5, QColor(240, 120, 42, 140) },
+        // A kept image blends at another opacity unlike the filling.
+        PixelDraw {
+            "half_opacity_between_pixels", 1.25, { 0.3, 2.7 }, 2.5, QColor(0x11, 0x11, 0x14), 0.5 },
+        PixelDraw { "half_opacity_2x", 2, { 0, 4.4 }, 1.6, QColor(0x6C, 0x6C, 0x72), 0.5 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // One text drawn in turn in another colour, at another scale and at another place within a

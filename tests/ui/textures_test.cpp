@@ -211,8 +211,11 @@ TEST_P(GraphPaperPageKeeps, EachPageLooksAsStrokingEveryLine)
         { "dark", ui::Tone::dark, ratio, { 0, 0 }, { 301, 283 } },
         { "other_scale", ui::Tone::dark, other, { 0, 0 }, { 301, 283 } },
         { "between_pixels", ui::Tone::dark, other, { 0.3, 0.6 }, { 301, 283 } },
-        { "smaller", ui::Tone::dark, other, { 0.3, 0.6 }, { 250, 201 } },
-        { "larger", ui::Tone::dark, other, { 0.3, 0.6 }, { 317, 290 } },
+        // At 1.2 the line at 256 points lies a fifth of a device pixel beyond the page's last
+        // whole one, and its edge reaches into it: the page has no such line, the sheet drawn
+        // for a larger page has.
+        { "smaller", ui::Tone::dark, other, { 0, 0 }, { 255.85, 201 } },
+        { "larger", ui::Tone::dark, other, { 0, 0 }, { 317, 290 } },
     };
     ui::PagePainter painter;
     for (const GraphPage &page : pages)

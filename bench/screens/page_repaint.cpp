@@ -3,7 +3,8 @@
 // counter is the process CPU time of one repaint in milliseconds, with whatever Qt hands to its
 // thread pool meanwhile; "pixel/clean" is the pixel style's cost over the clean style's in the
 // same run. The goal is a pixel/clean of at most 1.5. The offscreen platform draws at a device
-// pixel ratio of 1 unless QT_SCALE_FACTOR says otherwise; the background says its own.
+// pixel ratio of 1 unless QT_SCALE_FACTOR says otherwise; the background says its own, in
+// thousandths, kept to 1/65536 as Qt keeps a screen's.
 
 #include "screens/me/avatar_image_cache.h"
 #include "screens/me/me_view.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -82,7 +84,7 @@ void measureStyles(benchmark::State &state, const std::function<void(int, int)> 
 
 void pageBackground(benchmark::State &state)
 {
-    const double ratio = double(state.range(0));
+    const double ratio = std::round(double(state.range(0)) / 1000 * 65536) / 65536;
     std::array<ui::PagePainter, 3> painters;
     std::array<QImage, 2> images;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -173,6 +175,20 @@ void meRepaint(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(pageBackground)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(pageBackground)
+    ->ArgName("ratio_x1000")
+    ->Arg(1000)
+    ->Arg(1050)
+    ->Arg(1100)
+    ->Arg(1200)
+    ->Arg(1250)
+    ->Arg(1333)
+    ->Arg(1600)
+    ->Arg(2000)
+    ->Arg(2250)
+    ->Arg(2500)
+    ->Arg(2600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(todayRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(meRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);

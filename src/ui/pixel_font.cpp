@@ -157,8 +157,8 @@ public:
             + u'|' + number(offset.y());
         {
             const std::lock_guard lock(m_lock);
-            if (const QImage *found = m_images.object(key))
-                return *found;
+            if (const Kept *found = m_images.object(key))
+                return found->image;
         }
         const QSizeF extent = QSizeF(width(text) * pixel, height * pixel) * scale;
         QImage image(int(std::ceil(offset.x() + extent.width())),
@@ -171,23 +171,65 @@ public:
         painter.end();
         image.setDevicePixelRatio(scale);
         const std::lock_guard lock(m_lock);
-        m_images.insert(key, new QImage(image), qsizetype(image.sizeInBytes()));
+        m_images.insert(key, new Kept(image, m_bytes), qsizetype(image.sizeInBytes()));
         return image;
     }
 
+    qsizetype bytes()
+    {
+        const std::lock_guard lock(m_lock);
+        return m_bytes;
+    }
+
+    void clear()
+    {
+        const std::lock_guard lock(m_lock);
+        m_images.clear();
+    }
+
 private:
+    // An image in the cache, counted in the bytes kept for as long as the cache holds it.
+    struct Kept
+    {
+        Kept(const QImage &image, qsizetype &bytes)
+            : image(image)
+            , bytes(bytes)
+        {
+            bytes += image.sizeInBytes();
+        }
+        ~Kept() { bytes -= image.sizeInBytes(); }
+        Kept(const Kept &) = delete;
+        Kept &operator=(const Kept &) = delete;
+
+        QImage image;
+        qsizetype &bytes;
+    };
+
     std::mutex m_lock;
-    QCache<QString, QImage> m_images { 8 << 20 };
+    qsizetype m_bytes = 0;
+    QCache<QString, Kept> m_images { 8 << 20 };
 };
 
 } // namespace
+
+qsizetype keptImageBytes()
+{
+    return RenderedTexts::shared().bytes();
+}
+
+void forgetKeptImages()
+{
+    RenderedTexts::shared().clear();
+}
 
 void draw(QPainter &painter, QStringView text, QPointF origin, double pixel, const QColor &color)
 {
     if (text.isEmpty())
         return;
     const std::optional<double> scale = uniformDeviceScale(painter);
-    if (!scale || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    // A kept image blended at another opacity or composition would differ from the filling.
+    if (!scale || painter.opacity() != 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
         fill(painter, text, origin, pixel, color);
         return;
     }

@@ -23,10 +23,13 @@ const QStringList &glyph(char32_t character);
 int width(QStringView text);
 // The lit pixels of text as one path, pixel points per font pixel, from origin (top left).
 QPainterPath path(QStringView text, QPointF origin, double pixel);
-// Fills the text's pixels once with color. Under a plain scale it copies an image of the text
-// kept from an earlier draw at the same size, colour, scale and place within a device pixel,
-// which looks the same to the device pixel.
+// Fills the text's pixels once with color. Under a plain scale, at full opacity and blending
+// over what lies below, it copies an image of the text kept from an earlier draw at the same
+// size, colour, scale and place within a device pixel, which looks the same to the device pixel.
 void draw(QPainter &painter, QStringView text, QPointF origin, double pixel, const QColor &color);
+// The bytes of the images draw keeps, at most 8 MB; forgetting them all starts afresh.
+qsizetype keptImageBytes();
+void forgetKeptImages();
 
 } // namespace PixelFont
 

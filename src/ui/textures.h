@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QLineF>
 #include <QList>
 #include <QPixmap>
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -37,9 +39,13 @@ void paintGraphPaper(QPainter &painter, QSizeF size, const QColor &color);
 
 // The pixel style's page: a background colour under graph paper, the same to the device pixel as
 // filling it and painting the lines (within a step of a colour channel under a clip with soft
-// edges). Under a plain scale it copies a tile of the pattern, drawn once per colours, scale and
-// place of the page within a device pixel: stroking the lines of a whole page each time costs
-// hundreds of times the copy. Under any other transform it draws the lines.
+// edges). Under a plain scale, at full opacity and blending over what lies below, it copies a
+// picture drawn once per colours, scale and place of the page within a device pixel: stroking
+// the lines of a whole page each time costs hundreds of times the copy. Where some whole number
+// of steps spans whole device pixels the picture is a tile of the pattern; elsewhere (most scales
+// between whole ones, as Qt keeps a screen's ratio to 1/65536) the lines never repeat on the
+// pixel grid, and it is a page somewhat larger, of which the page takes all but the strips along
+// its far edges, drawn anew for each size. Otherwise it draws the lines.
 class GraphPaperPage
 {
 public:
@@ -58,9 +64,14 @@ private:
     };
 
     const QPixmap &tile(const Key &key, int period);
+    void paintSheet(QPainter &painter, const Key &key, QSizeF size);
 
     Key m_key;
     QPixmap m_tile;
+    Key m_stripsKey;
+    QSizeF m_stripsSize;
+    QImage m_right; // the page's last device pixels across and down, for m_stripsSize
+    QImage m_bottom;
 };
 
 } // namespace ui

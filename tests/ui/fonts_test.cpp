@@ -185,6 +185,7 @@ struct PixelDraw
     QPointF origin; // in points
     double pixel;
     QColor ink;
+    double opacity = 1;
 };
 
 class PixelFontDraw : public testing::TestWithParam<PixelDraw>
@@ -201,6 +202,7 @@ TEST_P(PixelFontDraw, LooksAsFillingItsPath)
         image.fill(QColor(0xF2, 0xF2, 0xF6));
         QPainter painter(&image);
         painter.translate(1.5, 0); // a page's offset, not a whole device pixel at 1.25
+        painter.setOpacity(c.opacity);
         paint(painter);
         return image;
     };
@@ -222,8 +224,68 @@ INSTANTIATE_TEST_SUITE_P(Places, PixelFontDraw,
         PixelDraw { "section_size", 1, { 0, 4.4 }, 1.6, QColor(0x6C, 0x6C, 0x72) },
         PixelDraw { "section_size_2x", 2, { 0, 4.4 }, 1.6, QColor(0x6C, 0x6C, 0x72) },
         PixelDraw {
-            "translucent_between_pixels", 1.25, { 0.3, 2.7 }, 2.5, QColor(240, 120, 42, 140) }),
+            "translucent_between_pixels", 1.25, { 0.3, 2.7 }, 2.5, QColor(240, 120, 42, 140) },
+        // A kept image blends at another opacity unlike the filling.
+        PixelDraw {
+            "half_opacity_between_pixels", 1.25, { 0.3, 2.7 }, 2.5, QColor(0x11, 0x11, 0x14), 0.5 },
+        PixelDraw { "half_opacity_2x", 2, { 0, 4.4 }, 1.6, QColor(0x6C, 0x6C, 0x72), 0.5 }),
     [](const auto &info) { return std::string(info.param.name); });
+
+// One text drawn in turn in another colour, at another scale and at another place within a
+// device pixel: each draw keeps an image of its own.
+TEST(PixelFont, EachDrawLooksAsFillingItsPath)
+{
+    const QString text = QStringLiteral("Best 12:34");
+    const PixelDraw draws[] = {
+        { "first", 1, { 2.5, 3 }, 1.6, QColor(0x11, 0x11, 0x14) },
+        { "other_colour", 1, { 2.5, 3 }, 1.6, QColor(0xF0, 0x78, 0x2A) },
+        { "other_scale", 2, { 2.5, 3 }, 1.6, QColor(0xF0, 0x78, 0x2A) },
+        { "between_pixels", 2, { 2.75, 3 }, 1.6, QColor(0xF0, 0x78, 0x2A) },
+    };
+    ui::PixelFont::forgetKeptImages();
+    for (const PixelDraw &c : draws) {
+        const auto canvas = [&c](const std::function<void(QPainter &)> &paint) {
+            QImage image(QSize(120, 20) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(QColor(0xF2, 0xF2, 0xF6));
+            QPainter painter(&image);
+            painter.translate(1.5, 0);
+            paint(painter);
+            return image;
+        };
+        const QImage filled = canvas([&](QPainter &painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(ui::PixelFont::path(text, c.origin, c.pixel), c.ink);
+        });
+        EXPECT_EQ(canvas([&](QPainter &painter) {
+            ui::PixelFont::draw(painter, text, c.origin, c.pixel, c.ink);
+        }),
+            filled)
+            << c.name;
+    }
+}
+
+// Each kept image of "8" at 40 pixels a font pixel, on a plain canvas, is 200 × 280 pixels of
+// 4 bytes: 37 of them fit in 8 MB, a 38th puts out the least recently drawn.
+TEST(PixelFont, KeptImagesStayWithinEightMegabytes)
+{
+    constexpr qsizetype image = 200 * 280 * 4;
+    QImage canvas(210, 290, QImage::Format_ARGB32_Premultiplied);
+    const auto drawIn = [&canvas](int shade) {
+        QPainter painter(&canvas);
+        ui::PixelFont::draw(painter, u"8", QPointF(0, 0), 40, QColor(shade, 0, 0));
+    };
+    ui::PixelFont::forgetKeptImages();
+    EXPECT_EQ(ui::PixelFont::keptImageBytes(), 0);
+    for (int shade = 0; shade < 37; ++shade)
+        drawIn(shade);
+    EXPECT_EQ(ui::PixelFont::keptImageBytes(), 37 * image);
+    drawIn(37);
+    EXPECT_EQ(ui::PixelFont::keptImageBytes(), 37 * image);
+    EXPECT_LE(ui::PixelFont::keptImageBytes(), 8 << 20);
+    ui::PixelFont::forgetKeptImages();
+    EXPECT_EQ(ui::PixelFont::keptImageBytes(), 0);
+}
 
 TEST(PixelFont, PixelTextSizesToItsText)
 {

@@ -79,68 +79,82 @@ struct GraphPage
     QPointF origin; // of the page on the canvas, in points
     QSizeF size; // larger than the 256-pixel tile, and not a whole number of steps
     bool roundedClip = false; // as a sheet clips its page
+    double opacity = 1;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
 };
+
+QImage pageCanvas(const GraphPage &page, const std::function<void(QPainter &)> &paint)
+{
+    const QSizeF points = page.size + QSizeF(2 * page.origin.x(), 2 * page.origin.y());
+    QImage image((points * page.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(page.ratio);
+    image.fill(QColor(0x20, 0xA0, 0x40));
+    QPainter painter(&image);
+    painter.translate(page.origin);
+    if (page.roundedClip) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(QPointF(0, 0), page.size), 4, 4);
+        painter.setClipPath(shape);
+    }
+    painter.setOpacity(page.opacity);
+    painter.setCompositionMode(page.mode);
+    paint(painter);
+    return image;
+}
+
+// The largest difference of a colour channel inside the page's whole device pixels (beyond
+// them the lines' ends spill over, which a widget or a clip cuts away); inset keeps only the
+// pixels that many device pixels further in.
+int largestDifference(const QImage &a, const QImage &b, const GraphPage &page, int inset)
+{
+    const QRectF device(page.origin * page.ratio, page.size * page.ratio);
+    const int left = int(std::ceil(device.left())) + inset;
+    const int top = int(std::ceil(device.top())) + inset;
+    const int right = int(std::floor(device.right())) - inset;
+    const int bottom = int(std::floor(device.bottom())) - inset;
+    int largest = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)),
+                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
+        }
+    return largest;
+}
+
+QImage strokedPage(const GraphPage &page)
+{
+    const ui::Theme theme(core::BoardStyle::pixel, page.tone, core::Tint::tangerine);
+    QColor line = theme.palette.hairline;
+    line.setAlphaF(line.alphaF() * 0.45f);
+    return pageCanvas(page, [&](QPainter &painter) {
+        painter.fillRect(QRectF(QPointF(0, 0), page.size), theme.palette.background);
+        ui::paintGraphPaper(painter, page.size, line);
+    });
+}
+
+QImage paintedPage(ui::PagePainter &painter, const GraphPage &page)
+{
+    const ui::Theme theme(core::BoardStyle::pixel, page.tone, core::Tint::tangerine);
+    return pageCanvas(page, [&](QPainter &p) { painter.paint(p, page.size, page.ratio, theme); });
+}
 
 class GraphPaperPageLook : public testing::TestWithParam<GraphPage>
 {
-protected:
-    QImage canvas(const std::function<void(QPainter &)> &paint) const
-    {
-        const GraphPage &page = GetParam();
-        const QSizeF points = page.size + QSizeF(2 * page.origin.x(), 2 * page.origin.y());
-        QImage image((points * page.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(page.ratio);
-        image.fill(QColor(0x20, 0xA0, 0x40));
-        QPainter painter(&image);
-        painter.translate(page.origin);
-        if (page.roundedClip) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(QPointF(0, 0), page.size), 4, 4);
-            painter.setClipPath(shape);
-        }
-        paint(painter);
-        return image;
-    }
-
-    // The largest difference of a colour channel inside the page's whole device pixels (beyond
-    // them the lines' ends spill over, which a widget or a clip cuts away); inset keeps only the
-    // pixels that many device pixels further in.
-    static int largestDifference(const QImage &a, const QImage &b, const GraphPage &page, int inset)
-    {
-        const QRectF device(page.origin * page.ratio, page.size * page.ratio);
-        const int left = int(std::ceil(device.left())) + inset;
-        const int top = int(std::ceil(device.top())) + inset;
-        const int right = int(std::floor(device.right())) - inset;
-        const int bottom = int(std::floor(device.bottom())) - inset;
-        int largest = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const QRgb p = a.pixel(x, y);
-                const QRgb q = b.pixel(x, y);
-                largest = std::max({ largest, std::abs(qRed(p) - qRed(q)),
-                    std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-            }
-        return largest;
-    }
 };
 
 TEST_P(GraphPaperPageLook, LooksAsStrokingEveryLine)
 {
     const GraphPage &page = GetParam();
-    const ui::Theme theme(core::BoardStyle::pixel, page.tone, core::Tint::tangerine);
-    ASSERT_EQ(theme.texture, ui::Texture::graph);
-    QColor line = theme.palette.hairline;
-    line.setAlphaF(line.alphaF() * 0.45f);
-    const QImage drawn = canvas([&](QPainter &painter) {
-        painter.fillRect(QRectF(QPointF(0, 0), page.size), theme.palette.background);
-        ui::paintGraphPaper(painter, page.size, line);
-    });
+    ASSERT_EQ(ui::Theme(core::BoardStyle::pixel, page.tone, core::Tint::tangerine).texture,
+        ui::Texture::graph);
+    const QImage drawn = strokedPage(page);
     ui::PagePainter painter;
     // Twice, so the second comes from what the first kept.
     for (int time = 0; time < 2; ++time) {
-        const QImage copied
-            = canvas([&](QPainter &p) { painter.paint(p, page.size, page.ratio, theme); });
+        const QImage copied = paintedPage(painter, page);
         if (!page.roundedClip) {
             EXPECT_EQ(largestDifference(drawn, copied, page, 0), 0) << "time " << time;
             continue;
@@ -160,7 +174,57 @@ INSTANTIATE_TEST_SUITE_P(Pages, GraphPaperPageLook,
         GraphPage {
             "light_1_25x_between_pixels", ui::Tone::light, 1.25, { 0.3, 2.6 }, { 301, 283 } },
         GraphPage { "light_1x_rounded_clip", ui::Tone::light, 1, { 6, 6 }, { 301, 283 }, true },
-        GraphPage { "dark_2x_rounded_clip", ui::Tone::dark, 2, { 6, 6 }, { 301, 283 }, true }),
+        GraphPage { "dark_2x_rounded_clip", ui::Tone::dark, 2, { 6, 6 }, { 301, 283 }, true },
+        // Scales whose steps never span whole device pixels, as Qt keeps them to 1/65536.
+        GraphPage { "light_1_05x", ui::Tone::light, 1.05, { 0.3, 2.6 }, { 301, 283 } },
+        GraphPage { "dark_1_1x", ui::Tone::dark, 1.1, { 3, 5 }, { 301, 283 } },
+        GraphPage { "night_1_2x_half_point", ui::Tone::night, 1.2, { 0.5, 1.5 }, { 300, 283 } },
+        GraphPage { "light_1_333x", ui::Tone::light, 1.333, { 0.3, 2.6 }, { 301, 283 } },
+        GraphPage { "dark_1_6x", ui::Tone::dark, 1.6, { 0, 0 }, { 301, 283 } },
+        GraphPage { "light_2_25x", ui::Tone::light, 2.25, { 0.3, 2.6 }, { 301, 283 } },
+        GraphPage { "dark_2_5x", ui::Tone::dark, 2.5, { 3, 5 }, { 301, 283 } },
+        GraphPage { "light_2_6x", ui::Tone::light, 2.6, { 0.3, 2.6 }, { 301, 283 } },
+        GraphPage { "light_1_1x_rounded_clip", ui::Tone::light, 1.1, { 6, 6 }, { 301, 283 }, true },
+        // A kept picture blends at another opacity or composition unlike the lines.
+        GraphPage {
+            "light_1x_half_opacity", ui::Tone::light, 1, { 0, 0 }, { 301, 283 }, false, 0.5 },
+        GraphPage { "dark_2x_half_opacity", ui::Tone::dark, 2, { 3, 5 }, { 301, 283 }, false, 0.5 },
+        GraphPage { "light_1_1x_half_opacity", ui::Tone::light, 1.1, { 0.3, 2.6 }, { 301, 283 },
+            false, 0.5 },
+        GraphPage { "light_1x_multiply", ui::Tone::light, 1, { 0, 0 }, { 301, 283 }, false, 1,
+            QPainter::CompositionMode_Multiply },
+        GraphPage { "dark_1_2x_multiply", ui::Tone::dark, 1.2, { 0, 0 }, { 301, 283 }, false, 1,
+            QPainter::CompositionMode_Multiply }),
     [](const auto &info) { return std::string(info.param.name); });
+
+// One page painter painting page after page, each needing its own picture: another theme's
+// colours, another scale, another place within a device pixel, another size.
+class GraphPaperPageKeeps : public testing::TestWithParam<std::pair<double, double>>
+{
+};
+
+TEST_P(GraphPaperPageKeeps, EachPageLooksAsStrokingEveryLine)
+{
+    const auto [ratio, other] = GetParam();
+    const GraphPage pages[] = {
+        { "light", ui::Tone::light, ratio, { 0, 0 }, { 301, 283 } },
+        { "dark", ui::Tone::dark, ratio, { 0, 0 }, { 301, 283 } },
+        { "other_scale", ui::Tone::dark, other, { 0, 0 }, { 301, 283 } },
+        { "between_pixels", ui::Tone::dark, other, { 0.3, 0.6 }, { 301, 283 } },
+        // At 1.2 the line at 256 points lies a fifth of a device pixel beyond the page's last
+        // whole one, and its edge reaches into it: the page has no such line, the sheet drawn
+        // for a larger page has.
+        { "smaller", ui::Tone::dark, other, { 0, 0 }, { 255.85, 201 } },
+        { "larger", ui::Tone::dark, other, { 0, 0 }, { 317, 290 } },
+    };
+    ui::PagePainter painter;
+    for (const GraphPage &page : pages)
+        EXPECT_EQ(largestDifference(strokedPage(page), paintedPage(painter, page), page, 0), 0)
+            << page.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, GraphPaperPageKeeps,
+    testing::Values(std::pair(1.25, 2.0), std::pair(1.1, 1.2)),
+    [](const auto &info) { return info.param.first == 1.25 ? "tiled" : "whole_page"; });
 
 } // namespace

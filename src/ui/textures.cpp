@@ -240,7 +240,8 @@ void GraphPaperPage::paintSheet(QPainter &painter, const Key &key, QSizeF size)
         Key key;
         QImage image; // a larger page, in device pixels from the one its origin lies in
     };
-    static QList<Sheet> sheets; // the most recently drawn first
+    // The most recently drawn first; pages are painted on the GUI thread alone.
+    static QList<Sheet> sheets;
     auto found = std::find_if(sheets.begin(), sheets.end(), [&](const Sheet &sheet) {
         return sheet.key == key && extent.width() <= sheet.image.width()
             && extent.height() <= sheet.image.height();
@@ -300,7 +301,8 @@ const QPixmap &GraphPaperPage::tile(const Key &key, int period)
     // Copies of it about 256 pixels across, so a page takes a few copies of the tile.
     const int side = period * std::max(1, 256 / period);
     // Without an alpha channel the tile is copied onto the page, not blended.
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    QImage image(
+        side, side, key.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     painter.begin(&image);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (int y = 0; y < side; y += period)

@@ -158,7 +158,7 @@ APIClient::Prepared APIClient::prepare(const QString &method, const QString &pat
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     return { m_network, std::move(request), method.toUtf8(), {},
-        { timeout, deadline, m_limits.maxResponseBytes } };
+        { timeout, deadline, m_limits.maxResponseBytes, m_limits.makeTimer } };
 }
 
 void APIClient::attachBody(Prepared &prepared, QByteArray body, const QString &contentType)

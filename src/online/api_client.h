@@ -36,6 +36,8 @@ struct APIClientLimits
     // request counts as offline too.
     std::chrono::milliseconds jsonDeadline { 60'000 };
     std::chrono::milliseconds binaryDeadline { 120'000 };
+    // Makes the timers of the waits above; empty for plain ones.
+    ReplyTimerMaker makeTimer = {};
     // The largest answer body read, in bytes; a larger one fails as a TransportError. Checked as
     // the data arrives, and Qt buffers little ahead of it, so memory stays bounded by it too.
     qint64 maxResponseBytes = qint64(8) << 20;

@@ -51,31 +51,36 @@ private:
 BoundedReply::BoundedReply(QNetworkReply *reply, ReplyLimits limits)
     : m_reply(reply)
     , m_maxBytes(limits.maxBytes)
+    , m_idle(limits.makeTimer ? limits.makeTimer() : std::make_unique<QTimer>())
+    , m_deadline(limits.makeTimer ? limits.makeTimer() : std::make_unique<QTimer>())
 {
     reply->setReadBufferSize(readAhead);
     // Qt starts a request with a body from the event loop, and only a started request hears of
     // the limit: say it again then, or the answer floods in ahead of the abort.
     QMetaObject::invokeMethod(
         reply, [reply] { reply->setReadBufferSize(readAhead); }, Qt::QueuedConnection);
-    m_idle.setSingleShot(true);
-    m_idle.setInterval(limits.idle);
-    m_deadline.setSingleShot(true);
-    m_deadline.setInterval(limits.deadline);
-    QObject::connect(&m_idle, &QTimer::timeout, &m_idle, [this] { abort(Stop::timedOut); });
-    QObject::connect(&m_deadline, &QTimer::timeout, &m_idle, [this] { abort(Stop::timedOut); });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_idle, [this] {
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(limits.idle);
+    m_deadline->setSingleShot(true);
+    m_deadline->setInterval(limits.deadline);
+    QObject::connect(
+        m_idle.get(), &QTimer::timeout, m_idle.get(), [this] { abort(Stop::timedOut); });
+    QObject::connect(
+        m_deadline.get(), &QTimer::timeout, m_idle.get(), [this] { abort(Stop::timedOut); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, m_idle.get(), [this] {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         check(length.isValid() ? length.toLongLong() : 0);
     });
-    QObject::connect(reply, &QIODevice::readyRead, &m_idle, [this] { take(); });
-    QObject::connect(reply, &QNetworkReply::finished, &m_idle, [this] {
+    QObject::connect(reply, &QIODevice::readyRead, m_idle.get(), [this] { take(); });
+    QObject::connect(reply, &QNetworkReply::finished, m_idle.get(), [this] {
         take();
-        m_idle.stop();
-        m_deadline.stop();
+        m_idle->stop();
+        m_deadline->stop();
     });
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &m_idle, [this] { m_idle.start(); });
-    m_idle.start();
-    m_deadline.start();
+    QObject::connect(
+        reply, &QNetworkReply::uploadProgress, m_idle.get(), [this] { m_idle->start(); });
+    m_idle->start();
+    m_deadline->start();
 }
 
 void BoundedReply::take()
@@ -91,7 +96,7 @@ void BoundedReply::check(qint64 bytes)
     if (bytes > m_maxBytes)
         abort(Stop::tooLarge);
     else
-        m_idle.start();
+        m_idle->start();
 }
 
 void BoundedReply::abort(Stop why)
@@ -99,8 +104,8 @@ void BoundedReply::abort(Stop why)
     if (m_stop != Stop::none)
         return;
     m_stop = why;
-    m_idle.stop();
-    m_deadline.stop();
+    m_idle->stop();
+    m_deadline->stop();
     m_body.clear();
     m_body.squeeze();
     // The reply goes with its manager; a watch left waiting on it has nothing to abort.

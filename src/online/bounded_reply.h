@@ -6,11 +6,17 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace online {
+
+// Makes the timer behind one of a request's waits. Plain timers count wall time; a test stands in
+// timers of its own to say when a wait runs out.
+using ReplyTimerMaker = std::function<std::unique_ptr<QTimer>()>;
 
 struct ReplyLimits
 {
@@ -19,6 +25,8 @@ struct ReplyLimits
     std::chrono::milliseconds idle;
     std::chrono::milliseconds deadline;
     qint64 maxBytes;
+    // Empty: plain timers.
+    ReplyTimerMaker makeTimer = {};
 };
 
 // Watches one reply from the moment it is sent: takes its body as it arrives, with only a little
@@ -33,6 +41,9 @@ public:
     enum class Stop { none, timedOut, tooLarge };
 
     BoundedReply(QNetworkReply *reply, ReplyLimits limits);
+    // The handlers hold this watch's address.
+    BoundedReply(const BoundedReply &) = delete;
+    BoundedReply &operator=(const BoundedReply &) = delete;
 
     // Why the watch aborted the reply; none while it runs or when it ended by itself.
     Stop stop() const { return m_stop; }
@@ -46,8 +57,8 @@ private:
 
     QPointer<QNetworkReply> m_reply;
     qint64 m_maxBytes;
-    QTimer m_idle;
-    QTimer m_deadline;
+    std::unique_ptr<QTimer> m_idle;
+    std::unique_ptr<QTimer> m_deadline;
     QByteArray m_body;
     Stop m_stop = Stop::none;
 };

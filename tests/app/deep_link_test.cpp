@@ -76,7 +76,7 @@ protected:
     std::future<bool> send(const QString &text)
     {
         return std::async(std::launch::async,
-            [path = path, text] { return app::forwardLink(path, text, 20000); });
+            [path = path, text] { return app::forwardLink(path, text, tavo_test::waitTimeoutMs); });
     }
     bool finished(std::future<bool> &reply)
     {
@@ -84,7 +84,7 @@ protected:
             [&] {
                 return reply.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
             },
-            30000);
+            tavo_test::waitTimeoutMs);
     }
 
     QTemporaryDir dir;

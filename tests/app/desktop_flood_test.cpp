@@ -68,7 +68,7 @@ TEST_F(DesktopFlood, TheWindowTakesOnWaitingChangesOnceAndQuitsAtOnce)
     ASSERT_TRUE(desktop.delivered());
     ASSERT_EQ(std::raise(SIGTERM), 0);
     // Only when the quit did nothing: ends the loop and fails the test, rather than hang it.
-    QTimer::singleShot(60'000, &scope, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(tavo_test::waitLimit, &scope, [] { QCoreApplication::exit(1); });
     const int status = QCoreApplication::exec();
     const bool flooding = !flood.hasEnded();
     flood.stop();

@@ -46,7 +46,7 @@ protected:
                 QStringLiteral("-TavoStorageRoot"), m_home.filePath(QStringLiteral("storage"))
             } + arguments;
         program.start(QStringLiteral(TAVO_BINARY), arguments);
-        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(program.waitForStarted(tavo_test::waitTimeoutMs));
     }
 
     // What the program says until its first frame (or its end).
@@ -59,14 +59,14 @@ protected:
                 return said.contains("tavo: first frame")
                     || program.state() == QProcess::NotRunning;
             },
-            60000));
+            tavo_test::waitTimeoutMs));
         return said;
     }
 
     static void end(QProcess &program, QByteArray &said)
     {
         ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
-        ASSERT_TRUE(program.waitForFinished(30000));
+        ASSERT_TRUE(program.waitForFinished(tavo_test::waitTimeoutMs));
         said += program.readAllStandardError();
     }
 
@@ -122,7 +122,7 @@ TEST_F(LaunchRefusal, ASecondStartSaysTheRunningWindowKeepsItsSettings)
     for (const Start &row : starts) {
         QProcess second;
         start(second, row.arguments, row.ownStorage);
-        ASSERT_TRUE(second.waitForFinished(60000));
+        ASSERT_TRUE(second.waitForFinished(tavo_test::waitTimeoutMs));
         EXPECT_EQ(second.exitCode(), 0);
         EXPECT_EQ(second.readAllStandardError(), row.line);
     }

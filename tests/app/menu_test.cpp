@@ -166,7 +166,7 @@ protected:
         window.resize(900, 640);
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, tavo_test::waitTimeoutMs));
     }
     void key(QKeyCombination combination)
     {
@@ -240,7 +240,7 @@ TEST_F(AppMenusTest, CheckBoxesShowInADarkLook)
             game = menu;
     ASSERT_TRUE(game);
     game->popup(window.mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game, tavo_test::waitTimeoutMs));
     const QImage image = game->grab().toImage();
     const double ground = night.palette.surface.lightnessF();
     for (QAction *action : { notes, autoNotes }) {
@@ -287,7 +287,7 @@ TEST_P(MenuSeparators, ShowInEveryLook)
             game = menu;
     ASSERT_TRUE(game);
     game->popup(window.mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game, tavo_test::waitTimeoutMs));
     const QImage image = game->grab().toImage();
     int separators = 0;
     for (QAction *action : game->actions()) {

@@ -90,7 +90,7 @@ public:
         window->resize(900, 700);
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), tavo_test::waitTimeoutMs));
     }
 
     void TearDown() override
@@ -174,7 +174,7 @@ public:
         QTest::mouseClick(
             bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
         EXPECT_EVENTUALLY(QApplication::activePopupWidget() == menu);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu, tavo_test::waitTimeoutMs));
         return menu;
     }
     // Chooses command in its menu with the pointer. A disabled entry leaves the menu open; it is

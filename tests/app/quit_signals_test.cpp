@@ -36,7 +36,7 @@ TEST_P(QuitSignal, EndsTheEventLoopNormally)
     QObject scope;
     QTimer::singleShot(0, &scope, [&] { std::raise(GetParam().signal); });
     // Only when the signal did nothing: ends the loop and fails the test, rather than hang it.
-    QTimer::singleShot(60'000, &scope, [&] {
+    QTimer::singleShot(tavo_test::waitLimit, &scope, [&] {
         stillRunning = true;
         QCoreApplication::exit(1);
     });

@@ -128,7 +128,8 @@ int signOutThenEnd(const EndCase &row)
         }
     });
     ending.start(1);
-    QTimer::singleShot(60'000, qApp, [] { QCoreApplication::exit(1); }); // never a hang
+    QTimer::singleShot(
+        tavo_test::waitLimit, qApp, [] { QCoreApplication::exit(1); }); // never a hang
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(keyring.secret(tokenItem()), std::nullopt) << "the keyring still holds the token";
 

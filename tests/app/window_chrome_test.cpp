@@ -72,7 +72,7 @@ protected:
             new shell::TavoRoot({ std::make_shared<shell::SudokuModule>(context) }), settings);
         window->resize(app::MainWindow::minimumFrame + QSize(0, window->menuBar()->sizeHint().height()));
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), tavo_test::waitTimeoutMs));
     }
 
     void TearDown() override { window.reset(); }
@@ -265,7 +265,7 @@ void press(Qt::Key key)
 ::testing::AssertionResult activate(QWidget *window)
 {
     window->activateWindow();
-    if (QTest::qWaitForWindowActive(window))
+    if (QTest::qWaitForWindowActive(window, tavo_test::waitTimeoutMs))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the window never became active";
 }
@@ -286,7 +286,7 @@ TEST_F(WindowChrome, EscapeFromAMenuOpenedWithThePointerGivesTheKeysBackToTheBoa
     ASSERT_TRUE(gameMenu);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(gameMenu).center());
     ASSERT_EVENTUALLY(QApplication::activePopupWidget() == gameMenu->menu());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(gameMenu->menu()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gameMenu->menu(), tavo_test::waitTimeoutMs));
     press(Qt::Key_Escape);
     ASSERT_EVENTUALLY(!QApplication::activePopupWidget());
     // The very next keys act on the board: a digit, then moves.

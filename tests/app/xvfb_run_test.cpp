@@ -69,9 +69,9 @@ protected:
             { display, QStringLiteral("-screen"), QStringLiteral("0"),
                 QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()),
                 QStringLiteral("-nolisten"), QStringLiteral("tcp") });
-        ASSERT_TRUE(server.waitForStarted(5000));
+        ASSERT_TRUE(server.waitForStarted(tavo_test::waitTimeoutMs));
         const QString socket = QStringLiteral("/tmp/.X11-unix/X") + display.mid(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket); }, 10000));
+        ASSERT_EVENTUALLY(QFile::exists(socket));
     }
 
     QProcessEnvironment environment() const
@@ -99,7 +99,7 @@ protected:
             QStringList {
                 QStringLiteral("-TavoStorageRoot"), home.filePath(QStringLiteral("storage")) }
                 + arguments);
-        ASSERT_TRUE(process.waitForStarted(5000));
+        ASSERT_TRUE(process.waitForStarted(tavo_test::waitTimeoutMs));
     }
 
     // Runs xdotool with arguments on the virtual display: pointer and keys as a user's would
@@ -112,7 +112,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(environment());
         process.start(program, arguments);
-        return process.waitForFinished(10000) && process.exitCode() == 0;
+        return process.waitForFinished(tavo_test::waitTimeoutMs) && process.exitCode() == 0;
     }
     bool click(QPoint at)
     {
@@ -138,7 +138,7 @@ protected:
         grabber.setProcessEnvironment(environment());
         grabber.start(
             QCoreApplication::applicationFilePath(), { QStringLiteral("--grab-screen"), file });
-        if (!grabber.waitForFinished(10000) || grabber.exitCode() != 0)
+        if (!grabber.waitForFinished(tavo_test::waitTimeoutMs) || grabber.exitCode() != 0)
             return {};
         return QImage(file);
     }
@@ -260,7 +260,7 @@ protected:
                 screen = grab();
                 return !screen.isNull() && shows(screen, frame);
             },
-            15000);
+            tavo_test::waitTimeoutMs);
         if (!screen.isNull())
             tavo_test::keepPicture(screen.copy(frame), name);
         if (seen)
@@ -279,12 +279,12 @@ TEST_F(XvfbRun, StreakLinkOpensMeAndASecondLaunchHandsOverItsLink)
 {
     launch(primary, QStringLiteral("tavo://streak"));
     EXPECT_TRUE(waitForScreen(showsMePage, QStringLiteral("window-me")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QFile::exists(runtime() + QStringLiteral("/tavo-links")); }, 10000));
+    ASSERT_EVENTUALLY(QFile::exists(runtime() + QStringLiteral("/tavo-links")));
 
     QProcess second;
     launch(second, QStringLiteral("tavo://daily/hard"));
-    ASSERT_TRUE(second.waitForFinished(10000)) << "the second launch kept running";
+    ASSERT_TRUE(second.waitForFinished(tavo_test::waitTimeoutMs))
+        << "the second launch kept running";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(primary.state(), QProcess::Running);
@@ -318,7 +318,8 @@ TEST_F(XvfbRun, TerminationKeepsTheWindowFrame)
     const QString preferences = home.filePath(QStringLiteral("config/Tavo/preferences.json"));
 
     ASSERT_EQ(::kill(pid_t(primary.processId()), SIGTERM), 0);
-    ASSERT_TRUE(primary.waitForFinished(30000)) << "SIGTERM did not end the program";
+    ASSERT_TRUE(primary.waitForFinished(tavo_test::waitTimeoutMs))
+        << "SIGTERM did not end the program";
     EXPECT_EQ(primary.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(primary.exitCode(), 0);
 
@@ -372,11 +373,11 @@ TEST_P(XvfbQuitWhileTheKeyringWaits, TheSignalEndsTheProgram)
 
     launch(primary, QStringLiteral("tavo://streak"));
     ASSERT_TRUE(waitForTab(3, QStringLiteral("window-keyring-waits")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keyring.calls() >= 1; }, 15000))
-        << "the program never asked the keyring";
+    ASSERT_EVENTUALLY(keyring.calls() >= 1) << "the program never asked the keyring";
 
     ASSERT_EQ(::kill(pid_t(primary.processId()), GetParam().signal), 0);
-    ASSERT_TRUE(primary.waitForFinished(30000)) << "the signal did not end the program";
+    ASSERT_TRUE(primary.waitForFinished(tavo_test::waitTimeoutMs))
+        << "the signal did not end the program";
     EXPECT_EQ(primary.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(primary.exitCode(), 0);
     EXPECT_EQ(keyring.calls(), 1) << "the program outlasted its keyring call (which then gave up)";

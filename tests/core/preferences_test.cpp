@@ -277,7 +277,8 @@ TEST_P(NoPlainFileInPlace, IsSetAsideUnopenedAndNothingHangs)
         settings.reset();
     }));
     worker->start();
-    const bool ended = QTest::qWaitFor([&] { return worker->isFinished(); }, 10'000);
+    const bool ended
+        = QTest::qWaitFor([&] { return worker->isFinished(); }, tavo_test::waitTimeoutMs);
     for (int attempt = 0; attempt < 100 && !worker->isFinished(); ++attempt) {
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0)

@@ -2,6 +2,7 @@
 
 #include "await.h"
 #include "fake_service.h"
+#include "reply_timers.h"
 
 #include "online/account.h"
 #include "online/token_store.h"
@@ -11,7 +12,6 @@
 #include <QSignalSpy>
 
 using namespace storetest;
-using namespace std::chrono_literals;
 using online::ScoreSubmission;
 
 namespace {
@@ -23,12 +23,11 @@ protected:
     {
         service.setToday(QDate(2026, 1, 15));
         service.setMinimumSeconds(10);
-        online::APIClient::Limits limits;
-        limits.jsonTimeout = 20s; // no test here waits for silence
+        // No test here waits for silence: a held answer waits as long as the test holds it.
         account = std::make_unique<online::Account>(tokens, service.baseUrl(),
             std::make_shared<QSettings>(
                 dir.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat),
-            limits);
+            timers.limits());
         store = makeStore();
     }
 
@@ -78,6 +77,7 @@ protected:
 
     fake::FakeService service;
     std::shared_ptr<online::MemoryTokenStore> tokens = std::make_shared<online::MemoryTokenStore>();
+    fake::ReplyTimers timers;
     std::unique_ptr<online::Account> account;
     std::unique_ptr<game::SudokuStore> store;
 };

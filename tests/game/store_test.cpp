@@ -188,7 +188,7 @@ TEST_F(SudokuStoreTest, prefetchGeneratesTheDaysThreeDailies)
                 return false;
         return true;
     };
-    EXPECT_TRUE(QTest::qWaitFor(cached, 30000));
+    EXPECT_TRUE(QTest::qWaitFor(cached, tavo_test::waitTimeoutMs));
     EXPECT_EQ(generations, 3);
     EXPECT_TRUE(store->games().isEmpty());
 }

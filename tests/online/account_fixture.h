@@ -5,17 +5,15 @@
 
 #include "await.h"
 #include "fake_service.h"
+#include "reply_timers.h"
 
 #include "core/preferences.h"
 
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 
 namespace accounttest {
@@ -29,20 +27,6 @@ public:
     std::optional<QString> read() const override { return std::nullopt; }
     void write(const std::optional<QString> &) override { }
 };
-
-// Spins the event loop until done() holds; false when limit passed first.
-inline bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 5s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(2ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // How many times signal was emitted since the counter was made.
 template <typename Signal>
@@ -62,7 +46,7 @@ protected:
     std::unique_ptr<online::Account> makeAccount(std::optional<QUrl> base = std::nullopt)
     {
         return std::make_unique<online::Account>(
-            tokens, base.value_or(service.baseUrl()), preferences);
+            tokens, base.value_or(service.baseUrl()), preferences, timers.limits());
     }
 
     // "ann" exists on the service and the account is signed in as her.
@@ -83,6 +67,8 @@ protected:
     std::shared_ptr<online::MemoryTokenStore> tokens = std::make_shared<online::MemoryTokenStore>();
     std::shared_ptr<QSettings> preferences
         = core::openPreferences(path(QStringLiteral("prefs.json")));
+    // The accounts' waits for the service run out only when a test says.
+    fake::ReplyTimers timers;
     std::unique_ptr<online::Account> account = makeAccount();
 };
 

@@ -328,10 +328,15 @@ TEST_F(SessionTest, LogoutWithoutATokenStillAsksTheService)
 // How the service takes a logout: the player's sign-out is final on this device at the press.
 struct LogoutAnswer
 {
+    enum class End {
+        answer, // the service answers (or fails) at once
+        release, // the answer comes once the test releases it
+        giveUp, // no answer ever comes: the client's wait runs out
+    };
+
     const char *name;
     fake::Fault fault;
-    bool held; // answered only once the test releases it
-    std::chrono::milliseconds timeout = APIClient::Limits {}.jsonTimeout;
+    End end = End::answer;
 };
 
 void PrintTo(const LogoutAnswer &row, std::ostream *out)
@@ -346,37 +351,38 @@ class LogoutAnswers : public SessionTest, public ::testing::WithParamInterface<L
 TEST_P(LogoutAnswers, ForgetTheTokenAtThePressAndTheSessionAtTheAnswer)
 {
     const LogoutAnswer &row = GetParam();
-    APIClient::Limits limits;
-    limits.jsonTimeout = row.timeout;
-    account = std::make_unique<Account>(tokens, service.baseUrl(), preferences, limits);
     signInWithState();
     const QString token = *tokens->read();
     service.inject(row.fault.on("POST", QStringLiteral("auth/logout")));
 
     QCoro::Task<> logout = account->logout();
     EXPECT_EQ(tokens->read(), std::nullopt) << "the token outlived the press";
-    ASSERT_TRUE(waitUntil([&] { return service.lastRequest().path == u"auth/logout"; }));
+    ASSERT_EVENTUALLY(service.lastRequest().path == u"auth/logout");
     EXPECT_EQ(service.lastRequest().header("Authorization"), "Bearer " + token.toUtf8());
-    if (row.held) {
+    if (row.end != LogoutAnswer::End::answer) {
         // Until the answer the player still shows as signed in, a refresh meanwhile included.
         fake::await(account->refresh());
         EXPECT_EQ(service.lastRequest().path, QStringLiteral("auth/logout"));
         EXPECT_EQ(account->username(), QStringLiteral("ann"));
         EXPECT_EQ(account->blocked(), QSet<QString> { QStringLiteral("bob") });
         EXPECT_EQ(account->incomingRequests(), 1);
+    }
+    if (row.end == LogoutAnswer::End::release)
         service.server().releaseHeld();
+    if (row.end == LogoutAnswer::End::giveUp) {
+        ASSERT_TRUE(timers.runOut(APIClient::Limits {}.jsonTimeout))
+            << "the sign-out waits on no timeout";
     }
     fake::await(std::move(logout));
     expectSignedOutLocally();
 }
 
 INSTANTIATE_TEST_SUITE_P(Account, LogoutAnswers,
-    ::testing::Values(LogoutAnswer { "slow", fake::Fault::hold(), true },
-        LogoutAnswer { "noAnswer", fake::Fault::stall(), false, 200ms },
+    ::testing::Values(LogoutAnswer { "slow", fake::Fault::hold(), LogoutAnswer::End::release },
+        LogoutAnswer { "noAnswer", fake::Fault::stall(), LogoutAnswer::End::giveUp },
         LogoutAnswer { "error",
-            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("Down.")),
-            false },
-        LogoutAnswer { "dropped", fake::Fault::drop(), false }),
+            fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("Down.")) },
+        LogoutAnswer { "dropped", fake::Fault::drop() }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, ASignInWhileTheLogoutWaitsStays)
@@ -384,7 +390,7 @@ TEST_F(SessionTest, ASignInWhileTheLogoutWaitsStays)
     signInWithState();
     service.inject(fake::Fault::hold().on("POST", QStringLiteral("auth/logout")));
     QCoro::Task<> logout = account->logout();
-    ASSERT_TRUE(waitUntil([&] { return service.lastRequest().path == u"auth/logout"; }));
+    ASSERT_EVENTUALLY(service.lastRequest().path == u"auth/logout");
 
     fake::await(account->login(QStringLiteral("bob"), password));
     service.server().releaseHeld();
@@ -469,7 +475,7 @@ TEST_P(LateAnswers, AreDroppedAfterASignOut)
     signInWithState();
     service.inject(fake::Fault::hold().on(row.method, QString::fromLatin1(row.path)));
     QCoro::Task<> late = row.start(*account);
-    ASSERT_TRUE(waitUntil([&] { return service.lastRequest().path == QLatin1String(row.path); }));
+    ASSERT_EVENTUALLY(service.lastRequest().path == QLatin1String(row.path));
 
     fake::await(account->logout());
     service.server().releaseHeld();
@@ -493,7 +499,7 @@ TEST_F(SessionTest, AnAnswerForTheOldSessionIsDroppedAfterANewerSignIn)
     service.addUser(QStringLiteral("bob"));
     service.inject(fake::Fault::hold().on("GET", QStringLiteral("me")));
     QCoro::Task<> late = account->refresh();
-    ASSERT_TRUE(waitUntil([&] { return service.requests().size() == 2; }));
+    ASSERT_EVENTUALLY(service.requests().size() == 2);
 
     fake::await(account->login(QStringLiteral("bob"), password));
     service.server().releaseHeld();

@@ -4,6 +4,7 @@
 #include "await.h"
 #include "fake_service.h"
 #include "qt_printers.h"
+#include "reply_timers.h"
 #include "stream_server.h"
 
 #include <QNetworkAccessManager>
@@ -11,7 +12,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -360,26 +360,26 @@ INSTANTIATE_TEST_SUITE_P(Statuses, StatusMapping,
 
 TEST_F(ClientTest, SilenceBeyondTheTimeoutIsOffline)
 {
+    fake::ReplyTimers timers;
     APIClient::Limits limits = quickLimits();
-    limits.jsonTimeout = 300ms;
+    limits.binaryTimeout = 40s;
+    limits.makeTimer = timers.maker();
     const APIClient impatient = clientFor(service.baseUrl(), limits);
-    service.inject(fake::Fault::stall());
-    EXPECT_EQ(apiErrorOf([&] {
-        fake::await(impatient.send(QStringLiteral("GET"), QStringLiteral("me")));
-    }),
-        APIError::offline());
+    service.inject(fake::Fault::stall().times(2));
+
+    QCoro::Task<Empty> request = impatient.send(QStringLiteral("GET"), QStringLiteral("me"));
+    ASSERT_EVENTUALLY(service.requests().size() == 1);
+    EXPECT_EQ(timers.running(), (QList { limits.jsonTimeout, limits.jsonDeadline }));
+    ASSERT_TRUE(timers.runOut(limits.jsonTimeout));
+    EXPECT_EQ(apiErrorOf([&] { fake::await(std::move(request)); }), APIError::offline());
 
     // The upload waits for its own, separate timeout.
-    limits.jsonTimeout = 60s;
-    limits.binaryTimeout = 300ms;
-    const APIClient uploads = clientFor(service.baseUrl(), limits);
-    service.inject(fake::Fault::stall());
-    EXPECT_EQ(apiErrorOf([&] {
-        fake::await(uploads.sendBinary(QStringLiteral("PUT"), QStringLiteral("me/avatar"),
-                        QByteArray("x"), QStringLiteral("image/png")),
-            10s);
-    }),
-        APIError::offline());
+    QCoro::Task<Empty> upload = impatient.sendBinary(QStringLiteral("PUT"),
+        QStringLiteral("me/avatar"), QByteArray("x"), QStringLiteral("image/png"));
+    ASSERT_EVENTUALLY(service.requests().size() == 2);
+    EXPECT_EQ(timers.running(), (QList { limits.binaryTimeout, limits.binaryDeadline }));
+    ASSERT_TRUE(timers.runOut(limits.binaryTimeout));
+    EXPECT_EQ(apiErrorOf([&] { fake::await(std::move(upload)); }), APIError::offline());
 }
 
 TEST_F(ClientTest, LostConnectionsAreOffline)
@@ -640,12 +640,12 @@ TEST_F(ClientTest, ASameOriginRedirectOfAGetIsFollowed)
 TEST_F(ClientTest, CancellationIsNotOffline)
 {
     service.inject(fake::Fault::stall());
-    QTimer::singleShot(50ms, &network, [this] {
-        for (QNetworkReply *reply : network.findChildren<QNetworkReply *>())
-            reply->abort();
-    });
+    QCoro::Task<Empty> request = client.send(QStringLiteral("GET"), QStringLiteral("me"));
+    ASSERT_EVENTUALLY(service.requests().size() == 1);
+    for (QNetworkReply *reply : network.findChildren<QNetworkReply *>())
+        reply->abort();
     try {
-        fake::await(client.send(QStringLiteral("GET"), QStringLiteral("me")));
+        fake::await(std::move(request));
         ADD_FAILURE() << "no error";
     } catch (const TransportError &error) {
         EXPECT_TRUE(error.isCancellation());
@@ -723,21 +723,24 @@ QUrl localBase(quint16 port)
 TEST_F(ClientTest, ATricklingAnswerEndsAtTheDeadlineAsOffline)
 {
     fake::StreamServer trickle(fake::StreamServer::Mode::trickle);
+    fake::ReplyTimers timers;
     APIClient::Limits limits = quickLimits();
-    limits.jsonTimeout = limits.binaryTimeout = 60s; // never that long between two bytes
-    limits.jsonDeadline = limits.binaryDeadline = 1s;
+    limits.makeTimer = timers.maker();
     const APIClient slow = clientFor(localBase(trickle.port()), limits);
-    EXPECT_EQ(apiErrorOf([&] {
-        fake::await(slow.send<Probe>(QStringLiteral("GET"), QStringLiteral("me")), 30s);
-    }),
-        APIError::offline());
-    EXPECT_GT(trickle.sentBytes(), 0);
-    EXPECT_EQ(apiErrorOf([&] {
-        fake::await(slow.sendBinary(QStringLiteral("PUT"), QStringLiteral("me/avatar"),
-                        QByteArray("x"), QStringLiteral("image/png")),
-            30s);
-    }),
-        APIError::offline());
+
+    QCoro::Task<Probe> request = slow.send<Probe>(QStringLiteral("GET"), QStringLiteral("me"));
+    ASSERT_EVENTUALLY(trickle.sentBytes() > 0);
+    EXPECT_EQ(timers.running(), (QList { limits.jsonTimeout, limits.jsonDeadline }));
+    ASSERT_TRUE(timers.runOut(limits.jsonDeadline));
+    EXPECT_EQ(apiErrorOf([&] { fake::await(std::move(request)); }), APIError::offline());
+
+    const qint64 before = trickle.sentBytes();
+    QCoro::Task<Empty> upload = slow.sendBinary(QStringLiteral("PUT"), QStringLiteral("me/avatar"),
+        QByteArray("x"), QStringLiteral("image/png"));
+    ASSERT_EVENTUALLY(trickle.sentBytes() > before);
+    EXPECT_EQ(timers.running(), (QList { limits.binaryTimeout, limits.binaryDeadline }));
+    ASSERT_TRUE(timers.runOut(limits.binaryDeadline));
+    EXPECT_EQ(apiErrorOf([&] { fake::await(std::move(upload)); }), APIError::offline());
 }
 
 // A 1 GiB chunked answer while the main thread is busy: Qt reads only a little ahead of the
@@ -752,14 +755,14 @@ TEST_F(ClientTest, AnEndlessChunkedAnswerFailsWithinBoundedMemory)
     const APIClient client = clientFor(localBase(flood.port()), limits);
 
     auto request = client.send<Probe>(QStringLiteral("GET"), QStringLiteral("me"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return flood.sentBytes() > 0; }, 30000));
+    ASSERT_EVENTUALLY(flood.sentBytes() > 0);
     // Busy: no event is handled for a while, or until far more than the cap went out.
     const auto busyUntil = std::chrono::steady_clock::now() + 3s;
     while (flood.sentBytes() < 8 * cap && std::chrono::steady_clock::now() < busyUntil)
         std::this_thread::sleep_for(10ms);
     EXPECT_LT(flood.sentBytes(), 4 * cap) << "while the main thread was busy";
 
-    EXPECT_THROW(fake::await(std::move(request), 60s), TransportError);
+    EXPECT_THROW(fake::await(std::move(request)), TransportError);
     EXPECT_LT(flood.sentBytes(), 4 * cap);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QCoroTask>
 
+#include "wait_limit.h"
+
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -42,14 +44,13 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
 } // namespace detail
 
 // Runs task to its end on a local event loop, returning its value or rethrowing what it threw.
-// Throws std::runtime_error when it has not ended within limit.
-template <typename T>
-T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(30))
+// Throws std::runtime_error when it has not ended within the tests' wait limit.
+template <typename T> T await(QCoro::Task<T> task)
 {
     auto outcome = std::make_shared<detail::Outcome<T>>();
     detail::capture(std::move(task), outcome);
     if (!outcome->done) {
-        QTimer::singleShot(limit, &outcome->loop, &QEventLoop::quit);
+        QTimer::singleShot(tavo_test::waitLimit, &outcome->loop, &QEventLoop::quit);
         outcome->loop.exec();
     }
     if (!outcome->done)

@@ -126,9 +126,9 @@ TEST_F(FakeServiceTest, HeldAnswersGoOutAtTheReleaseAndAfterIt)
 
     service.inject(fake::Fault::hold().on("GET", QStringLiteral("me")));
     service.server().releaseHeld();
-    const QJsonObject late = fake::await(
-        client.send<Raw>(QStringLiteral("GET"), QStringLiteral("me")), std::chrono::seconds(10))
-                                 .json.toObject();
+    const QJsonObject late
+        = fake::await(client.send<Raw>(QStringLiteral("GET"), QStringLiteral("me")))
+              .json.toObject();
     EXPECT_EQ(late.value(u"profile").toObject().value(u"username"), QStringLiteral("ann"));
     EXPECT_EQ(service.server().heldCount(), 0);
 

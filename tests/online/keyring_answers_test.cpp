@@ -165,7 +165,8 @@ int signOutAndQuit()
 
     keyring.hold();
     QTimer::singleShot(0, &account, [&account] { signOutThenQuit(account); });
-    QTimer::singleShot(60'000, qApp, [] { QCoreApplication::exit(1); }); // never a hang
+    QTimer::singleShot(
+        tavo_test::waitLimit, qApp, [] { QCoreApplication::exit(1); }); // never a hang
     EXPECT_EQ(QCoreApplication::exec(), 0);
     keyring.hold();
     EXPECT_EQ(keyring.secret(item), std::nullopt) << "the sign-out never reached the keyring";

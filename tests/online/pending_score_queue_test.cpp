@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,18 @@ protected:
     {
         return std::count_if(service.requests().begin(), service.requests().end(),
             [](const fake::RecordedRequest &r) { return r.path == u"scores"; });
+    }
+    // The scores posted, as "date/difficulty", in the order they arrived.
+    QStringList postedScores() const
+    {
+        QStringList posted;
+        for (const fake::RecordedRequest &request : service.requests()) {
+            const QJsonObject body = request.json().toObject();
+            if (request.path == u"scores")
+                posted.append(body.value(u"date").toString() + QLatin1Char('/')
+                    + body.value(u"difficulty").toString());
+        }
+        return posted;
     }
 
     PendingScoreQueue queue { dir.path() };
@@ -361,7 +374,7 @@ TEST_F(QueueTest, FlushSendsEachEntryOnceAndWritesOnlyAtTheEnd)
     service.inject(fake::Fault::drop().on("POST", QStringLiteral("scores")).times(3));
 
     QCoro::Task<int> flush = queue.flush(*account, today);
-    ASSERT_TRUE(waitUntil([&] { return scorePosts() == 2; }));
+    ASSERT_EVENTUALLY(scorePosts() == 2);
     EXPECT_EQ(fileBytes(), before) << "nothing is written while the flush runs";
     service.server().releaseHeld();
 
@@ -433,7 +446,7 @@ TEST_F(QueueTest, EntriesEnqueuedOrReplacedDuringAFlushSurviveIt)
     service.inject(fake::Fault::hold().on("POST", QStringLiteral("scores")));
 
     QCoro::Task<int> flush = queue.flush(*account, today);
-    ASSERT_TRUE(waitUntil([&] { return scorePosts() == 1; }));
+    ASSERT_EVENTUALLY(scorePosts() == 1);
     const ScoreSubmission better = score("2026-03-09", "easy", 0);
     queue.enqueue(better);
     queue.enqueue(score("2026-03-10", "medium"));
@@ -454,17 +467,20 @@ TEST_F(QueueTest, FlushesAndSubmissionsTakeTurns)
     service.inject(fake::Fault::hold().on("POST", QStringLiteral("scores")));
 
     QCoro::Task<int> first = queue.flush(*account, today);
-    ASSERT_TRUE(waitUntil([&] { return scorePosts() == 1; }));
+    ASSERT_EVENTUALLY(scorePosts() == 1);
     QCoro::Task<int> second = queue.flush(*account, today);
     QCoro::Task<ScoreResult> submitted = account->submit(score("2026-03-10", "hard"));
-    waitUntil([] { return false; }, 50ms);
-    EXPECT_EQ(scorePosts(), 1) << "the others wait for the running flush";
     service.server().releaseHeld();
 
     EXPECT_EQ(fake::await(std::move(first)), 2);
     EXPECT_EQ(fake::await(std::move(second)), 0);
     EXPECT_TRUE(fake::await(std::move(submitted)).ranked);
-    EXPECT_EQ(scorePosts(), 3) << "no score is sent twice";
+    // Asked for while the first entry's answer was held, the others would have overtaken the
+    // running flush's second entry; a second flush that did not wait sends both entries again.
+    EXPECT_EQ(postedScores(),
+        (QStringList { QStringLiteral("2026-03-09/easy"), QStringLiteral("2026-03-10/easy"),
+            QStringLiteral("2026-03-10/hard") }))
+        << "the others wait for the running flush, and no score is sent twice";
     EXPECT_TRUE(queue.items().isEmpty());
 }
 

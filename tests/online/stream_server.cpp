@@ -1,5 +1,7 @@
 #include "stream_server.h"
 
+#include "wait_limit.h"
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -107,7 +109,7 @@ StreamServer::~StreamServer()
 
 quint16 StreamServer::port()
 {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto giveUp = std::chrono::steady_clock::now() + tavo_test::waitLimit;
     while (m_port < 0 && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return quint16(std::max(0, m_port.load()));

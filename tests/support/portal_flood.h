@@ -5,6 +5,7 @@
 // reached, so the program under test meets the flood whatever its own thread is doing.
 
 #include "fake_portal.h"
+#include "wait_limit.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -37,12 +38,12 @@ public:
             m_thread.join();
     }
 
-    // Waits until count signals have been passed on by the bus, or the flood ended; whether
-    // they have.
+    // Waits until count signals have been passed on by the bus, or the flood ended (or the
+    // tests' wait limit passed); whether they have.
     bool waitForSent(int count)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_sent >= count || m_ended || m_stop; });
+        m_changed.wait_for(lock, waitLimit, [&] { return m_sent >= count || m_ended || m_stop; });
         return m_sent >= count;
     }
 

@@ -11,10 +11,9 @@
 
 #include <gtest/gtest.h>
 
-namespace tavo_test {
+#include "wait_limit.h"
 
-// How long a wait lasts before it fails: generous, since it only runs out when the test fails.
-inline constexpr int waitTimeoutMs = 20'000;
+namespace tavo_test {
 
 // Runs the event loop until condition() holds. On failure the result names the condition.
 template <typename Condition>

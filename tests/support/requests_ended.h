@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTest>
 
+#include "wait_limit.h"
+
 #include <algorithm>
 
 namespace tavo_test {
@@ -12,7 +14,7 @@ namespace tavo_test {
 // answer or its failure. A fixture calls it before it takes the account down: a reply deleted
 // with its manager mid-flight never resumes the code awaiting it, and that code would be left
 // suspended (and reported as leaked) instead of finishing as it does in play.
-inline bool requestsEnded(const QObject &owner, int timeoutMs = 10000)
+inline bool requestsEnded(const QObject &owner)
 {
     return QTest::qWaitFor(
         [&owner] {
@@ -20,7 +22,7 @@ inline bool requestsEnded(const QObject &owner, int timeoutMs = 10000)
             return std::all_of(replies.cbegin(), replies.cend(),
                 [](const QNetworkReply *reply) { return reply->isFinished(); });
         },
-        timeoutMs);
+        waitTimeoutMs);
 }
 
 } // namespace tavo_test

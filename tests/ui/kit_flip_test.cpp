@@ -53,7 +53,7 @@ TEST_P(KitControlFlips, FlipAgainAfterTheAnimationEnded)
     QWidget *control = GetParam().make(&window);
     control->setGeometry(20, 20, 200, 40);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, tavo_test::waitTimeoutMs));
     const auto animations = [control] { return control->findChildren<QVariantAnimation *>(); };
     for (int flip = 0; flip < 4; ++flip) {
         SCOPED_TRACE(flip);

@@ -312,7 +312,7 @@ TEST(SegmentedControl, FocusComesFromTheKeyboardOnly)
     control->setGeometry(0, 40, 200, 32);
     window.resize(220, 90);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, tavo_test::waitTimeoutMs));
     before->setFocus();
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(150, 16));
     EXPECT_EQ(control->currentIndex(), 1);

@@ -40,15 +40,15 @@ TEST(PortalScheme, AutoFollowsTheDesktopLive)
     host.setContent(label);
     const auto tone = [&] { return ui::themeOf(label).tone; };
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tone() == ui::Tone::dark; }, 10000));
+    EXPECT_EVENTUALLY(tone() == ui::Tone::dark);
     prefer(portal, 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tone() == ui::Tone::light; }, 10000));
+    EXPECT_EVENTUALLY(tone() == ui::Tone::light);
     prefer(portal, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tone() == ui::Tone::dark; }, 10000));
+    EXPECT_EVENTUALLY(tone() == ui::Tone::dark);
     // No preference: the platform's palette decides.
     prefer(portal, 0);
     const ui::Tone fromPalette = platform == ui::ColorScheme::dark ? ui::Tone::dark : ui::Tone::light;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tone() == fromPalette; }, 10000));
+    EXPECT_EVENTUALLY(tone() == fromPalette);
     EXPECT_EQ(scheme.scheme(), platform);
 }
 

@@ -34,7 +34,7 @@ protected:
         scope.resize(880, 620);
         scope.show();
         scope.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&scope, tavo_test::waitTimeoutMs));
     }
 
     // The content alone, with no "Done" bar, when it offers medium only.

@@ -159,8 +159,9 @@ void AvatarImageCache::request(const QUrl &url)
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
     // The watch lives as long as the connection below, which goes with the reply or the cache.
-    auto watch = std::make_shared<online::BoundedReply>(
-        reply, online::ReplyLimits { m_limits.timeout, m_limits.timeout, m_limits.maxBodyBytes });
+    auto watch = std::make_shared<online::BoundedReply>(reply,
+        online::ReplyLimits {
+            m_limits.timeout, m_limits.timeout, m_limits.maxBodyBytes, m_limits.makeTimer });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, watch] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

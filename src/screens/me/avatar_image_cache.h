@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/safe_image.h"
+#include "online/bounded_reply.h"
 
 #include <QCache>
 #include <QHash>
@@ -34,6 +35,8 @@ struct AvatarCacheLimits
 {
     // The whole download, from the request to the last byte.
     std::chrono::milliseconds timeout { 15'000 };
+    // Makes the timers of that wait; empty for plain ones.
+    online::ReplyTimerMaker makeTimer = {};
     // The largest body read; a larger one, declared or not, is cut off as it arrives and gives
     // nothing.
     qint64 maxBodyBytes = qint64(4) << 20;

@@ -92,7 +92,7 @@ TEST_F(ArchiveViewTest, KeyboardOpensADayAndKeepsItsFocusInTheCalendar)
 {
     ArchiveView &screen = show();
     scope.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope, tavo_test::waitTimeoutMs));
     screen.cell(Day(2026, 1, 9))->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
     EXPECT_EQ(screen.month(), Month(2025, 12));
@@ -226,7 +226,7 @@ TEST_F(ArchiveViewTest, TheKeypadsEnterOpensADayAsReturnDoes)
 {
     ArchiveView &screen = show();
     scope.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope, tavo_test::waitTimeoutMs));
     screen.cell(Day(2026, 1, 9))->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_EQ(screen.chosen(), Day(2026, 1, 9));
@@ -238,7 +238,7 @@ TEST_F(ArchiveViewTest, APressBecomesADragAtThirtyPoints)
 {
     ArchiveView &screen = show(QSize(1280, 900));
     scope.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope, tavo_test::waitTimeoutMs));
     for (const auto &[move, tap] : { std::pair { QPoint(18, 24), false }, // 30 points
              std::pair { QPoint(20, 21), true } }) { // 29 points
         SCOPED_TRACE(move.y());
@@ -261,7 +261,7 @@ TEST_F(ArchiveViewTest, APressBecomesADragAtThirtyPoints)
 TEST_F(ArchiveViewTest, NewGridSlidesInFromTheStepsSide)
 {
     ArchiveView &screen = show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope, tavo_test::waitTimeoutMs));
     // The first step, back: the new month comes from the leading edge, the old leaves trailing.
     screen.step(-1);
     archive::MonthPager *pager = screen.pager();

@@ -33,7 +33,7 @@ TEST_F(PagerEdges, ASixRowMonthLeavesWholeAndThePagerEndsAtTheNewHeight)
 {
     // Weeks start on Sunday: November 2025 takes six rows, December 2025 five.
     archive::ArchiveView &screen = show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope, tavo_test::waitTimeoutMs));
     MonthPager *pager = screen.pager();
     screen.step(-2);
     ASSERT_EVENTUALLY(pager->outgoing() == nullptr);
@@ -70,7 +70,7 @@ TEST_P(PagerRows, TheSixthRowIsNeverCutByThePagersEdge)
     // Weeks start on Sunday: November 2025 takes six rows, December 2025 five.
     const RowChange &c = GetParam();
     archive::ArchiveView &screen = show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope, tavo_test::waitTimeoutMs));
     MonthPager *pager = screen.pager();
     screen.step(c.from == Month(2025, 11) ? -2 : -1);
     ASSERT_EVENTUALLY(pager->outgoing() == nullptr);

@@ -3,6 +3,7 @@
 #include "await.h"
 #include "fake_service.h"
 #include "fake_service_rules.h"
+#include "reply_timers.h"
 
 #include "online/account.h"
 #include "online/token_store.h"
@@ -45,9 +46,12 @@ protected:
     QTemporaryDir accountDir;
     fake::FakeService service;
     std::shared_ptr<online::MemoryTokenStore> tokens = std::make_shared<online::MemoryTokenStore>();
+    // Its waits for the service run out only when a test says: a held answer waits for the test.
+    fake::ReplyTimers timers;
     online::Account account { tokens, service.baseUrl(),
         std::make_shared<QSettings>(
-            accountDir.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat) };
+            accountDir.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat),
+        timers.limits() };
 };
 
 } // namespace testing_me

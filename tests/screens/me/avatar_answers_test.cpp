@@ -188,7 +188,7 @@ TEST_P(AvatarKeptPlaces, AreDroppedUnreadAndThePhotoDownloadedAgain)
     GetParam().put(place, pipe.path());
     ASSERT_TRUE(QFileInfo(place).exists() || QFileInfo(place).isSymLink());
 
-    cache = std::make_unique<me::AvatarImageCache>(folder(), quickLimits());
+    cache = std::make_unique<me::AvatarImageCache>(folder(), cacheLimits());
     const auto answer = request(*cache, annURL);
     ASSERT_EVENTUALLY(answer->done);
     EXPECT_FALSE(pipe.wasOpened());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_http_server.h"
+#include "reply_timers.h"
 
 #include "screens/me/avatar_image_cache.h"
 
@@ -76,9 +77,15 @@ public:
     static me::AvatarImageCache::Limits quickLimits()
     {
         me::AvatarImageCache::Limits limits;
-        // What a server that never answers costs a test; room enough for a loaded machine.
-        limits.timeout = std::chrono::seconds(3);
         limits.maxBodyBytes = 64 << 10;
+        return limits;
+    }
+    // The caches' limits: a download waits until it ends or a test runs its wait out (timers),
+    // however busy the machine.
+    me::AvatarImageCache::Limits cacheLimits() const
+    {
+        me::AvatarImageCache::Limits limits = quickLimits();
+        limits.makeTimer = timers.maker();
         return limits;
     }
 
@@ -93,8 +100,9 @@ public:
     online::Account account { std::make_shared<online::MemoryTokenStore>(), base(),
         std::make_shared<QSettings>(
             dir.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat) };
+    fake::ReplyTimers timers;
     std::unique_ptr<me::AvatarImageCache> cache = std::make_unique<me::AvatarImageCache>(
-        dir.filePath(QStringLiteral("avatars")), quickLimits());
+        dir.filePath(QStringLiteral("avatars")), cacheLimits());
 };
 
 } // namespace testing_me

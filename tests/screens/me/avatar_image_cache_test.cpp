@@ -98,7 +98,7 @@ TEST_F(AvatarImageCacheTest, AKeptPhotoIsDecodedAwayFromTheWindowsThread)
     const QUrl url = photoURL(QStringLiteral("ann"), QStringLiteral("9"));
     ASSERT_TRUE(fetch(url));
     cache = std::make_unique<me::AvatarImageCache>(
-        dir.filePath(QStringLiteral("avatars")), quickLimits());
+        dir.filePath(QStringLiteral("avatars")), cacheLimits());
     QCoro::Task<std::optional<QImage>> task = cache->image(url);
     EXPECT_FALSE(task.isReady());
     const std::optional<QImage> image = fake::await(std::move(task));
@@ -116,7 +116,7 @@ TEST_F(AvatarImageCacheTest, AKeptPhotoThatIsRefusedIsDroppedAndDownloadedAgain)
     cache.reset();
     me::AvatarDiskStore disk(folder, quickLimits().diskBytes);
     disk.write(url, crafted::withScans(crafted::progressiveJpeg(64, 48), 101));
-    cache = std::make_unique<me::AvatarImageCache>(folder, quickLimits());
+    cache = std::make_unique<me::AvatarImageCache>(folder, cacheLimits());
     const std::optional<QImage> image = fetch(url);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), QSize(64, 64)); // the service's photo
@@ -130,6 +130,7 @@ struct BodyCase
     const char *name;
     std::function<void(fake::HttpServer &)> serve;
     std::optional<QSize> expected;
+    bool silent = false; // the server never answers: the download's wait runs out
 };
 
 class AvatarBodies : public AvatarImageCacheTest, public testing::WithParamInterface<BodyCase>
@@ -140,7 +141,14 @@ TEST_P(AvatarBodies, DecodeWithinTheLimits)
 {
     GetParam().serve(server);
     const QUrl url = photoURL(QStringLiteral("ann"), QStringLiteral("1"));
-    const std::optional<QImage> image = fetch(url);
+    const auto pending = request(*cache, url);
+    if (GetParam().silent) {
+        ASSERT_EVENTUALLY(server.requests().size() == 1);
+        EXPECT_FALSE(pending->done);
+        ASSERT_TRUE(timers.runOut(cacheLimits().timeout));
+    }
+    ASSERT_EVENTUALLY(pending->done);
+    const std::optional<QImage> &image = pending->result;
     EXPECT_EQ(image ? std::optional(image->size()) : std::nullopt, GetParam().expected);
     EXPECT_FALSE(cache->isLoading(url));
 }
@@ -217,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, AvatarBodies,
             [](fake::HttpServer &s) { s.inject(fake::Fault::oversized(200 << 10, false)); },
             std::nullopt },
         BodyCase { "ServerThatHangs", [](fake::HttpServer &s) { s.inject(fake::Fault::stall()); },
-            std::nullopt },
+            std::nullopt, true },
         BodyCase { "ConnectionDropped",
             [](fake::HttpServer &s) { s.inject(fake::Fault::drop().times(3)); }, std::nullopt }),
     [](const auto &info) { return std::string(info.param.name); });

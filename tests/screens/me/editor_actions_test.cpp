@@ -776,7 +776,7 @@ TEST_F(EditorSheet, EscapeClosesItAndKeepsNothing)
         Qt::LeftButton);
     ASSERT_NE(shown->preview()->content().look, stored);
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, tavo_test::waitTimeoutMs));
     const qsizetype before = service.requests().size();
     QWidget *focus = QApplication::focusWidget();
     QTest::keyClick(focus ? focus : static_cast<QWidget *>(sheet.data()), Qt::Key_Escape);
@@ -848,7 +848,7 @@ protected:
             break;
         case Closing::escape: {
             window.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window, tavo_test::waitTimeoutMs));
             QWidget *focus = QApplication::focusWidget();
             QTest::keyClick(focus ? focus : static_cast<QWidget *>(sheet.data()), Qt::Key_Escape);
             break;

@@ -30,7 +30,7 @@ TEST(ImageWork, StoppingEndsRunningWorkAndRunsNoMore)
         queuedRan = true;
         return 2;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&started] { return started.load(); }));
+    ASSERT_EVENTUALLY(started);
     EXPECT_TRUE(work.stop());
     EXPECT_TRUE(work.isStopped());
     ASSERT_TRUE(running.isFinished());
@@ -68,7 +68,7 @@ TEST(ImageWork, APhotoBeingPreparedStopsWithItsWork)
               started = true;
               return me::squareAvatarJPEG(png, me::avatarPhotoBudget, me::avatarPhotoSide, stop);
           });
-    ASSERT_TRUE(QTest::qWaitFor([&started] { return started.load(); }));
+    ASSERT_EVENTUALLY(started);
     EXPECT_TRUE(work.stop());
     ASSERT_TRUE(prepared.isFinished());
     EXPECT_FALSE(prepared.result());

@@ -88,7 +88,7 @@ TEST_F(MeActions, TheStripsStickerMadeTheAvatarShowsOnTheCardAndReachesTheServic
     const qsizetype before = service.requests().size();
     QTest::mouseClick(detail()->avatarButton(), Qt::LeftButton);
     EXPECT_EQ(view->header()->content().look.avatarSticker, QStringLiteral("spark"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return me::lookSyncsRunning() == 0; }, 10000));
+    ASSERT_EVENTUALLY(me::lookSyncsRunning() == 0);
     EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PATCH me/profile") });
     EXPECT_EQ(service.profile(QStringLiteral("ann"))
                   .value(u"avatar")
@@ -144,7 +144,7 @@ TEST_F(MeActions, TheEditorOpensFromTheCardAndItsSaveClosesItAndChangesTheCard)
     EXPECT_EQ(view->header()->content().look.avatarFrame, core::AvatarFrame::none);
 
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isEditing(); }, 10000));
+    ASSERT_EVENTUALLY(!view->isEditing());
     EXPECT_EQ(view->header()->content().look.avatarFrame, core::AvatarFrame::gold);
     EXPECT_EQ(service.profile(QStringLiteral("ann"))
                   .value(u"avatar")

@@ -26,7 +26,7 @@ class MeViewTest : public SectionsTest, public AccountFixture
 protected:
     void TearDown() override
     {
-        EXPECT_TRUE(QTest::qWaitFor([] { return me::lookSyncsRunning() == 0; }, 10000));
+        EXPECT_EVENTUALLY(me::lookSyncsRunning() == 0);
         EXPECT_TRUE(tavo_test::requestsEnded(account));
     }
 
@@ -63,7 +63,7 @@ protected:
     void activate()
     {
         scope.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&scope, tavo_test::waitTimeoutMs));
     }
     // A press of the pointer on a control the player can see.
     static void press(QWidget *control)

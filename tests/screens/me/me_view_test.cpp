@@ -194,14 +194,13 @@ TEST_F(MeScreen, F5AndCtrlRRefresh)
     signIn();
     show();
     scope.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope, tavo_test::waitTimeoutMs));
     view->header()->setFocus();
     for (const QKeySequence &keys :
         { QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R) }) {
         const qsizetype before = service.requests().size();
         QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : view, keys);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !view->isRefreshing() && service.requests().size() > before; }, 10000));
+        ASSERT_EVENTUALLY(!view->isRefreshing() && service.requests().size() > before);
         EXPECT_EQ(requestsSince(before).first(), QStringLiteral("GET me"));
     }
 }
@@ -221,7 +220,7 @@ TEST_F(MeScreen, SignOutAsksThenOnlyLogsOutAndTouchesNoLocalFile)
     EXPECT_TRUE(view->isConfirmingSignOut());
     dialog->cancel();
     EXPECT_TRUE(account.isSignedIn());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isConfirmingSignOut(); }, 5000));
+    EXPECT_EVENTUALLY(!view->isConfirmingSignOut());
 
     view->setConfirmSignOut(true);
     const QList<QLabel *> texts = view->signOutDialog()->findChildren<QLabel *>();
@@ -234,7 +233,7 @@ TEST_F(MeScreen, SignOutAsksThenOnlyLogsOutAndTouchesNoLocalFile)
         QStringLiteral("Your local puzzles, stats and stickers stay on this device.")));
     const qsizetype before = service.requests().size();
     view->signOutDialog()->confirm();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !account.isSignedIn(); }, 10000));
+    ASSERT_EVENTUALLY(!account.isSignedIn());
     EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("POST auth/logout") });
     EXPECT_EQ(storageFiles(), files);
     EXPECT_EQ(view->header()->content().name, QStringLiteral("Guest"));

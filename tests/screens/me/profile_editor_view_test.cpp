@@ -216,7 +216,7 @@ TEST_F(ProfileEditorView, CancelDropsTheEditsAndSaveStoresThem)
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(profile.look().avatarColor, core::Tint::tangerine);
     editor->saveButton()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 5000));
+    EXPECT_EVENTUALLY(finished.size() == 2);
     EXPECT_EQ(profile.look().avatarColor, core::Tint::ocean);
 }
 

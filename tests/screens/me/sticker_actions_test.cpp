@@ -119,7 +119,7 @@ TEST_F(StickerActions, TheFilterStepsWithTheArrowKeysAndStopsAtItsEnds)
     profile.unlock({ QStringLiteral("trophy-holo") }, {});
     showBook();
     scope.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope, tavo_test::waitTimeoutMs));
     ui::SegmentedControl *control = book->filterControl();
     control->setFocus();
     ASSERT_EQ(book->filter(), StickerFilter::all);
@@ -319,7 +319,7 @@ TEST_P(DetailAvatarOverAPhoto, DropsThePhotoHereAndSendsTheLook)
             return requestsSince(before).contains(QStringLiteral("PATCH me/profile"))
                 && me::lookSyncsRunning() == 0;
         },
-        10000));
+        tavo_test::waitTimeoutMs));
     QStringList sent = requestsSince(before);
     sent.removeDuplicates(); // Qt may send a dropped DELETE again
     EXPECT_EQ(sent,
@@ -376,7 +376,7 @@ TEST_F(StickerActions, AHoloStickersLineNamesWhatTurnsItsFoilHere)
         scope.setContent(detail);
         scope.resize(420, 320);
         scope.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&scope, tavo_test::waitTimeoutMs));
         if (still) {
             EXPECT_FALSE(detail->statusLabel()->isVisibleTo(detail));
         } else {

@@ -20,7 +20,7 @@ class StickersTest : public testing::Test, public AccountFixture
 protected:
     void TearDown() override
     {
-        EXPECT_TRUE(QTest::qWaitFor([] { return me::lookSyncsRunning() == 0; }, 10000));
+        EXPECT_EVENTUALLY(me::lookSyncsRunning() == 0);
         EXPECT_TRUE(tavo_test::requestsEnded(account));
     }
 
@@ -29,7 +29,7 @@ protected:
     {
         return QTest::qWaitFor(
             [&] { return service.requests().size() >= count && me::lookSyncsRunning() == 0; },
-            10000);
+            tavo_test::waitTimeoutMs);
     }
     static core::Sticker sticker(const char *id)
     {

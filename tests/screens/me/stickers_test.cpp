@@ -166,7 +166,7 @@ TEST(ProgressBarWidget, EasesToANewFractionOnScreenAndJumpsOtherwise)
     bar->setFraction(0.9);
     EXPECT_EQ(bar->fraction(), 0.9);
     EXPECT_LT(bar->shownFraction(), 0.9);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->shownFraction() == 0.9; }, 5000));
+    EXPECT_EVENTUALLY(bar->shownFraction() == 0.9);
     bar->setFraction(std::nan(""));
     EXPECT_TRUE(std::isnan(bar->shownFraction()));
     bar->setFraction(1.5);

@@ -3,6 +3,7 @@
 #include "await.h"
 #include "fake_service.h"
 #include "fake_service_rules.h"
+#include "reply_timers.h"
 
 #include "core/profile_store.h"
 #include "game/puzzle_factory.h"
@@ -45,9 +46,12 @@ protected:
     QTemporaryDir dir;
     fake::FakeService service;
     std::shared_ptr<online::MemoryTokenStore> tokens = std::make_shared<online::MemoryTokenStore>();
+    // Its waits for the service run out only when a test says: a held answer waits for the test.
+    fake::ReplyTimers timers;
     online::Account account { tokens, service.baseUrl(),
         std::make_shared<QSettings>(
-            dir.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat) };
+            dir.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat),
+        timers.limits() };
     game::PuzzleFactory factory; // nothing is generated here
     game::SudokuStore store { dir.path(), {}, nullptr, &factory };
 };

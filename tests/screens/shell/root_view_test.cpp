@@ -233,7 +233,7 @@ TEST(TimeChangeMonitor, MidnightTimerFires)
     int changes = 0;
     QObject::connect(
         &monitor, &shell::TimeChangeMonitor::significantTimeChange, [&changes] { ++changes; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return changes == 1; }, 3000));
+    EXPECT_EVENTUALLY(changes == 1);
 }
 
 // A game with a plain page for its root.

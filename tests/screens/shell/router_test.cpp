@@ -109,7 +109,7 @@ TEST(RouterOpen, SecondOpenWhileLoadingIsDropped)
     EXPECT_TRUE(router.path().isEmpty());
 
     loader.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !router.isLoading(); }, 2000));
+    ASSERT_EVENTUALLY(!router.isLoading());
     EXPECT_EQ(router.path(), routes({ "first" }));
     EXPECT_EQ(loading.count(), 2);
 
@@ -117,7 +117,7 @@ TEST(RouterOpen, SecondOpenWhileLoadingIsDropped)
     router.open(loader.make(QStringLiteral("second")));
     EXPECT_EQ(loader.runs, 2);
     loader.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !router.isLoading(); }, 2000));
+    ASSERT_EVENTUALLY(!router.isLoading());
     EXPECT_EQ(router.path(), routes({ "first", "second" }));
 }
 
@@ -128,7 +128,7 @@ TEST(RouterOpen, LoadedGameAlreadyOnPathCutsBack)
     GatedLoader loader;
     router.open(loader.make(QStringLiteral("b")));
     loader.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !router.isLoading(); }, 2000));
+    ASSERT_EVENTUALLY(!router.isLoading());
     EXPECT_EQ(router.path(), routes({ "a", "b" }));
 }
 
@@ -139,7 +139,7 @@ TEST(RouterOpen, FailingLoaderEndsLoadingWithoutPush)
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         throw std::runtime_error("no game");
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !router.isLoading(); }, 2000));
+    ASSERT_EVENTUALLY(!router.isLoading());
     EXPECT_TRUE(router.path().isEmpty());
 }
 

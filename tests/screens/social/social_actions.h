@@ -90,11 +90,11 @@ inline void answer(ui::ConfirmationDialog *dialog, const QString &label)
 inline void choose(QWidget *opener, QMenu *menu, QAction *entry)
 {
     press(opener);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 10000));
+    ASSERT_EVENTUALLY(menu->isVisible());
     const QRect at = menu->actionGeometry(entry);
     ASSERT_FALSE(at.isEmpty()) << entry->text().toStdString();
     QTest::mouseClick(menu, Qt::LeftButton, {}, at.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 10000));
+    ASSERT_EVENTUALLY(!menu->isVisible());
     // Without a window manager the closed menu's window may still take the activation on its
     // way out; the window comes back to the front, as a desktop brings it back.
     QWidget *window = opener->window();
@@ -103,7 +103,7 @@ inline void choose(QWidget *opener, QMenu *menu, QAction *entry)
             window->activateWindow();
             return QApplication::activeWindow() == window;
         },
-        10000));
+        tavo_test::waitTimeoutMs));
     QApplication::processEvents();
 }
 

@@ -3,6 +3,7 @@
 #include "await.h"
 #include "fake_service.h"
 #include "fake_service_rules.h"
+#include "reply_timers.h"
 #include "requests_ended.h"
 
 #include "screens/me/avatar_image_cache.h"
@@ -97,9 +98,12 @@ protected:
     QTemporaryDir dir;
     fake::FakeService service;
     std::shared_ptr<online::TokenStore> tokens = std::make_shared<online::MemoryTokenStore>();
+    // Its waits for the service run out only when a test says: a held answer waits for the test.
+    fake::ReplyTimers timers;
     online::Account account { tokens, service.baseUrl(),
         std::make_shared<QSettings>(
-            dir.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat) };
+            dir.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat),
+        timers.limits() };
     game::PuzzleFactory factory; // nothing is generated here
     game::SudokuStore store { dir.filePath(QStringLiteral("storage")), {}, nullptr, &factory };
     me::AvatarImageCache cache { dir.filePath(QStringLiteral("avatars")) };

@@ -162,7 +162,7 @@ TEST_F(LaunchRefusal, ASecondStartSaysTheRunningWindowKeepsItsSettings)
         start(second, row.arguments, row.ownStorage);
         ASSERT_TRUE(second.waitForFinished(60000)) << row.name;
         EXPECT_EQ(second.exitCode(), 0) << row.name;
-        EXPECT_EQ(second.readAllStandardError(), row.line) << row.name;
+        EXPECT_EQ(second.readAllStandardError().toStdString(), row.line.toStdString()) << row.name;
     }
     EXPECT_EQ(first.state(), QProcess::Running);
     end(first, said);
@@ -180,7 +180,7 @@ TEST_F(LaunchRefusal, WithoutAGraphicalSessionItSaysOneIsNeeded)
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
-    EXPECT_EQ(program.readAllStandardError(),
+    EXPECT_EQ(program.readAllStandardError().toStdString(),
         "tavo: Tavo needs a graphical session to show its window, and there is none here "
         "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
 

@@ -79,7 +79,7 @@ void sayWhyThereIsNoWindow(QtMsgType type, const QMessageLogContext &context, co
 {
     if (type == QtFatalMsg)
         say(QStringLiteral("Tavo needs a graphical session to show its window, and could not "
-                           "open one; Qt says why:"));
+                           "open the one it was given (Qt's lines around this one say more)"));
     qtMessages(type, context, text);
 }
 

@@ -194,7 +194,7 @@ TEST_F(LaunchRefusal, WithoutAGraphicalSessionItSaysOneIsNeeded)
     EXPECT_FALSE(named.exitStatus() == QProcess::NormalExit && named.exitCode() == 0);
     const QByteArray said = named.readAllStandardError();
     const QByteArray line = "tavo: Tavo needs a graphical session to show its window, and could "
-                            "not open one; Qt says why:\n";
+                            "not open the one it was given (Qt's lines around this one say more)\n";
     ASSERT_EQ(said.count(line), 1) << said.toStdString();
     EXPECT_FALSE(said.mid(said.indexOf(line) + line.size()).trimmed().isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "app/link_channel.h"
 
+#include "core/launch_options.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -35,12 +37,8 @@ bool isSameUser(const QLocalSocket &socket)
 std::optional<QString> linkArgument(const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (argument.startsWith(u'-')) {
-            ++i; // a launch setting's value follows its key
-            continue;
-        }
-        return argument;
+        if (!arguments[i].startsWith(u'-') && !core::LaunchOptions::startsPair(arguments, i - 1))
+            return arguments[i];
     }
     return std::nullopt;
 }

@@ -12,8 +12,9 @@ class QLocalSocket;
 
 namespace app {
 
-// The link a launch was given: the first argument after the program name that is not part of
-// a "-Key value" launch setting; absent when there is none.
+// The link a launch was given: the first argument after the program name that is neither the
+// key nor the value of a "-Key value" pair, as the launch settings' reader pairs them; absent
+// when there is none.
 std::optional<QString> linkArgument(const QStringList &arguments);
 
 // Where the running program listens for links from later launches: a socket in the user's

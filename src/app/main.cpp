@@ -58,6 +58,31 @@ void sayAlreadyRunning(const QStringList &givenKeys)
     say(line);
 }
 
+// Tavo shows a window or nothing: without a graphical session Qt ends the program with advice
+// about reinstalling it. Says what is missing instead; false when the program cannot start.
+bool findsGraphicalSession()
+{
+    // A platform chosen by name (the offscreen one among them) is Qt's to open.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    say(QStringLiteral("Tavo needs a graphical session to show its window, and there is none "
+                       "here (neither DISPLAY nor WAYLAND_DISPLAY is set)"));
+    return false;
+}
+
+// A display that is named but cannot be opened ends the program in the platform's start-up:
+// that ending is said plainly before Qt's own words.
+QtMessageHandler qtMessages = nullptr;
+
+void sayWhyThereIsNoWindow(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg)
+        say(QStringLiteral("Tavo needs a graphical session to show its window, and could not "
+                           "open the one it was given (Qt's lines around this one say more)"));
+    qtMessages(type, context, text);
+}
+
 shell::GameList registeredGames()
 {
     return { std::make_shared<shell::SudokuModule>(app::sudokuRootContext()) };
@@ -123,7 +148,11 @@ private:
 
 int main(int argc, char **argv)
 {
+    if (!findsGraphicalSession())
+        return 1;
+    qtMessages = qInstallMessageHandler(sayWhyThereIsNoWindow);
     QApplication application(argc, argv);
+    qInstallMessageHandler(qtMessages);
     QApplication::setApplicationName(QStringLiteral("Tavo"));
     QApplication::setOrganizationName(QStringLiteral("Tavo"));
     QApplication::setDesktopFileName(QStringLiteral("tavo"));

@@ -8,11 +8,13 @@ namespace core {
 
 namespace {
 
+// The years either side of year 0 that the calendar operations reach.
+constexpr qint64 bound = 1'000'000;
+
 // The Gregorian date of fields that may lie outside their ranges (month 13 is January of the next
 // year, day 0 the last day of the month before). Absent beyond what QDate can hold.
 std::optional<QDate> lenientDate(qint64 year, qint64 month, qint64 day)
 {
-    constexpr qint64 bound = 1'000'000;
     if (year < -bound || year > bound || month < -12 * bound || month > 12 * bound
         || day < -400 * bound || day > 400 * bound)
         return std::nullopt;
@@ -157,6 +159,13 @@ std::optional<Day> Day::fromText(QStringView text)
 Day Day::today(const Calendar &calendar)
 {
     return Day(QDateTime::currentDateTimeUtc(), calendar);
+}
+
+bool Day::isCalendarDay() const
+{
+    if (year < 1 || year > bound || month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    return QDate::isValid(int(year), int(month), int(day));
 }
 
 QString Day::text() const

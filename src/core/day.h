@@ -38,6 +38,10 @@ struct Day
     static std::optional<Day> fromText(QStringView text);
     static Day today(const Calendar &calendar = Calendar::current());
 
+    // Whether the fields name a day of the Gregorian calendar, from year 1 to year 1,000,000:
+    // 2028-02-29 does, 2026-02-30, 2026-13-01 and 0000-01-01 do not.
+    bool isCalendarDay() const;
+
     // "%04d-%02d-%02d": the key of dailies, records, streaks and leaderboards.
     QString text() const;
     QString id() const { return text(); }

@@ -30,6 +30,11 @@ bool isLoopbackHost(const QString &host)
     return true;
 }
 
+QString userInfoReason()
+{
+    return QStringLiteral("a user name or password is not accepted (it is left out here)");
+}
+
 // Why url cannot serve as the service's base; nothing when it can.
 std::optional<QString> refusalOf(const QUrl &url)
 {
@@ -41,6 +46,8 @@ std::optional<QString> refusalOf(const QUrl &url)
         return QStringLiteral("only https is accepted, or http to this machine");
     if (url.host().isEmpty())
         return QStringLiteral("it names no host");
+    if (!url.userInfo().isEmpty())
+        return userInfoReason();
     if (http && !isLoopbackHost(url.host()))
         return QStringLiteral(
             "plain http is accepted only to this machine (localhost, 127.0.0.0/8, ::1)");
@@ -63,9 +70,24 @@ QString oneLine(const QString &text)
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
 }
 
-// An address as it may be shown: without user name or password, query or fragment, whatever its
-// shape (parsed as an address or not), in one line.
-QString shownAddress(QString text)
+// text as a reader takes it: percent-encoding undone however often it was applied, and the
+// compatibility forms of characters folded to the plain ones (a full-width "＠" is "@").
+QString plainText(QString text)
+{
+    // Every round but the last undoes an escape; past this many, the text is no address anyway.
+    for (int round = 0; round < 64; ++round) {
+        const QString next
+            = QUrl::fromPercentEncoding(text.toUtf8()).normalized(QString::NormalizationForm_KC);
+        if (next == text)
+            break;
+        text = next;
+    }
+    return text;
+}
+
+// text without the user name and password it may hold; absent when it holds no "@" where they
+// may be.
+std::optional<QString> withoutUserInfo(QString text)
 {
     // User info can only begin after a scheme and the slashes that follow it ("//user@host",
     // "http:/user@host" and "user:pw@host" too).
@@ -74,14 +96,55 @@ QString shownAddress(QString text)
     const qsizetype start = lead.match(text).capturedLength();
     // A password may hold "/", "?", "#" and "@": anything before the last "@" may be part of one.
     const qsizetype userEnd = text.lastIndexOf(u'@');
-    if (userEnd >= start)
-        text.remove(start, userEnd + 1 - start);
+    if (userEnd < start)
+        return std::nullopt;
+    text.remove(start, userEnd + 1 - start);
+    return text;
+}
+
+// An address as it may be shown: decoded, without user name or password, query or fragment,
+// whatever its shape (parsed as an address or not), in one line.
+QString shownAddress(const QString &address)
+{
+    const QString plain = plainText(address);
+    QString shown = withoutUserInfo(plain).value_or(plain);
     // A query or fragment may carry a token.
     static const QRegularExpression queryOrFragment(QStringLiteral("[?#]"));
-    const qsizetype tail = text.indexOf(queryOrFragment, start);
+    const qsizetype tail = shown.indexOf(queryOrFragment);
     if (tail >= 0)
-        text.truncate(tail);
-    return oneLine(text);
+        shown.truncate(tail);
+    return oneLine(shown);
+}
+
+// Why address cannot serve as the service's base, said of it as shownAddress() shows it; nothing
+// when it can.
+std::optional<QString> addressRefusal(const QString &address)
+{
+    const auto refusalOfText
+        = [](const QString &text) { return refusalOf(QUrl(text, QUrl::StrictMode)); };
+    const QString plain = plainText(address);
+    // However the "@" is written, a user name or password makes the address unusable: the
+    // client would refuse every request to it. What else is wrong is said of the address
+    // without them, as it is shown.
+    if (const auto bare = withoutUserInfo(plain)) {
+        const auto rest = refusalOfText(withoutUserInfo(address).value_or(*bare));
+        return rest ? userInfoReason() + QStringLiteral(", and ") + *rest : userInfoReason();
+    }
+    auto refusal = refusalOfText(address);
+    // Shown decoded, an address may read as a different fault, or none.
+    if (refusal && refusalOfText(plain) != refusal)
+        *refusal += QStringLiteral(" as written (it is shown decoded here)");
+    return refusal;
+}
+
+// The day a "TavoToday" setting names, when it is one of the calendar: a day that is none would
+// show one date and play another.
+std::optional<Day> dayOf(const QVariant &value)
+{
+    const auto day = Day::fromText(value.toString());
+    if (!day || !day->isCalendarDay())
+        return std::nullopt;
+    return day;
 }
 
 bool truthOf(const QVariant &value)
@@ -109,11 +172,23 @@ LaunchOptions LaunchOptions::current()
     return LaunchOptions(QCoreApplication::arguments(), openPreferences());
 }
 
+const QStringList &LaunchOptions::keys()
+{
+    static const QStringList keys { QStringLiteral("TavoStorageRoot"), QStringLiteral("TavoToday"),
+        QStringLiteral("TavoAPIBase") };
+    return keys;
+}
+
+bool LaunchOptions::startsPair(const QStringList &arguments, qsizetype index)
+{
+    return index >= 1 && index + 1 < arguments.size() && arguments.at(index).startsWith(u'-');
+}
+
 std::optional<QVariant> LaunchOptions::fromCommandLine(const QString &key) const
 {
     const QString flag = QLatin1Char('-') + key;
-    for (qsizetype i = m_arguments.size() - 2; i >= 1; --i) {
-        if (m_arguments.at(i) == flag)
+    for (qsizetype i = m_arguments.size() - 1; i >= 1; --i) {
+        if (startsPair(m_arguments, i) && m_arguments.at(i) == flag)
             return QVariant(m_arguments.at(i + 1));
     }
     return std::nullopt;
@@ -159,7 +234,7 @@ std::optional<Day> LaunchOptions::today() const
 {
     const QString key = QStringLiteral("TavoToday");
     for (const auto &found : { fromCommandLine(key), fromPreferences(key) }) {
-        if (const auto day = found ? Day::fromText(found->toString()) : std::nullopt)
+        if (const auto day = found ? dayOf(*found) : std::nullopt)
             return day;
     }
     return std::nullopt;
@@ -168,9 +243,8 @@ std::optional<Day> LaunchOptions::today() const
 QStringList LaunchOptions::todayRefusals() const
 {
     const QString key = QStringLiteral("TavoToday");
-    const auto isNoDay = [](const std::optional<QVariant> &found) {
-        return found && !Day::fromText(found->toString());
-    };
+    const auto isNoDay
+        = [](const std::optional<QVariant> &found) { return found && !dayOf(*found); };
     const auto given = fromCommandLine(key);
     const auto stored = fromPreferences(key);
     // Only what would be used is named: the command line's day, else the preferences' one.
@@ -194,12 +268,9 @@ QStringList LaunchOptions::todayRefusals() const
 std::optional<QUrl> LaunchOptions::apiBase() const
 {
     const auto address = text(QStringLiteral("TavoAPIBase"));
-    if (!address)
+    if (!address || addressRefusal(*address))
         return std::nullopt;
-    const QUrl url(*address, QUrl::StrictMode);
-    if (!isAcceptableAPIBase(url))
-        return std::nullopt;
-    return url;
+    return QUrl(*address, QUrl::StrictMode);
 }
 
 std::optional<QString> LaunchOptions::apiBaseRefusal() const
@@ -209,7 +280,7 @@ std::optional<QString> LaunchOptions::apiBaseRefusal() const
     const QString address = found ? found->value.toString() : QString();
     if (address.isEmpty())
         return std::nullopt;
-    const auto refusal = refusalOf(QUrl(address, QUrl::StrictMode));
+    const auto refusal = addressRefusal(address);
     if (!refusal)
         return std::nullopt;
     return QStringLiteral("%1 \"%2\" from the %3 is not used: %4")
@@ -220,17 +291,11 @@ std::optional<QString> LaunchOptions::apiBaseRefusal() const
 
 QStringList LaunchOptions::givenKeys() const
 {
-    QStringList keys;
-    for (qsizetype i = 1; i + 1 < m_arguments.size(); ++i) {
-        const QString &argument = m_arguments.at(i);
-        if (!argument.startsWith(u'-'))
-            continue;
-        const QString key = argument.mid(1);
-        if (key.startsWith(QStringLiteral("Tavo")) && !keys.contains(key))
-            keys.append(key);
-        ++i; // its value
-    }
-    return keys;
+    QStringList given;
+    for (const QString &key : keys())
+        if (fromCommandLine(key))
+            given.append(key);
+    return given;
 }
 
 bool LaunchOptions::isUITest() const

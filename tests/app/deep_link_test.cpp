@@ -67,6 +67,15 @@ TEST(LinkArgument, SkipsLaunchSettings)
     EXPECT_EQ(link({ QStringLiteral("-TavoStorageRoot"), QStringLiteral("/x"),
                   QStringLiteral("tavo://streak") }),
         QStringLiteral("tavo://streak"));
+    // Paired as the launch settings' reader pairs them: a key given as another's value is a key
+    // too, and "-Key=value" takes the argument after it.
+    EXPECT_EQ(link({ QStringLiteral("-TavoToday"), QStringLiteral("-TavoStorageRoot"),
+                  QStringLiteral("/x"), QStringLiteral("tavo://streak") }),
+        QStringLiteral("tavo://streak"));
+    EXPECT_EQ(link({ QStringLiteral("-TavoToday=2026-01-05"), QStringLiteral("tavo://streak") }),
+        std::nullopt);
+    EXPECT_EQ(link({ QStringLiteral("tavo://friends"), QStringLiteral("-TavoToday") }),
+        QStringLiteral("tavo://friends"));
 }
 
 // The channel between launches: a client in another thread, the server on this one.

@@ -85,6 +85,22 @@ TEST(Day, AddingCrossesMonthAndYearEndsAndLeapDays)
     EXPECT_EQ(day("2024-13-45").adding(0, calendar), day("2025-02-14"));
 }
 
+// A calendar day is one the calendar operations take as it is written, up to the last year they
+// reach.
+TEST(Day, CalendarDaysAreTheDaysTheCalendarHolds)
+{
+    const Calendar calendar = utcCalendar();
+    for (const char *text :
+        { "2028-02-29", "2024-02-29", "2026-12-31", "0001-01-01", "1000000-12-31" }) {
+        EXPECT_TRUE(day(text).isCalendarDay()) << text;
+        EXPECT_EQ(day(text).adding(0, calendar), day(text)) << text;
+    }
+    for (const char *text : { "2026-02-30", "2026-13-45", "0000-00-00", "2025-02-29", "2100-02-29",
+             "0000-01-01", "2026-04-31", "2026-00-10", "2026-01-00", "2026-01-32", "1000001-01-01",
+             "4294967297-1-1", "2026-4294967297-1" })
+        EXPECT_FALSE(day(text).isCalendarDay()) << text;
+}
+
 TEST(Day, CountsWholeDaysAcrossDaylightSavingChanges)
 {
     const Calendar utc = utcCalendar();

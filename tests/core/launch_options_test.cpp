@@ -113,16 +113,76 @@ TEST_F(LaunchOptionsTest, ATodayThatIsNoDayIsPassedOverAndSaid)
         QStringList());
 }
 
-TEST_F(LaunchOptionsTest, GivenKeysAreTheCommandLinesSettings)
+// A launch setting is named as given exactly when its reader takes a value for it from the
+// command line: only the settings the program reads, however the arguments are shaped.
+// A text of three numbers that names no day of the calendar would show one date and play the
+// grid of another: it is passed over and said like any other text that is no day.
+TEST_F(LaunchOptionsTest, ATodayThatIsNoCalendarDayIsPassedOver)
+{
+    const auto refusal = [](const char *text, const char *source, const char *instead) {
+        return QStringLiteral("TavoToday \"%1\" from the %2 is not used: it is not a day "
+                              "(YYYY-MM-DD); %3")
+            .arg(QString::fromUtf8(text), QString::fromUtf8(source), QString::fromUtf8(instead));
+    };
+    for (const char *text : { "2026-02-30", "2026-13-45", "0000-00-00", "2025-02-29" }) {
+        const LaunchOptions given
+            = options({ QStringLiteral("-TavoToday"), QString::fromUtf8(text) });
+        EXPECT_EQ(given.today(), std::nullopt) << text;
+        EXPECT_EQ(given.todayRefusals(),
+            QStringList { refusal(text, "command line", "the real date is used instead") });
+    }
+    EXPECT_EQ(options({ QStringLiteral("-TavoToday"), QStringLiteral("2028-02-29") }).today(),
+        Day(2028, 2, 29));
+    EXPECT_EQ(options({ QStringLiteral("-TavoToday"), QStringLiteral("2026-12-31") }).today(),
+        Day(2026, 12, 31));
+
+    // The preferences' day is checked the same way.
+    store("TavoToday", QStringLiteral("2026-02-30"));
+    EXPECT_EQ(options({}).today(), std::nullopt);
+    EXPECT_EQ(options({}).todayRefusals(),
+        QStringList { refusal("2026-02-30", "preferences", "the real date is used instead") });
+    store("TavoToday", QStringLiteral("2024-02-29"));
+    EXPECT_EQ(
+        options({ QStringLiteral("-TavoToday"), QStringLiteral("2026-02-29") }).todayRefusals(),
+        QStringList { refusal("2026-02-29", "command line",
+            "the day 2024-02-29 from the preferences is used instead") });
+}
+
+TEST_F(LaunchOptionsTest, GivenKeysAreTheSettingsTheReadersTake)
 {
     store("TavoAPIBase", QStringLiteral("https://a.example"));
-    EXPECT_EQ(options({ QStringLiteral("tavo://daily"), QStringLiteral("-TavoToday"),
-                          QStringLiteral("2026-03-01"), QStringLiteral("-TavoStorageRoot"),
-                          QStringLiteral("-TavoToday"), QStringLiteral("-TavoToday"),
-                          QStringLiteral("x"), QStringLiteral("-TavoAPIBase") })
-                  .givenKeys(),
-        (QStringList { QStringLiteral("TavoToday"), QStringLiteral("TavoStorageRoot") }));
-    EXPECT_EQ(options({}).givenKeys(), QStringList());
+    const struct
+    {
+        QStringList arguments;
+        QStringList keys;
+    } rows[] = {
+        { {}, {} },
+        { { QStringLiteral("tavo://daily"), QStringLiteral("-TavoToday"),
+              QStringLiteral("2026-03-01"), QStringLiteral("-TavoAPIBase") },
+            { QStringLiteral("TavoToday") } },
+        { { QStringLiteral("-TavoToday"), QStringLiteral("-TavoStorageRoot"),
+              QStringLiteral("/x") },
+            { QStringLiteral("TavoStorageRoot"), QStringLiteral("TavoToday") } },
+        { { QStringLiteral("-TavoAPIBase=https://b.example"), QStringLiteral("x") }, {} },
+        { { QStringLiteral("-TavoFoo"), QStringLiteral("1"), QStringLiteral("-TavoUITest"),
+              QStringLiteral("1"), QStringLiteral("-tavotoday"), QStringLiteral("2026-03-01") },
+            {} },
+        { { QStringLiteral("-TavoToday\x1b[2J"), QStringLiteral("1"),
+              QStringLiteral("-TavoToday\ntavo: x"), QStringLiteral("1") },
+            {} },
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(options(row.arguments).givenKeys(), row.keys)
+            << row.arguments.join(u' ').toStdString();
+
+    // What the readers take from the keys above.
+    const LaunchOptions both = options(
+        { QStringLiteral("-TavoToday"), QStringLiteral("-TavoStorageRoot"), QStringLiteral("/x") });
+    EXPECT_EQ(both.storageRoot(), QStringLiteral("/x"));
+    EXPECT_EQ(both.text(QStringLiteral("TavoToday")), QStringLiteral("-TavoStorageRoot"));
+    EXPECT_EQ(options({ QStringLiteral("-TavoAPIBase=https://b.example"), QStringLiteral("x") })
+                  .apiBase(),
+        QUrl(QStringLiteral("https://a.example")));
 }
 
 TEST_F(LaunchOptionsTest, StorageRootIsAnAbsoluteFolder)
@@ -171,6 +231,12 @@ constexpr const char *httpElsewhere
 constexpr const char *noAddress = "it is not a web address";
 constexpr const char *httpsOnly = "only https is accepted, or http to this machine";
 constexpr const char *noHost = "it names no host";
+constexpr const char *userInfo = "a user name or password is not accepted (it is left out here)";
+constexpr const char *userInfoAndHttpElsewhere
+    = "a user name or password is not accepted (it is left out here), and plain http is accepted "
+      "only to this machine (localhost, 127.0.0.0/8, ::1)";
+constexpr const char *userInfoAndNoAddress
+    = "a user name or password is not accepted (it is left out here), and it is not a web address";
 
 INSTANTIATE_TEST_SUITE_P(Addresses, APIBase,
     ::testing::Values(BaseCase { "https", "https://api.tavo.example/v1", true },
@@ -187,29 +253,65 @@ INSTANTIATE_TEST_SUITE_P(Addresses, APIBase,
         BaseCase { "garbage", "not a url", false, noAddress },
         // The password is no one else's business, even in the player's own terminal, and nor is
         // a token in a query or fragment. A password may hold "/", "?", "#" and "@", so all
-        // before the last "@" goes, whatever the text's shape.
-        BaseCase { "userInfo", "http://ann:s3cret@api.tavo.example/v1", false, httpElsewhere,
-            "http://api.tavo.example/v1" },
+        // before the last "@" goes, whatever the text's shape; the reason speaks of the address
+        // as shown.
+        BaseCase { "userInfo", "http://ann:s3cret@api.tavo.example/v1", false,
+            userInfoAndHttpElsewhere, "http://api.tavo.example/v1" },
         BaseCase { "userInfoAndQueryWithAt", "http://ann:s3cret@api.tavo.example/v1?k=a@b", false,
-            httpElsewhere, "http://b" },
-        BaseCase { "userInfoNoScheme", "ann:s3cret@api.tavo.example", false, noAddress,
+            userInfoAndHttpElsewhere, "http://b" },
+        BaseCase { "userInfoNoScheme", "ann:s3cret@api.tavo.example", false, userInfoAndNoAddress,
             "api.tavo.example" },
+        BaseCase { "slashInPassword", "http://user:pa/ss@127.0.0.1:42155/v1", false, userInfo,
+            "http://127.0.0.1:42155/v1" },
+        BaseCase { "questionMarkInPassword", "http://user:pa?ss@host/v1", false,
+            userInfoAndHttpElsewhere, "http://host/v1" },
         BaseCase {
-            "slashInPassword", "http://user:pa/ss@host/v1", false, noAddress, "http://host/v1" },
-        BaseCase { "questionMarkInPassword", "http://user:pa?ss@host/v1", false, noAddress,
-            "http://host/v1" },
-        BaseCase {
-            "hashInPassword", "http://user:pa#ss@host/v1", false, noAddress, "http://host/v1" },
-        BaseCase { "atInPassword", "http://user:p@ss@host.example/v1", false, noAddress,
-            "http://host.example/v1" },
-        BaseCase { "noSchemeSlashes", "//user:pw@host/v1", false, httpsOnly, "//host/v1" },
-        BaseCase { "oneSlash", "http:/user:pw@host/v1", false, noHost, "http:/host/v1" },
-        BaseCase {
-            "backslashes", "http:\\\\user:pw@host/v1", false, noAddress, "http:\\\\host/v1" },
+            "hashInPassword", "https://user:pa#ss@host/v1", false, userInfo, "https://host/v1" },
+        BaseCase { "atInPassword", "https://user:p@ss@host.example/v1", false, userInfo,
+            "https://host.example/v1" },
+        BaseCase { "noSchemeSlashes", "//user:pw@host/v1", false,
+            "a user name or password is not accepted (it is left out here), and only https is "
+            "accepted, or http to this machine",
+            "//host/v1" },
+        BaseCase { "oneSlash", "http:/user:pw@host/v1", false,
+            "a user name or password is not accepted (it is left out here), and it names no host",
+            "http:/host/v1" },
+        BaseCase { "backslashes", "https:\\\\user:pw@host/v1", false, userInfoAndNoAddress,
+            "https:\\\\host/v1" },
+        // User info makes an otherwise sound address unusable, however the "@" is written.
+        BaseCase { "userInfoLoopback", "http://u:pw@127.0.0.1/v1", false, userInfo,
+            "http://127.0.0.1/v1" },
+        BaseCase { "userInfoLocalhost", "http://u:pw@localhost:9000/v1", false, userInfo,
+            "http://localhost:9000/v1" },
+        BaseCase { "userInfoIPv6Loopback", "http://u:pw@[::1]:8080/v1", false, userInfo,
+            "http://[::1]:8080/v1" },
+        BaseCase { "userInfoHttps", "https://u:pw@api.tavo.example/v1", false, userInfo,
+            "https://api.tavo.example/v1" },
+        BaseCase { "userNameOnly", "https://u@api.tavo.example/v1", false, userInfo,
+            "https://api.tavo.example/v1" },
+        BaseCase { "percentAt", "http://ann:s3cret%40evil.example/v1", false,
+            userInfoAndHttpElsewhere, "http://evil.example/v1" },
+        BaseCase { "percentAtLoopback", "https://ann:s3cret%40127.0.0.1/v1", false, userInfo,
+            "https://127.0.0.1/v1" },
+        BaseCase { "fullWidthAt", "http://ann:s3cret\uff20evil.example/v1", false,
+            userInfoAndHttpElsewhere, "http://evil.example/v1" },
+        BaseCase { "smallAt", "https://ann:s3cret\ufe6bapi.tavo.example/v1", false, userInfo,
+            "https://api.tavo.example/v1" },
+        BaseCase { "encodedWhole", "http%3A%2F%2Fann%3As3cret%40evil.example%2Fv1", false,
+            userInfoAndHttpElsewhere, "http://evil.example/v1" },
+        BaseCase { "encodedTwice", "https://ann:s3cret%2540api.tavo.example/v1", false, userInfo,
+            "https://api.tavo.example/v1" },
+        BaseCase { "encodedEveryByte",
+            "%68%74%74%70%73%3a%2f%2f%61%3a%73%33%63%72%65%74%40%68%2f%76%31", false, userInfo,
+            "https://h/v1" },
         BaseCase { "queryToken", "http://api.tavo.example/v1?token=s3cret", false, httpElsewhere,
             "http://api.tavo.example/v1" },
         BaseCase { "fragmentToken", "http://api.tavo.example/v1#token=s3cret", false, httpElsewhere,
             "http://api.tavo.example/v1" },
+        BaseCase { "encodedQueryToken", "http%3A%2F%2Fapi.tavo.example%2Fv1%3Ftoken%3Ds3cret",
+            false, "it is not a web address as written (it is shown decoded here)",
+            "http://api.tavo.example/v1" },
+        BaseCase { "encodedPath", "https://api.tavo.example/v1%2Fx", true },
         // One line, whatever the text holds.
         BaseCase { "lineBreak", "https://api.tavo\nexample\u202e/v1", false, noAddress,
             "https://api.tavo?example?/v1" },

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -133,6 +134,54 @@ inline ::testing::AssertionResult inked(const QImage &image, const QRect &rect,
         << what << ": " << seen << " pixels of " << colour.name().toStdString() << " in ("
         << rect.x() << "," << rect.y() << " " << rect.width() << "×" << rect.height()
         << "), wanted " << count;
+}
+
+// top drawn into a picture of scale device pixels a point, as a screen of that ratio shows it.
+inline QImage renderAt(QWidget &top, double scale)
+{
+    QImage image((QSizeF(top.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    top.render(&image);
+    return image;
+}
+
+// A line drawn crisply inside band (points, in the picture's own coordinates): across band's
+// width, at least one whole row of device pixels shows line, and every other row shows ground,
+// none a blend of the two or nothing of the line. The rows looked at are those whose centres lie
+// inside band, so a row that a widget's edge on a pixel's half may leave to its neighbour is
+// left out. A row counts as one colour where nine tenths of it are.
+inline ::testing::AssertionResult crispLine(const QImage &image, const QRectF &band,
+    const QColor &line, const QColor &ground, const char *what)
+{
+    const double scale = image.devicePixelRatio();
+    constexpr double noise = 1e-6;
+    const int top = int(std::ceil(band.top() * scale - 0.5 + noise));
+    const int bottom = int(std::floor(band.bottom() * scale - 0.5 - noise)) + 1;
+    // The first and last pixel may be shared with what lies beside the band.
+    const int left = int(std::lround(band.left() * scale)) + 1;
+    const int right = int(std::lround(band.right() * scale)) - 1;
+    const QRect rows(left, top, right - left, bottom - top);
+    if (rows.isEmpty() || !image.rect().contains(rows))
+        return ::testing::AssertionFailure() << what << ": the band lies outside the picture";
+    int lines = 0;
+    for (int y = rows.top(); y <= rows.bottom(); ++y) {
+        const QRect row(left, y, rows.width(), 1);
+        if (shareNear(image, row, line, 3) >= 0.9) {
+            ++lines;
+            continue;
+        }
+        if (shareNear(image, row, ground, 3) < 0.9)
+            return ::testing::AssertionFailure()
+                << what << ": device row " << y << " at scale " << scale << " is "
+                << image.pixelColor(row.center()).name().toStdString() << ", neither the line "
+                << line.name().toStdString() << " nor the ground " << ground.name().toStdString();
+    }
+    if (lines == 0)
+        return ::testing::AssertionFailure()
+            << what << ": none of device rows " << top << "–" << bottom - 1 << " at scale " << scale
+            << " shows the line " << line.name().toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 // Every visible card under root shows the look's surface over most of its face.

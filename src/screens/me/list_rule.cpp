@@ -1,5 +1,6 @@
 #include "screens/me/list_rule.h"
 
+#include "ui/hairline.h"
 #include "ui/theme_scope.h"
 
 #include <QPainter>
@@ -18,8 +19,8 @@ ListRule::ListRule(double lead, QWidget *parent)
 void ListRule::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(
-        QRectF(m_lead, 0.25, width() - m_lead, 0.5), ui::themeOf(this).palette.hairline);
+    ui::fillHairline(
+        painter, QRectF(m_lead, 0.25, width() - m_lead, 0.5), ui::themeOf(this).palette.hairline);
 }
 
 } // namespace me

@@ -4,6 +4,7 @@
 #include "screens/play/opacity.h"
 #include "screens/play/solved_text.h"
 
+#include "ui/hairline.h"
 #include "ui/symbols.h"
 #include "ui/tabular_text.h"
 #include "ui/theme_scope.h"
@@ -383,7 +384,8 @@ void StatsRow::paintEvent(QPaintEvent *)
             Qt::AlignCenter, captions[i]);
         if (i < 2) {
             const double x = (i + 1) * (cell + 0.5) - 0.25;
-            painter.fillRect(QRectF(x, height() / 2.0 - 15, 0.5, 30), theme.palette.hairline);
+            ui::fillHairline(
+                painter, QRectF(x, height() / 2.0 - 15, 0.5, 30), theme.palette.hairline);
         }
     }
 }

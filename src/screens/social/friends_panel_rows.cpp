@@ -5,6 +5,7 @@
 
 #include "online/shown_text.h"
 #include "ui/controls.h"
+#include "ui/hairline.h"
 #include "ui/kit/symbol_view.h"
 #include "ui/kit/themed_label.h"
 #include "ui/symbols.h"
@@ -84,8 +85,8 @@ void PersonRow::paintEvent(QPaintEvent *)
     if (!m_hasSeparator)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing); // a half-point line covers half a pixel
-    painter.fillRect(QRectF(separatorIndent, height() - 0.5, width() - separatorIndent, 0.5),
+    ui::fillHairline(painter,
+        QRectF(separatorIndent, height() - 0.5, width() - separatorIndent, 0.5),
         ui::themeOf(this).palette.hairline);
 }
 

@@ -5,6 +5,7 @@
 #include "screens/play/board_geometry.h"
 #include "screens/social/social_rules.h"
 
+#include "ui/hairline.h"
 #include "ui/kit/sheet.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/symbol_view.h"
@@ -327,8 +328,8 @@ RowDivider::RowDivider(double indent, double thickness, QWidget *parent)
 void RowDivider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(
-        QRectF(m_indent, 0, width() - m_indent, m_thickness), ui::themeOf(this).palette.hairline);
+    ui::fillHairline(painter, QRectF(m_indent, 0, width() - m_indent, m_thickness),
+        ui::themeOf(this).palette.hairline);
 }
 
 void remeasureUnderNewScope(QWidget *widget, const QEvent *event, bool &shown)

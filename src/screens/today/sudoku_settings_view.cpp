@@ -5,6 +5,7 @@
 #include "screens/today/themed_scroll_page.h"
 #include "ui/brand.h"
 #include "ui/controls.h"
+#include "ui/hairline.h"
 #include "ui/kit/animation.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/segmented_control.h"
@@ -84,7 +85,8 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
         for (QWidget *line : m_dividers) {
             const QRect r(line->mapTo(this, QPoint(0, 0)), line->size());
-            painter.fillRect(QRectF(r.left(), r.top(), r.width(), 0.5), theme.palette.hairline);
+            ui::fillHairline(
+                painter, QRectF(r.left(), r.top(), r.width(), 0.5), theme.palette.hairline);
         }
     }
 

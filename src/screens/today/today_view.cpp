@@ -22,6 +22,7 @@
 #include "screens/today/themed_scroll_page.h"
 #include "ui/brand.h"
 #include "ui/controls.h"
+#include "ui/hairline.h"
 #include "ui/kit/animation.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
@@ -180,7 +181,8 @@ protected:
         // Dividers under the easy and medium rows, inset from the leading edge.
         const QList<QWidget *> rows = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
         for (int i = 0; i + 1 < rows.size(); ++i)
-            painter.fillRect(QRectF(16, rows[i]->geometry().bottom() + 1 - 0.25, this->width() - 16, 0.5),
+            ui::fillHairline(painter,
+                QRectF(16, rows[i]->geometry().bottom() + 1 - 0.25, this->width() - 16, 0.5),
                 theme.palette.hairline);
         painter.setPen(QPen(theme.palette.hairline, width));
         painter.setBrush(Qt::NoBrush);

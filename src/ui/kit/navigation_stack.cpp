@@ -1,5 +1,6 @@
 #include "ui/kit/navigation_stack.h"
 
+#include "ui/hairline.h"
 #include "ui/kit/press_button.h"
 #include "ui/symbols.h"
 #include "ui/theme_scope.h"
@@ -55,7 +56,7 @@ void NavigationBar::paintEvent(QPaintEvent *)
     const Palette &p = themeOf(this).palette;
     QPainter painter(this);
     painter.fillRect(rect(), p.surface);
-    painter.fillRect(QRectF(0, barHeight - 0.5, width(), 0.5), p.hairline);
+    fillHairline(painter, QRectF(0, barHeight - 0.5, width(), 0.5), p.hairline);
 }
 
 NavigationStack::NavigationStack(QWidget *root, Destination destination, QWidget *parent)

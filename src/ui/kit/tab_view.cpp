@@ -1,5 +1,6 @@
 #include "ui/kit/tab_view.h"
 
+#include "ui/hairline.h"
 #include "ui/symbols.h"
 #include "ui/theme_scope.h"
 
@@ -87,7 +88,7 @@ void TabBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), p.surface);
-    painter.fillRect(QRectF(0, height() - 0.5, width(), 0.5), p.hairline);
+    fillHairline(painter, QRectF(0, height() - 0.5, width(), 0.5), p.hairline);
     const QFont label = theme.uiFont(11, QFont::Medium);
     for (int i = 0; i < count(); ++i) {
         const Tab &tab = m_tabs[i];

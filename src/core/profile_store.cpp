@@ -124,7 +124,9 @@ void ProfileStore::adopt(const ProfileLook &look)
 
 void ProfileStore::saveLocalAvatar(const std::optional<QByteArray> &data)
 {
-    if (assign(m_localAvatarData, data))
+    const bool wasComing = m_expectedAvatarPhoto.has_value();
+    m_expectedAvatarPhoto.reset();
+    if (assign(m_localAvatarData, data) || wasComing)
         Q_EMIT localAvatarDataChanged();
     if (!data) {
         QFile::remove(m_avatarPath);
@@ -137,6 +139,21 @@ void ProfileStore::saveLocalAvatar(const std::optional<QByteArray> &data)
     QSaveFile file(m_avatarPath);
     if (file.open(QIODevice::WriteOnly) && file.write(*data) == data->size())
         file.commit();
+}
+
+quint64 ProfileStore::expectAvatarPhoto()
+{
+    m_expectedAvatarPhoto = ++m_avatarTickets;
+    Q_EMIT localAvatarDataChanged();
+    return *m_expectedAvatarPhoto;
+}
+
+void ProfileStore::dropExpectedAvatarPhoto(quint64 ticket)
+{
+    if (m_expectedAvatarPhoto != ticket)
+        return;
+    m_expectedAvatarPhoto.reset();
+    Q_EMIT localAvatarDataChanged();
 }
 
 ProfileLook ProfileStore::normalised(ProfileLook candidate) const

@@ -73,8 +73,18 @@ public:
     void update(const std::function<void(ProfileLook &)> &change);
     // Normalises look, and stores and saves it if it differs from the current one.
     void adopt(const ProfileLook &look);
-    // Keeps the photo and writes it (or deletes the file when data is absent).
+    // Keeps the photo and writes it (or deletes the file when data is absent). Whatever photo
+    // was coming no longer is: this is the avatar's newer photo.
     void saveLocalAvatar(const std::optional<QByteArray> &data);
+
+    // A photo on its way to becoming the avatar (a save waits while it is prepared): until it
+    // lands, or another photo or none is saved, the avatar shows it as coming in place of the
+    // stored photo. Each call gives the coming photo a ticket of its own, never reused.
+    quint64 expectAvatarPhoto();
+    // The ticket of the photo coming, absent when none is.
+    const std::optional<quint64> &expectedAvatarPhoto() const { return m_expectedAvatarPhoto; }
+    // The photo of ticket comes no more, the stored photo stays; nothing when another is coming.
+    void dropExpectedAvatarPhoto(quint64 ticket);
 
     // The profile file's and the photo's paths.
     QString profilePath() const { return m_file.url(); }
@@ -85,6 +95,7 @@ public:
 
 Q_SIGNALS:
     void lookChanged();
+    // The local photo changed, or whether a photo is coming.
     void localAvatarDataChanged();
     void stickersChanged();
     void titlesChanged();
@@ -99,6 +110,8 @@ private:
     QString m_avatarPath;
     Saved m_saved;
     std::optional<QByteArray> m_localAvatarData;
+    std::optional<quint64> m_expectedAvatarPhoto;
+    quint64 m_avatarTickets = 0;
 };
 
 } // namespace core

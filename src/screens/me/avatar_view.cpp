@@ -7,6 +7,7 @@
 #include "online/account.h"
 #include "ui/color.h"
 #include "ui/sticker_view.h"
+#include "ui/symbols.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>
@@ -103,10 +104,24 @@ void AvatarView::setLocalData(const std::optional<QByteArray> &data)
         return;
     m_localData = data;
     ++m_localGeneration;
-    if (data) // a photo the cache holds already arrives at once
+    m_localDecoding = data.has_value();
+    if (data) { // a photo the cache holds already arrives at once
         receive(m_cache.localImage(*data), Source::local, m_localGeneration);
-    else
+    } else {
         m_localImage.reset();
+        m_comingUntilDecoded = false;
+    }
+    refresh();
+}
+
+void AvatarView::setPhotoComing(bool coming)
+{
+    if (coming == m_photoComing)
+        return;
+    m_photoComing = coming;
+    // The photo that came shows once decoded; till then its place stays marked, never the
+    // sticker for a moment.
+    m_comingUntilDecoded = !coming && m_localDecoding;
     refresh();
 }
 
@@ -160,6 +175,10 @@ QCoro::Task<> AvatarView::receive(
     if (!self || generation != (local ? m_localGeneration : m_generation))
         co_return;
     (local ? m_localImage : m_remoteImage) = std::move(image);
+    if (local) {
+        m_localDecoding = false;
+        m_comingUntilDecoded = false;
+    }
     syncSticker();
     update();
     if (local)
@@ -171,8 +190,9 @@ QCoro::Task<> AvatarView::receive(
 void AvatarView::syncSticker()
 {
     const AvatarGeometry geometry = avatarGeometry();
-    const std::optional<core::Sticker> sticker
-        = displayedImage() ? std::nullopt : core::StickerCatalog::sticker(m_look.avatarSticker);
+    const std::optional<core::Sticker> sticker = isPhotoComing() || displayedImage()
+        ? std::nullopt
+        : core::StickerCatalog::sticker(m_look.avatarSticker);
     const QString key = sticker
         ? sticker->id + QLatin1Char('@') + QString::number(geometry.stickerSize)
         : QString();
@@ -229,7 +249,8 @@ void AvatarView::drawContent(QPainter &painter, const AvatarGeometry &geometry) 
     else
         shape.addEllipse(geometry.content);
     painter.save();
-    if (const std::optional<QImage> image = displayedImage()) {
+    const std::optional<QImage> image = isPhotoComing() ? std::nullopt : displayedImage();
+    if (image) {
         painter.setClipPath(shape);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(geometry.content, *image, fillSource(*image));
@@ -241,6 +262,14 @@ void AvatarView::drawContent(QPainter &painter, const AvatarGeometry &geometry) 
         painter.setPen(Qt::NoPen);
         painter.setBrush(gradient);
         painter.drawPath(shape);
+        if (isPhotoComing()) {
+            // The photo's place, kept for it: a photo mark where the sticker would stand.
+            const double mark = geometry.content.width() * 0.42;
+            QRectF place(0, 0, mark, mark);
+            place.moveCenter(geometry.content.center());
+            ui::Symbols::paint(painter, place, u"photo.on.rectangle.angled",
+                QColor(255, 255, 255, 230), mark * 0.9);
+        }
     }
     painter.restore();
 }

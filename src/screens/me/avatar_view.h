@@ -46,6 +46,11 @@ public:
     // cache: meanwhile the view shows what it showed, as while a download runs, and a decode of
     // bytes replaced since is dropped.
     void setLocalData(const std::optional<QByteArray> &data);
+    // A new photo is on its way (a save waits while it is prepared): its place shows the avatar
+    // colour with a photo mark, in place of any photo or sticker, until it is cleared and the
+    // photo bytes given meanwhile are decoded.
+    bool isPhotoComing() const { return m_photoComing || m_comingUntilDecoded; }
+    void setPhotoComing(bool coming);
 
     double avatarSize() const { return m_size; }
     AvatarGeometry avatarGeometry() const { return AvatarGeometry::of(m_look.avatarFrame, m_size); }
@@ -56,7 +61,8 @@ public:
     std::optional<QUrl> avatarURL() const;
     // The local photo, else the last fetched one, else the one the cache already holds.
     std::optional<QImage> displayedImage() const;
-    // The sticker of the fallback; null while a photo shows or when the catalogue lacks the id.
+    // The sticker of the fallback; null while a photo shows or comes, or when the catalogue lacks
+    // the id.
     ui::StickerView *stickerView() const { return m_sticker; }
 
     QSize sizeHint() const override;
@@ -90,6 +96,9 @@ private:
     AvatarImageCache &m_cache;
     std::optional<QString> m_username;
     std::optional<QByteArray> m_localData;
+    bool m_photoComing = false;
+    bool m_comingUntilDecoded = false; // the photo came, and its bytes are being decoded
+    bool m_localDecoding = false; // a decode of m_localData runs
     // m_localData decoded; absent when it is no image. While a decode runs, the photo of the
     // bytes before (as a download keeps the previous address's photo).
     std::optional<QImage> m_localImage;

@@ -123,6 +123,7 @@ void MeView::refreshHeader()
     content.username = account.username();
     content.name = account.username().value_or(QStringLiteral("Guest"));
     content.localAvatarData = profile.localAvatarData();
+    content.photoComing = profile.expectedAvatarPhoto().has_value();
     if (!account.isSignedIn())
         content.subtitle = QStringLiteral("Sign in to keep a name and play with friends");
     content.copyableHandle = account.username();

@@ -444,6 +444,7 @@ QWidget *ProfileEditor::frameSection()
             avatar->setLook(look);
             avatar->setUsername(m_model->previewUsername());
             avatar->setLocalData(m_model->previewPhoto());
+            avatar->setPhotoComing(m_model->previewPhotoComing());
         });
         connect(tile, &QAbstractButton::clicked, this,
             [this, frame] { select([&] { m_model->chooseFrame(frame); }); });
@@ -613,6 +614,7 @@ void ProfileEditor::refresh()
     content.name = m_account.username().value_or(QStringLiteral("Guest"));
     content.username = m_model->previewUsername();
     content.localAvatarData = m_model->previewPhoto();
+    content.photoComing = m_model->previewPhotoComing();
     // The card blends from how it looked to the new look, whatever changed it.
     if (content.look != m_preview->content().look)
         ui::crossFade(m_preview, previewSpring);

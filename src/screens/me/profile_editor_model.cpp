@@ -10,7 +10,7 @@
 #include "screens/me/avatar_photo.h"
 #include "screens/me/image_work.h"
 
-#include <QCoroFuture>
+#include <QCoroSignal>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
@@ -38,107 +38,33 @@ std::optional<QByteArray> readPhotoFile(const QString &path, qint64 maxBytes)
     return bytes;
 }
 
-namespace {
-
-// The avatar as the profile store has it: the photo, whether the service holds one, the sticker.
-struct StoredAvatar
-{
-    std::optional<QByteArray> photo;
-    bool uploaded = false;
-    QString sticker;
-
-    static StoredAvatar of(const core::ProfileStore &profile)
-    {
-        return { profile.localAvatarData(), profile.look().avatarImageVersion.has_value(),
-            profile.look().avatarSticker };
-    }
-    // Whether the avatar was chosen anew since this was taken: another photo, the photo removed
-    // (here or on the service) or another sticker. An earlier save's upload, which only gives the
-    // photo its version, is no new choice.
-    bool changedTo(const StoredAvatar &now) const
-    {
-        return now.photo != photo || now.sticker != sticker || (uploaded && !now.uploaded);
-    }
-};
-
-// Stores look whole, its photo's version the service's: the store's, which an earlier save's
-// upload may have set since the editor opened, unless the photo is removed.
-void storeLook(core::ProfileStore &profile, core::ProfileLook look, bool removedPhoto)
-{
-    look.avatarImageVersion = removedPhoto ? std::nullopt : profile.look().avatarImageVersion;
-    profile.update([&look](core::ProfileLook &stored) { stored = look; });
-}
-
-// The same look chosen, whatever the photo's version (which an upload sets, no choice).
-bool sameLook(core::ProfileLook a, core::ProfileLook b)
-{
-    a.avatarImageVersion.reset();
-    b.avatarImageVersion.reset();
-    return a == b;
-}
-
-// Sends a save to the service, one call after another, while session lasts: the new photo or
-// the photo's removal, then the look; the profile store takes the uploaded photo's version, the
-// cache its image. The message to show when a call failed.
-QCoro::Task<std::optional<QString>> sync(core::ProfileStore &profile, online::Account &account,
-    online::Account::Session session, AvatarImageCache &avatars, std::optional<QByteArray> photo,
-    bool deletePhoto, core::ProfileLook look)
-{
-    try {
-        if (photo) {
-            const online::RemoteProfile uploaded
-                = co_await account.uploadAvatar(*photo, QStringLiteral("image/jpeg"));
-            if (!session.isCurrent())
-                co_return std::nullopt; // the answer is another session's
-            if (const std::optional<QString> version = uploaded.avatar.imageVersion) {
-                profile.update(
-                    [&version](core::ProfileLook &l) { l.avatarImageVersion = version; });
-                const std::optional<QUrl> url = account.avatarURL(uploaded.username, version);
-                const QImage image = QImage::fromData(*photo);
-                if (url && !image.isNull())
-                    avatars.insert(*url, image);
-            }
-        } else if (deletePhoto) {
-            co_await account.deleteAvatar();
-            if (!session.isCurrent())
-                co_return std::nullopt;
-            profile.update([](core::ProfileLook &l) { l.avatarImageVersion.reset(); });
-        }
-        co_await account.updateLook(look);
-    } catch (const online::APIError &error) {
-        co_return QStringLiteral("Saved on this device, but couldn’t sync: ")
-            + error.friendlyMessage();
-    } catch (...) {
-        co_return QStringLiteral("Saved on this device, but couldn’t sync.");
-    }
-    co_return std::nullopt;
-}
-
-} // namespace
-
 ProfileEditorModel::ProfileEditorModel(core::ProfileStore &profile, online::Account &account,
     AvatarImageCache &avatars, QObject *parent)
     : QObject(parent)
     , m_profile(profile)
     , m_account(account)
     , m_avatars(avatars)
+    , m_sync(ProfileSync::of(profile, account))
     , m_prepare([](const QByteArray &bytes, std::stop_token stop) {
         return squareAvatarJPEG(bytes, avatarPhotoBudget, avatarPhotoSide, std::move(stop));
     })
-{ }
+{
+    // The photo a save waits for lands while the editor is open; a sign-out turns it to the
+    // signed-out form, where nothing is synced, so a sync's failure is no longer news.
+    connect(
+        &profile, &core::ProfileStore::localAvatarDataChanged, this, &ProfileEditorModel::changed);
+    connect(&account, &online::Account::profileChanged, this, [this] {
+        if (!m_account.isSignedIn() && m_saveError && *m_saveError != photoError())
+            m_saveError.reset();
+        Q_EMIT changed();
+    });
+}
 
 ProfileEditorModel::~ProfileEditorModel()
 {
-    if (!m_saveWaits) {
-        m_abandon.request_stop();
-        return;
-    }
-    // A save waits for the choice and finds it after the model has gone: the latest pick while it
-    // is prepared, else the photo choice as it stands; and the look as it stands.
-    if (!m_preparing)
-        *m_latest = { m_pick + 1, QtFuture::makeReadyFuture(std::optional<QByteArray>()),
-            { m_pendingPhoto, m_removedPhoto }, {} };
-    m_latest->look = previewLook();
+    // A save running has the latest pick: it lands with that save.
+    if (m_preparation && !m_saving)
+        m_preparation->stop.request_stop();
 }
 
 QString ProfileEditorModel::photoError()
@@ -157,7 +83,8 @@ bool ProfileEditorModel::hasPhoto() const
 {
     if (m_removedPhoto)
         return false;
-    return m_pendingPhoto || m_profile.localAvatarData() || m_look.avatarImageVersion;
+    return m_pendingPhoto || m_profile.expectedAvatarPhoto() || m_profile.localAvatarData()
+        || m_look.avatarImageVersion;
 }
 
 core::ProfileLook ProfileEditorModel::previewLook() const
@@ -179,13 +106,18 @@ std::optional<QByteArray> ProfileEditorModel::previewPhoto() const
     return m_pendingPhoto ? m_pendingPhoto : m_profile.localAvatarData();
 }
 
+bool ProfileEditorModel::previewPhotoComing() const
+{
+    return !m_removedPhoto && !m_pendingPhoto && m_profile.expectedAvatarPhoto();
+}
+
 void ProfileEditorModel::setBioText(const QString &text)
 {
     const QString limited = limitedBio(text);
     if (limited == m_bioText)
         return;
     m_bioText = limited;
-    Q_EMIT changed();
+    choiceChanged();
 }
 
 void ProfileEditorModel::chooseSticker(const QString &id)
@@ -196,28 +128,28 @@ void ProfileEditorModel::chooseSticker(const QString &id)
         removePhoto();
     else
         abandonPreparation(); // the sticker is the newer choice
-    Q_EMIT changed();
+    choiceChanged();
 }
 
 void ProfileEditorModel::chooseFrame(core::AvatarFrame frame)
 {
     core::Haptics::shared().play(core::Haptics::Event::tick);
     m_look.avatarFrame = frame;
-    Q_EMIT changed();
+    choiceChanged();
 }
 
 void ProfileEditorModel::chooseBanner(core::ProfileBanner banner)
 {
     core::Haptics::shared().play(core::Haptics::Event::tick);
     m_look.banner = banner;
-    Q_EMIT changed();
+    choiceChanged();
 }
 
 void ProfileEditorModel::chooseColor(core::Tint tint)
 {
     core::Haptics::shared().play(core::Haptics::Event::tick);
     m_look.avatarColor = tint;
-    Q_EMIT changed();
+    choiceChanged();
 }
 
 void ProfileEditorModel::chooseTitle(const QString &id)
@@ -226,7 +158,7 @@ void ProfileEditorModel::chooseTitle(const QString &id)
         m_look.title.reset();
     else
         m_look.title = id;
-    Q_EMIT changed();
+    choiceChanged();
 }
 
 bool ProfileEditorModel::toggleShowcase(const QString &id)
@@ -240,7 +172,7 @@ bool ProfileEditorModel::toggleShowcase(const QString &id)
         m_look.showcase.append(id);
     }
     core::Haptics::shared().play(core::Haptics::Event::tick);
-    Q_EMIT changed();
+    choiceChanged();
     return true;
 }
 
@@ -250,7 +182,7 @@ void ProfileEditorModel::removePhoto()
     m_pendingPhoto.reset();
     m_removedPhoto = true;
     m_look.avatarImageVersion.reset();
-    Q_EMIT changed();
+    choiceChanged();
 }
 
 void ProfileEditorModel::setPhotoPreparation(PhotoPreparation preparation)
@@ -267,36 +199,38 @@ void ProfileEditorModel::finishPick(int token, const std::optional<QByteArray> &
         landPhoto(std::nullopt);
         return;
     }
-    m_preparing = true;
-    Q_EMIT changed();
     // Photos are prepared away from the window's thread, never more than the pool's threads at
     // once; quitting stops them. The watcher is the model's: a model gone before the result
-    // takes nothing.
-    *m_latest = { token,
-        ImageWork::photos().run<std::optional<QByteArray>>(
-            [prepare = m_prepare, bytes = *bytes](
-                std::stop_token stop) { return prepare(bytes, std::move(stop)); },
-            m_abandon.get_token()),
-        { m_pendingPhoto, m_removedPhoto }, {} };
+    // takes nothing (a save it handed the pick to takes it).
+    auto pick = std::make_shared<PhotoInPreparation>();
+    pick->earlier = { m_pendingPhoto, m_removedPhoto };
+    pick->result = ImageWork::photos().run<std::optional<QByteArray>>(
+        [prepare = m_prepare, bytes = *bytes](
+            std::stop_token stop) { return prepare(bytes, std::move(stop)); },
+        pick->stop.get_token());
+    m_preparation = pick;
     auto *watcher = new QFutureWatcher<std::optional<QByteArray>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, token] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, pick] {
         watcher->deleteLater();
-        if (token == m_pick && m_preparing) // else a later pick, or a save, came first
+        if (pick == m_preparation) // else a later pick, or another choice, came first
             landPhoto(watcher->result());
     });
-    watcher->setFuture(m_latest->preparation);
+    watcher->setFuture(pick->result);
+    choiceChanged();
 }
 
 void ProfileEditorModel::abandonPreparation()
 {
-    m_abandon.request_stop();
-    m_abandon = std::stop_source();
-    m_preparing = false;
+    if (!m_preparation)
+        return;
+    m_preparation->stop.request_stop();
+    m_preparation.reset();
 }
 
 void ProfileEditorModel::landPhoto(const std::optional<QByteArray> &prepared)
 {
-    m_preparing = false;
+    // A save the pick was handed to stores the same photo, or the earlier choice, itself.
+    m_preparation.reset();
     if (!prepared) {
         setSaveError(photoError());
         return;
@@ -320,85 +254,41 @@ void ProfileEditorModel::setSaving(bool saving)
     Q_EMIT changed();
 }
 
+void ProfileEditorModel::choiceChanged()
+{
+    if (m_saving)
+        push();
+    Q_EMIT changed();
+}
+
+void ProfileEditorModel::push()
+{
+    m_sync.save(previewLook(), { m_pendingPhoto, m_removedPhoto }, m_preparation, m_pressSession,
+        m_avatars);
+}
+
 QCoro::Task<> ProfileEditorModel::save()
 {
-    // What a save stores into and sends through outlives it; the model may not (its editor closed
-    // while the save waits or syncs): from then on the save takes nothing of the model.
+    // The model may go while the save runs (its editor closed): the save goes on without it.
     QPointer self(this);
-    core::ProfileStore &profile = m_profile;
-    online::Account &account = m_account;
-    AvatarImageCache &avatars = m_avatars;
-    // The save is sent to the account signed in at the press, while that session lasts: signed
-    // out then, nothing is sent, whoever signs in before the save is done.
-    const std::optional<online::Account::Session> session
-        = account.isSignedIn() ? std::optional(online::Account::Session(&account)) : std::nullopt;
+    ProfileSync &sync = m_sync;
+    m_pressSession = m_account.isSignedIn() ? std::optional(online::Account::Session(&m_account))
+                                            : std::nullopt;
     m_saveError.reset();
     setSaving(true);
-    // The look is stored at the press.
-    const bool waits = m_preparing;
-    if (!waits && (m_pendingPhoto || m_removedPhoto))
-        profile.saveLocalAvatar(m_pendingPhoto);
-    storeLook(profile, previewLook(), m_removedPhoto);
+    push();
     core::Haptics::shared().play(core::Haptics::Event::press);
-
-    PhotoChoice photo { m_pendingPhoto, m_removedPhoto };
-    bool unusable = false;
-    if (waits) {
-        const StoredAvatar atPress = StoredAvatar::of(profile);
-        const core::ProfileLook storedAtPress = profile.look();
-        // The photo picked last is part of what the player saves: it is waited for, and stored
-        // once prepared (the form stays usable, so a newer pick meanwhile is waited for instead).
-        m_saveWaits = true;
-        const std::shared_ptr<const LatestPick> latest = m_latest;
-        core::ProfileLook look;
-        for (;;) {
-            const LatestPick pick = *latest;
-            const std::optional<QByteArray> prepared = co_await pick.preparation;
-            if (self) {
-                if (pick.token == m_pick && m_preparing)
-                    landPhoto(prepared);
-                if (!m_preparing)
-                    break;
-            } else if (pick.token == latest->token) {
-                // The model went: this was its last pick, and an unusable one leaves the
-                // earlier choice.
-                photo = prepared ? PhotoChoice { prepared, false } : pick.earlier;
-                unusable = !prepared;
-                look = latest->look;
-                break;
-            }
-        }
-        if (self) {
-            m_saveWaits = false;
-            photo = { m_pendingPhoto, m_removedPhoto };
-            unusable = m_saveError.has_value();
-            look = previewLook();
-        }
-        // The choice as it stands now is stored whole, unless a save made elsewhere meanwhile
-        // stands: then its look stays, and so does its avatar when it chose one anew.
-        if (atPress.changedTo(StoredAvatar::of(profile))) {
-            photo = {};
-        } else {
-            if (photo.data || photo.removed)
-                profile.saveLocalAvatar(photo.data);
-            storeLook(profile, sameLook(profile.look(), storedAtPress) ? look : profile.look(),
-                photo.removed);
-        }
-    }
-
-    std::optional<QString> failure;
-    if (session && session->isCurrent()) {
-        const std::optional<online::RemoteProfile> &remote = account.profile();
-        const bool deletePhoto = photo.removed && remote && remote->avatar.imageVersion;
-        failure = co_await sync(
-            profile, account, *session, avatars, photo.data, deletePhoto, profile.look());
-    }
+    if (sync.isBusy())
+        co_await qCoro(&sync, &ProfileSync::settled);
     if (!self)
         co_return;
-    if (failure)
-        m_saveError = failure;
+    const ProfileSync::Outcome &outcome = sync.outcome();
+    if (outcome.failure)
+        m_saveError = outcome.failure;
+    else if (outcome.unusablePhotoFound)
+        m_saveError = photoError();
     setSaving(false);
-    if (!failure && !unusable)
+    if (!m_saveError)
         Q_EMIT closeRequested();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/profile_look.h"
+#include "screens/me/profile_sync.h"
 
 #include <QByteArray>
-#include <QFuture>
 #include <QObject>
 #include <QString>
 
@@ -16,9 +16,6 @@
 
 namespace core {
 class ProfileStore;
-}
-namespace online {
-class Account;
 }
 
 namespace me {
@@ -37,10 +34,11 @@ QString limitedBio(const QString &text);
 std::optional<QByteArray> readPhotoFile(const QString &path, qint64 maxBytes = qint64(16) << 20);
 
 // The profile editor's working state: a copy of the look, the bio as typed and the photo choice,
-// none of which reaches the profile store before save(). A save stores everything on this device
-// first and then, signed in, sends the photo change and the look to the service one call after
-// another; a failed sync keeps the local change, says so in saveError and leaves the editor open.
-// A save started runs to its end even when the model goes meanwhile. Main thread only.
+// none of which reaches the profile store before save(). A save hands the whole choice to the
+// profile's pending save (ProfileSync), which stores it on this device at once and then, signed
+// in, sends it to the service; a failed sync keeps the local change, says so in saveError and
+// leaves the editor open. Opened while a save waits for its photo, the editor shows that photo as
+// coming and follows it as it lands. Main thread only.
 class ProfileEditorModel : public QObject
 {
     Q_OBJECT
@@ -66,13 +64,16 @@ public:
     bool isSaving() const { return m_saving; }
     const std::optional<QString> &saveError() const { return m_saveError; }
 
-    // A photo shows as the avatar: a new one, the stored one or the service's, unless removed.
+    // A photo shows as the avatar: a new one, the stored one, one a save waits for, or the
+    // service's, unless removed.
     bool hasPhoto() const;
     // The look as the card will show it: the bio cleaned as it will be stored.
     core::ProfileLook previewLook() const;
     // Whose uploaded photo the preview may show, and the photo bytes it shows; none once removed.
     std::optional<QString> previewUsername() const;
     std::optional<QByteArray> previewPhoto() const;
+    // The avatar the preview shows is a photo a save waits for.
+    bool previewPhotoComing() const;
 
     void setBioText(const QString &text);
     // Picking a sticker also drops a photo that shows, or one still being prepared.
@@ -95,22 +96,17 @@ public:
     int beginPick() { return ++m_pick; }
     void finishPick(int token, const std::optional<QByteArray> &bytes);
     // The latest pick is still being prepared.
-    bool isPreparingPhoto() const { return m_preparing; }
+    bool isPreparingPhoto() const { return m_preparation != nullptr; }
     // Replaces squareAvatarJPEG at the avatar's side and budget, for the picks from now on.
     void setPhotoPreparation(PhotoPreparation preparation);
 
-    // Stores the look and the photo change here, then syncs when signed in at the press: only to
-    // that account, and only while its session lasts (a sign-out or another sign-in meanwhile
-    // sends nothing more). The look is stored at once; a photo still being prepared is waited
-    // for (saving meanwhile; a newer pick made meanwhile is waited for instead). The form stays
-    // usable during that wait, and its choices are the newer ones: once the photo is ready, the
-    // whole choice as it then stands (look, bio and photo; the choice the model left when it went
-    // first, its editor closed) is stored and sent, never part of it. When the photo turns out
-    // unusable, the photo error is set, the earlier photo choice is saved in its place and the
-    // model stays open. A save made elsewhere meanwhile (another editor, a sticker made the
-    // avatar) stands: its look stays, and the waiting photo lands only when the avatar was not
-    // chosen anew there. closeRequested() when all is done; on a failed sync the error is set and
-    // the model stays as it was.
+    // Saves the whole choice (look, bio and photo) as the profile's pending save: stored here at
+    // once, a photo still being prepared stored once ready, then sent when signed in at the press
+    // (only to that account, and only while its session lasts). The form stays usable while the
+    // save runs, and every choice made meanwhile joins it, whether the editor then stays open or
+    // closes. When the photo turns out unusable, the photo error is set, the earlier photo choice
+    // is saved in its place and the model stays open. closeRequested() when all is done; on a
+    // failed sync the error is set and the model stays as it was.
     QCoro::Task<> save();
 
     static QString photoError();
@@ -120,46 +116,32 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    // A photo choice: a new photo, the photo removed, or neither (the stored one stays).
-    struct PhotoChoice
-    {
-        std::optional<QByteArray> data;
-        bool removed = false;
-    };
-    // The latest pick whose photo is prepared, shared with a save that waits for it: once the
-    // model has gone, that save finds here the last pick, or a finished one holding the photo
-    // choice the model left, and the look the model left.
-    struct LatestPick
-    {
-        int token = 0;
-        QFuture<std::optional<QByteArray>> preparation;
-        PhotoChoice earlier; // what stays when its photo turns out unusable
-        core::ProfileLook look; // set as the model goes
-    };
-
     // The photo being prepared, if any, is told to stop and never lands: a newer choice replaced
     // it.
     void abandonPreparation();
     // Takes the latest pick's prepared photo (absent: the pick failed); it is prepared no more.
     void landPhoto(const std::optional<QByteArray> &prepared);
+    // A choice of the form changed: while a save runs, it joins that save.
+    void choiceChanged();
+    // Hands the whole choice to the pending save.
+    void push();
     void setSaveError(std::optional<QString> error);
     void setSaving(bool saving);
 
     core::ProfileStore &m_profile;
     online::Account &m_account;
     AvatarImageCache &m_avatars;
+    ProfileSync &m_sync;
     core::ProfileLook m_look;
     QString m_bioText;
     std::optional<QByteArray> m_pendingPhoto;
     bool m_removedPhoto = false;
     bool m_saving = false;
     std::optional<QString> m_saveError;
+    std::optional<online::Account::Session> m_pressSession; // signed in at the latest press
     int m_pick = 0;
-    bool m_preparing = false;
-    bool m_saveWaits = false; // a save waits for the latest pick's preparation
     PhotoPreparation m_prepare;
-    std::shared_ptr<LatestPick> m_latest = std::make_shared<LatestPick>();
-    std::stop_source m_abandon; // abandons the preparation of the latest pick
+    std::shared_ptr<PhotoInPreparation> m_preparation; // the latest pick, while prepared
 };
 
 } // namespace me

@@ -259,6 +259,7 @@ void ProfileHeader::syncAvatar()
     m_avatar->setLook(m_content.look);
     m_avatar->setUsername(m_content.username);
     m_avatar->setLocalData(m_content.localAvatarData);
+    m_avatar->setPhotoComing(m_content.photoComing);
 }
 
 QWidget *ProfileHeader::showcasePart()

@@ -41,6 +41,7 @@ public:
         std::optional<QString> username; // lets the avatar fetch an uploaded photo
         std::optional<QByteArray>
             localAvatarData; // the avatar's photo bytes, when the caller has them
+        bool photoComing = false; // a new photo is on its way: its place shows it coming
         std::optional<QString> subtitle;
         std::optional<QString> copyableHandle; // the username the copy chip offers
         std::function<void()> onEdit; // the edit chip exists only with it

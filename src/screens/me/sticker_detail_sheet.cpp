@@ -204,7 +204,7 @@ StickerDetailState StickerDetailState::of(const core::Sticker &sticker,
     state.showsActions = state.owned && allowEquip;
     const core::ProfileLook &look = profile.look();
     state.isCurrentAvatar = look.avatarSticker == sticker.id && !profile.localAvatarData()
-        && !look.avatarImageVersion;
+        && !look.avatarImageVersion && !profile.expectedAvatarPhoto();
     state.inShowcase = look.showcase.contains(sticker.id);
     state.height = state.showsActions ? 390 : 320;
     return state;

@@ -9,9 +9,11 @@
 #include "stickers_fixture.h"
 
 #include "screens/me/avatar_image_cache.h"
+#include "screens/me/avatar_view.h"
 #include "screens/me/flow_chips.h"
 #include "screens/me/profile_editor.h"
 #include "screens/me/profile_header.h"
+#include "screens/me/profile_sync.h"
 #include "ui/controls.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
@@ -809,6 +811,35 @@ TEST_F(EditorSheet, CancelWhileASaveRunsClosesItAndTheSaveStillReachesTheService
     EXPECT_EQ(requestsSince(before), QStringList { QStringLiteral("PATCH me/profile") });
 }
 
+// An open editor follows a sign-out as the card does: its preview turns Guest, its caption says
+// where a save goes now, and a failed sync's message, about a session that has ended, goes.
+TEST_F(EditorSheet, TurnsToTheSignedOutFormWithTheCard)
+{
+    const QPointer<me::ProfileEditor> shown = present();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->preview()->content().name, QStringLiteral("ann"));
+    QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
+        Qt::LeftButton);
+    service.inject(fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("down")));
+    QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!shown->model().isSaving());
+    ASSERT_TRUE(shown->errorLabel()->isVisibleTo(shown));
+
+    fake::await(account.logout());
+    ASSERT_FALSE(account.isSignedIn());
+    ASSERT_TRUE(sheet && !sheet->isClosing());
+    EXPECT_EQ(shown->preview()->content().name, QStringLiteral("Guest"));
+    EXPECT_EQ(shown->preview()->content().username, std::nullopt);
+    EXPECT_FALSE(shown->errorLabel()->isVisibleTo(shown));
+    QStringList texts;
+    for (const ui::ThemedLabel *label : shown->findChildren<ui::ThemedLabel *>())
+        if (label->isVisibleTo(shown))
+            texts.append(label->text());
+    EXPECT_TRUE(texts.contains(
+        QStringLiteral("Saved on this device; uploads automatically when you sign in.")));
+    EXPECT_EQ(shown->preview()->content().look.avatarColor, core::Tint::rose);
+}
+
 // The ways the editor's sheet goes: Cancel, Esc, taken down by the screen that presented it, or
 // gone with everything in the window.
 enum class Closing { cancel, escape, dismissed, deleted };
@@ -828,6 +859,23 @@ std::string closingName(Closing closing)
     return {};
 }
 
+// Where the save stands when the player acts: its photo still being prepared (and then usable or
+// not), or being sent to the service.
+enum class Phase { preparing, preparingUnusable, uploading };
+
+std::string phaseName(Phase phase)
+{
+    switch (phase) {
+    case Phase::preparing:
+        return "preparing";
+    case Phase::preparingUnusable:
+        return "preparing_unusable";
+    case Phase::uploading:
+        break;
+    }
+    return "uploading";
+}
+
 // The editor's sheet with a photo picked whose preparation the test holds.
 class EditorSheetHeld : public EditorSheet
 {
@@ -839,6 +887,28 @@ protected:
         me::ProfileEditorModel &model = shown->model();
         model.finishPick(model.beginPick(), me::readPhotoFile(photoFile(QColor(30, 160, 90))));
         ASSERT_EVENTUALLY(held.started() == 1);
+    }
+    // A green photo picked in shown for a save that waits in phase: its preparation held by held
+    // (which makes it unusable when asked), or prepared at once and its upload held.
+    void pick(me::ProfileEditor *shown, HeldPreparation &held, Phase phase)
+    {
+        if (phase == Phase::uploading)
+            held.release();
+        pick(shown, held);
+        if (phase == Phase::uploading) {
+            ASSERT_EVENTUALLY(shown->model().pendingPhotoData().has_value());
+            service.inject(fake::Fault::hold().on("PUT", QStringLiteral("me/avatar")));
+        }
+    }
+    // Presses Save in shown and, in the upload phase, waits until the upload is on its way.
+    void pressSave(me::ProfileEditor *shown, Phase phase)
+    {
+        const qsizetype from = service.requests().size();
+        QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(shown->model().isSaving());
+        if (phase == Phase::uploading) {
+            ASSERT_EVENTUALLY(requestsSince(from).contains(QStringLiteral("PUT me/avatar")));
+        }
     }
     void close(Closing closing, me::ProfileEditor *shown)
     {
@@ -864,52 +934,61 @@ protected:
 };
 
 class EditorClosedWhileSaving : public EditorSheetHeld,
-                                public testing::WithParamInterface<std::tuple<Closing, bool>>
+                                public testing::WithParamInterface<std::tuple<Closing, Phase>>
 {
 };
 
-// Save pressed while the photo is still being prepared, then the sheet closed at once: the look
-// stays as stored at the press, and the save goes on without the editor. Once the photo is ready
-// it is stored and sent before the look; an unusable one leaves the old photo, and the look is
-// sent alone.
-TEST_P(EditorClosedWhileSaving, KeepsTheLookAndStoresThePhotoOnceReady)
+// Save pressed while the photo is still being prepared or sent, a frame chosen meanwhile, then
+// the sheet closed: the look as the editor last showed it stays, and the save goes on without
+// the editor. A photo still being prepared is stored and sent once ready, before the look; an
+// unusable one leaves the old photo, and the look is sent alone.
+TEST_P(EditorClosedWhileSaving, KeepsTheLastLookAndStoresThePhotoOnceReady)
 {
-    const auto [closing, fails] = GetParam();
+    const auto [closing, phase] = GetParam();
     const QByteArray before = encodedImage(QSize(40, 40), Qt::red, "JPEG");
     profile.saveLocalAvatar(before);
     const QPointer<me::ProfileEditor> shown = present();
     ASSERT_TRUE(shown);
-    HeldPreparation held(HeldPreparation::Stops::heeded, fails);
-    pick(shown, held);
+    HeldPreparation held(HeldPreparation::Stops::heeded, phase == Phase::preparingUnusable);
+    pick(shown, held, phase);
     QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
         Qt::LeftButton);
     QTest::mouseClick(choice(shown, QStringLiteral("Avatar frame"),
                           core::AvatarFrame(core::AvatarFrame::gold).name()),
         Qt::LeftButton);
     const qsizetype requests = service.requests().size();
-    QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(shown->model().isSaving());
+    pressSave(shown, phase);
+    QTest::mouseClick(choice(shown, QStringLiteral("Avatar frame"),
+                          core::AvatarFrame(core::AvatarFrame::pixel).name()),
+        Qt::LeftButton);
     close(closing, shown);
     ASSERT_EVENTUALLY(!shown);
 
-    // Stored at the press, on disk too; the photo still the old one, nothing sent before it.
+    // Stored as last shown, on disk too; the photo still the old one while it is prepared, and
+    // nothing sent before it.
     const core::ProfileStore reread(dir.path());
     for (const core::ProfileLook &look : { profile.look(), reread.look() }) {
         EXPECT_EQ(look.avatarColor, core::Tint::rose);
-        EXPECT_EQ(look.avatarFrame, core::AvatarFrame::gold);
+        EXPECT_EQ(look.avatarFrame, core::AvatarFrame::pixel);
     }
-    EXPECT_EQ(profile.localAvatarData(), before);
-    EXPECT_EQ(requestsSince(requests), QStringList {});
+    if (phase == Phase::uploading) {
+        EXPECT_EQ(requestsSince(requests), QStringList { QStringLiteral("PUT me/avatar") });
+    } else {
+        EXPECT_EQ(profile.localAvatarData(), before);
+        EXPECT_EQ(requestsSince(requests), QStringList {});
+    }
 
     held.release();
+    service.server().releaseHeld();
     ASSERT_EVENTUALLY(requestsSince(requests).contains(QStringLiteral("PATCH me/profile")));
     ASSERT_TRUE(tavo_test::requestsEnded(account));
     const QJsonObject sent = service.profile(QStringLiteral("ann"));
     EXPECT_EQ(sent.value(u"tint").toString(), QStringLiteral("rose"));
     EXPECT_EQ(
-        at(sent, { QStringLiteral("avatar"), QStringLiteral("frame") }), QStringLiteral("gold"));
+        at(sent, { QStringLiteral("avatar"), QStringLiteral("frame") }), QStringLiteral("pixel"));
     EXPECT_EQ(profile.look().avatarColor, core::Tint::rose);
-    if (fails) {
+    EXPECT_EQ(profile.look().avatarFrame, core::AvatarFrame::pixel);
+    if (phase == Phase::preparingUnusable) {
         EXPECT_EQ(profile.localAvatarData(), before);
         EXPECT_EQ(onDisk(), before);
         EXPECT_EQ(requestsSince(requests), QStringList { QStringLiteral("PATCH me/profile") });
@@ -928,98 +1007,143 @@ TEST_P(EditorClosedWhileSaving, KeepsTheLookAndStoresThePhotoOnceReady)
 INSTANTIATE_TEST_SUITE_P(EditorActions, EditorClosedWhileSaving,
     testing::Combine(
         testing::Values(Closing::cancel, Closing::escape, Closing::dismissed, Closing::deleted),
-        testing::Bool()),
+        testing::Values(Phase::preparing, Phase::preparingUnusable, Phase::uploading)),
     [](const auto &info) {
-        return closingName(std::get<0>(info.param))
-            + (std::get<1>(info.param) ? "_unusable" : "_usable");
+        return closingName(std::get<0>(info.param)) + "_" + phaseName(std::get<1>(info.param));
     });
 
-// A second editor opened while the first one's save still waits for its photo holds the newer
-// choices. A look saved there, before or after that photo lands, keeps both the photo and the
-// photo's version on the service; a sticker chosen there in place of the photo wins, and the
-// waiting photo never lands.
-enum class SecondSave { lookBefore, stickerBefore, lookAfter };
-
-class EditorOpenedAgainWhileSaving : public EditorSheetHeld,
-                                     public testing::WithParamInterface<SecondSave>
+// Gold chosen while a save waits for its photo (being prepared or sent), the sheet closed, and
+// the editor opened again: it shows the pending save, Gold and the photo (marked as coming while
+// prepared) and follows the photo as it lands. Saved there, before or after the photo lands, the
+// store and the service end on that look with the photo: no look without Gold is ever sent.
+class EditorReopenedWhileSaving : public EditorSheetHeld,
+                                  public testing::WithParamInterface<std::tuple<Phase, bool>>
 {
 };
 
-TEST_P(EditorOpenedAgainWhileSaving, KeepsTheNewerChoices)
+TEST_P(EditorReopenedWhileSaving, ShowsThePendingSaveAndEndsOnItsLook)
 {
-    const SecondSave second = GetParam();
-    const QByteArray before = encodedImage(QSize(40, 40), Qt::red, "JPEG");
-    profile.saveLocalAvatar(before);
+    const auto [phase, savedBeforeLanding] = GetParam();
     me::ProfileEditor *first = present();
     ASSERT_NE(first, nullptr);
     HeldPreparation held;
-    pick(first, held);
-    QTest::mouseClick(choice(first, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
+    pick(first, held, phase);
+    const qsizetype requests = service.requests().size();
+    pressSave(first, phase);
+    QTest::mouseClick(choice(first, QStringLiteral("Avatar frame"),
+                          core::AvatarFrame(core::AvatarFrame::gold).name()),
         Qt::LeftButton);
-    QTest::mouseClick(first->saveButton(), Qt::LeftButton);
     QTest::mouseClick(first->cancelButton(), Qt::LeftButton);
     ASSERT_EVENTUALLY(!sheet);
 
     const QPointer<me::ProfileEditor> again = present();
     ASSERT_TRUE(again);
-    QTest::mouseClick(choice(again, QStringLiteral("Avatar frame"),
-                          core::AvatarFrame(core::AvatarFrame::pixel).name()),
-        Qt::LeftButton);
-    if (second == SecondSave::stickerBefore)
-        QTest::mouseClick(again->useStickerButton(), Qt::LeftButton);
-    const qsizetype requests = service.requests().size();
-    const auto saveAgain = [&] {
-        QTest::mouseClick(again->saveButton(), Qt::LeftButton);
-        ASSERT_EVENTUALLY(!sheet || sheet->isClosing()); // stored and sent
-    };
-    const auto landFirst = [&] {
-        const qsizetype from = service.requests().size();
+    EXPECT_EQ(again->preview()->content().look.avatarFrame, core::AvatarFrame::gold);
+    EXPECT_EQ(again->photoButtonText(), QStringLiteral("Change photo"));
+    EXPECT_EQ(again->preview()->avatar()->isPhotoComing(), phase == Phase::preparing);
+    EXPECT_EQ(again->preview()->avatar()->stickerView(), nullptr); // no sticker in its place
+    const auto land = [&] {
         held.release();
-        ASSERT_EVENTUALLY(requestsSince(from).contains(QStringLiteral("PATCH me/profile")));
-        ASSERT_TRUE(tavo_test::requestsEnded(account));
+        service.server().releaseHeld();
     };
-    if (second == SecondSave::lookAfter) {
-        landFirst();
-        saveAgain();
+    if (savedBeforeLanding) {
+        QTest::mouseClick(again->saveButton(), Qt::LeftButton);
+        land();
     } else {
-        saveAgain();
-        landFirst();
+        land();
+        ASSERT_EVENTUALLY(!requestsSince(requests).isEmpty()
+            && requestsSince(requests).last() == QStringLiteral("PATCH me/profile")
+            && tavo_test::requestsEnded(account));
+        // The editor shows the photo that landed, with the look it showed.
+        EXPECT_FALSE(again->preview()->avatar()->isPhotoComing());
+        EXPECT_EQ(again->preview()->content().localAvatarData, profile.localAvatarData());
+        EXPECT_EQ(again->preview()->content().look.avatarFrame, core::AvatarFrame::gold);
+        QTest::mouseClick(again->saveButton(), Qt::LeftButton);
     }
-    // Both editors' choices stand, here and on the service.
-    EXPECT_EQ(profile.look().avatarColor, core::Tint::rose);
-    EXPECT_EQ(profile.look().avatarFrame, core::AvatarFrame::pixel);
-    EXPECT_EQ(at(service.profile(QStringLiteral("ann")),
-                  { QStringLiteral("avatar"), QStringLiteral("frame") }),
-        QStringLiteral("pixel"));
-    if (second == SecondSave::stickerBefore) {
-        EXPECT_EQ(profile.localAvatarData(), std::nullopt);
-        EXPECT_EQ(onDisk(), QByteArray());
-        EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
-        EXPECT_EQ(service.avatar(QStringLiteral("ann")), QByteArray());
-        EXPECT_EQ(requestsSince(requests),
-            (QStringList {
-                QStringLiteral("PATCH me/profile"), QStringLiteral("PATCH me/profile") }));
-        return;
-    }
-    EXPECT_EQ(QImage::fromData(onDisk()).size(), QSize(90, 90)); // the first editor's photo
-    EXPECT_EQ(service.avatar(QStringLiteral("ann")), onDisk());
+    ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+
+    EXPECT_EQ(profile.look().avatarFrame, core::AvatarFrame::gold);
+    const QImage stored = QImage::fromData(onDisk());
+    ASSERT_EQ(stored.size(), QSize(90, 90)); // the picked photo's square
+    EXPECT_NEAR(qGreen(stored.pixel(45, 45)), 160, 8);
+    EXPECT_EQ(profile.localAvatarData(), onDisk());
     EXPECT_EQ(profile.look().avatarImageVersion, QStringLiteral("v1"));
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), onDisk());
     EXPECT_EQ(requestsSince(requests).count(QStringLiteral("PUT me/avatar")), 1);
+    const QList<QJsonValue> looks = bodiesSince(requests, "PATCH", QStringLiteral("me/profile"));
+    ASSERT_FALSE(looks.isEmpty());
+    for (const QJsonValue &look : looks)
+        EXPECT_EQ(at(look, { QStringLiteral("avatar"), QStringLiteral("frame") }),
+            QStringLiteral("gold"));
 }
 
-INSTANTIATE_TEST_SUITE_P(EditorActions, EditorOpenedAgainWhileSaving,
-    testing::Values(SecondSave::lookBefore, SecondSave::stickerBefore, SecondSave::lookAfter),
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorReopenedWhileSaving,
+    testing::Combine(testing::Values(Phase::preparing, Phase::uploading), testing::Bool()),
     [](const auto &info) {
-        switch (info.param) {
-        case SecondSave::lookBefore:
-            return std::string("look_saved_before");
-        case SecondSave::stickerBefore:
-            return std::string("sticker_saved_before");
-        case SecondSave::lookAfter:
-            break;
-        }
-        return std::string("look_saved_after");
+        return phaseName(std::get<0>(info.param))
+            + (std::get<1>(info.param) ? "_saved_before_landing" : "_saved_after_landing");
     });
+
+// A newer save made in another editor while an earlier save's photo is on its way to the
+// service: once the upload answers, the store and the service end on the newer choice. A
+// sticker chosen in place of the photo drops the photo the upload gave the service.
+class EditorNewerSaveWhileUploading : public EditorSheetHeld,
+                                      public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EditorNewerSaveWhileUploading, EndsOnTheNewerChoice)
+{
+    const bool sticker = GetParam();
+    me::ProfileEditor *first = present();
+    ASSERT_NE(first, nullptr);
+    chosen = photoFile(QColor(30, 160, 90));
+    click(first->photoButton());
+    ASSERT_EVENTUALLY(first->model().pendingPhotoData().has_value());
+    QTest::mouseClick(choice(first, QStringLiteral("Avatar frame"),
+                          core::AvatarFrame(core::AvatarFrame::gold).name()),
+        Qt::LeftButton);
+    service.inject(fake::Fault::hold().on("PUT", QStringLiteral("me/avatar")));
+    const qsizetype requests = service.requests().size();
+    QTest::mouseClick(first->saveButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(requestsSince(requests).contains(QStringLiteral("PUT me/avatar")));
+    QTest::mouseClick(first->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet);
+
+    me::ProfileEditor *again = present();
+    ASSERT_NE(again, nullptr);
+    if (sticker)
+        QTest::mouseClick(again->findChild<ui::PressButton *>(QStringLiteral("avatarSticker.grid")),
+            Qt::LeftButton);
+    else
+        QTest::mouseClick(choice(again, QStringLiteral("Avatar frame"),
+                              core::AvatarFrame(core::AvatarFrame::pixel).name()),
+            Qt::LeftButton);
+    QTest::mouseClick(again->saveButton(), Qt::LeftButton);
+    service.server().releaseHeld();
+    ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+
+    const QJsonObject sent = service.profile(QStringLiteral("ann"));
+    if (sticker) {
+        EXPECT_EQ(profile.look().avatarSticker, QStringLiteral("grid"));
+        EXPECT_EQ(profile.localAvatarData(), std::nullopt);
+        EXPECT_EQ(profile.look().avatarImageVersion, std::nullopt);
+        EXPECT_EQ(at(sent, { QStringLiteral("avatar"), QStringLiteral("sticker") }),
+            QStringLiteral("grid"));
+        EXPECT_EQ(service.avatar(QStringLiteral("ann")), QByteArray());
+        return;
+    }
+    EXPECT_EQ(profile.look().avatarFrame, core::AvatarFrame::pixel);
+    EXPECT_EQ(
+        at(sent, { QStringLiteral("avatar"), QStringLiteral("frame") }), QStringLiteral("pixel"));
+    EXPECT_EQ(profile.look().avatarImageVersion, QStringLiteral("v1"));
+    EXPECT_EQ(service.avatar(QStringLiteral("ann")), onDisk());
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorActions, EditorNewerSaveWhileUploading, testing::Bool(),
+    [](const auto &info) { return std::string(info.param ? "sticker_instead" : "another_frame"); });
 
 // A save while the player signs out and in as another player: it is sent only to the account
 // signed in at the press, and only while that session lasts. Waiting for its photo, it sends
@@ -1098,6 +1222,41 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorSessionChangedWhileSaving,
         return std::string("uploading");
     });
 
+// A save that deletes the service's photo while the player signs out and in as another player:
+// once the delete answers, nothing more is sent, to either account.
+TEST_F(EditorSheetHeld, ASaveDeletingThePhotoSendsNothingOnceTheSessionChanged)
+{
+    signIn(QStringLiteral("ann"), QStringLiteral("v4"));
+    profile.update([](core::ProfileLook &look) { look.avatarImageVersion = QStringLiteral("v4"); });
+    me::ProfileEditor *shown = present();
+    ASSERT_NE(shown, nullptr);
+    QTest::mouseClick(shown->useStickerButton(), Qt::LeftButton);
+    QTest::mouseClick(choice(shown, QStringLiteral("Color"), core::Tint(core::Tint::rose).name()),
+        Qt::LeftButton);
+    service.inject(fake::Fault::hold().on("DELETE", QStringLiteral("me/avatar")));
+    const qsizetype requests = service.requests().size();
+    QTest::mouseClick(shown->saveButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(requestsSince(requests).contains(QStringLiteral("DELETE me/avatar")));
+    QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!sheet);
+
+    fake::await(account.logout());
+    service.addUser(QStringLiteral("bea"));
+    fake::await(account.login(QStringLiteral("bea"), QStringLiteral("password1")));
+    ASSERT_EQ(account.username(), QStringLiteral("bea"));
+    const qsizetype signedIn = service.requests().size();
+    service.server().releaseHeld();
+    ASSERT_EVENTUALLY(!me::ProfileSync::of(profile, account).isBusy());
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+
+    EXPECT_EQ(requestsSince(signedIn), QStringList {});
+    for (const char *name : { "ann", "bea" })
+        EXPECT_NE(service.profile(QString::fromLatin1(name)).value(u"tint").toString(),
+            QStringLiteral("rose"))
+            << name;
+    EXPECT_EQ(profile.look().avatarColor, core::Tint::rose); // this device keeps the save
+}
+
 // Choices made on the open editor while its save waits for the photo are the newer ones: once
 // the photo is ready, the whole choice as the editor then shows it is stored and sent, never the
 // press's look with the newer photo choice, nor the other way round.
@@ -1110,6 +1269,7 @@ struct WaitChoiceCase
     QString sticker;
     core::AvatarFrame frame;
     core::Tint color;
+    std::optional<QString> bio = std::nullopt;
 
     friend void PrintTo(const WaitChoiceCase &c, std::ostream *out) { *out << c.name; }
 };
@@ -1148,8 +1308,10 @@ TEST_P(EditorChoiceWhileSaving, StoresAndSendsTheWholeNewerChoice)
         EXPECT_EQ(look.avatarSticker, c.sticker);
         EXPECT_EQ(look.avatarFrame, c.frame);
         EXPECT_EQ(look.avatarColor, c.color);
+        EXPECT_EQ(look.bio, c.bio);
     }
     const QJsonObject sent = service.profile(QStringLiteral("ann"));
+    EXPECT_EQ(sent.value(u"bio").toString(), c.bio.value_or(QString()));
     EXPECT_EQ(at(sent, { QStringLiteral("avatar"), QStringLiteral("sticker") }), c.sticker);
     EXPECT_EQ(at(sent, { QStringLiteral("avatar"), QStringLiteral("frame") }), c.frame.rawValue());
     EXPECT_EQ(at(sent, { QStringLiteral("avatar"), QStringLiteral("color") }), c.color.rawValue());
@@ -1195,7 +1357,14 @@ INSTANTIATE_TEST_SUITE_P(EditorActions, EditorChoiceWhileSaving,
                                       core::AvatarFrame(core::AvatarFrame::gold).name()),
                     Qt::LeftButton);
             },
-            true, QStringLiteral("pencil"), core::AvatarFrame::gold, core::Tint::rose }),
+            true, QStringLiteral("pencil"), core::AvatarFrame::gold, core::Tint::rose },
+        WaitChoiceCase { "bio",
+            [](me::ProfileEditor *shown) {
+                QTest::mouseClick(shown->bioField(), Qt::LeftButton);
+                QTest::keyClicks(shown->bioField(), QStringLiteral("No hints, ever."));
+            },
+            true, QStringLiteral("pencil"), core::AvatarFrame::none, core::Tint::rose,
+            QStringLiteral("No hints, ever.") }),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A sticker chosen in a second editor while the first one's save waits for its photo is the

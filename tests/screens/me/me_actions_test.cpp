@@ -3,14 +3,18 @@
 // card and closes after its save; and the open screen follows a look, a photo and a sign-in that
 // change elsewhere.
 
+#include "avatar_fixture.h"
+#include "held_preparation.h"
 #include "me_view_fixture.h"
 #include "render_looks.h"
 
 #include "screens/me/accomplishment_row.h"
 #include "screens/me/account_section.h"
+#include "screens/me/avatar_view.h"
 #include "screens/me/me_sections.h"
 #include "screens/me/profile_editor.h"
 #include "screens/me/profile_header.h"
+#include "screens/me/profile_sync.h"
 #include "screens/me/sticker_book_view.h"
 #include "screens/me/sticker_detail_sheet.h"
 #include "ui/kit/confirmation_dialog.h"
@@ -45,6 +49,24 @@ protected:
             if (button->accessibleName() == QStringLiteral("Done"))
                 return button;
         return nullptr;
+    }
+    // The real profile editor opened from the card, and its Gold frame tile.
+    void openEditor(me::ProfileEditor *&editor, ui::PressButton *&gold)
+    {
+        me::MeContext context = this->context();
+        context.presentProfileEditor = [this](QWidget *host) {
+            return me::presentProfileEditor(host, profile(), account, avatars);
+        };
+        show(std::move(context));
+        QTest::mouseClick(view->header()->editChip(), Qt::LeftButton);
+        ASSERT_TRUE(view->isEditing());
+        editor = qobject_cast<me::ProfileEditor *>(view->sheet()->content());
+        ASSERT_NE(editor, nullptr);
+        settleLayouts();
+        for (ui::PressButton *button : editor->findChildren<ui::PressButton *>())
+            if (button->accessibleName() == core::AvatarFrame(core::AvatarFrame::gold).name())
+                gold = button;
+        ASSERT_NE(gold, nullptr);
     }
     me::StickerDetailSheet *detail() const
     {
@@ -124,21 +146,9 @@ TEST_F(MeActions, TheCardFollowsALookAPhotoAndASignInMadeElsewhere)
 TEST_F(MeActions, TheEditorOpensFromTheCardAndItsSaveClosesItAndChangesTheCard)
 {
     signIn();
-    me::MeContext context = this->context();
-    context.presentProfileEditor = [this](QWidget *host) {
-        return me::presentProfileEditor(host, profile(), account, avatars);
-    };
-    show(std::move(context));
-    QTest::mouseClick(view->header()->editChip(), Qt::LeftButton);
-    ASSERT_TRUE(view->isEditing());
-    auto *editor = qobject_cast<me::ProfileEditor *>(view->sheet()->content());
-    ASSERT_NE(editor, nullptr);
-    settleLayouts();
+    me::ProfileEditor *editor = nullptr;
     ui::PressButton *gold = nullptr;
-    for (ui::PressButton *button : editor->findChildren<ui::PressButton *>())
-        if (button->accessibleName() == core::AvatarFrame(core::AvatarFrame::gold).name())
-            gold = button;
-    ASSERT_NE(gold, nullptr);
+    openEditor(editor, gold);
     QTest::mouseClick(gold, Qt::LeftButton);
     // Not on the card before Save.
     EXPECT_EQ(view->header()->content().look.avatarFrame, core::AvatarFrame::none);
@@ -152,6 +162,60 @@ TEST_F(MeActions, TheEditorOpensFromTheCardAndItsSaveClosesItAndChangesTheCard)
                   .value(u"frame")
                   .toString(),
         QStringLiteral("gold"));
+}
+
+// The card through a save that waits for its photo: Gold chosen in the editor while the photo is
+// prepared, then Cancel. From then on the card shows Gold with the photo's place marked as
+// coming, and once the photo is ready the photo with Gold: never the look without Gold, nor the
+// sticker, nor Gold lost once the photo lands.
+TEST_F(MeActions, TheCardShowsASaveThatWaitsForItsPhotoThroughTheWait)
+{
+    signIn();
+    me::ProfileEditor *editor = nullptr;
+    ui::PressButton *gold = nullptr;
+    openEditor(editor, gold);
+    HeldPreparation held;
+    me::ProfileEditorModel &model = editor->model();
+    model.setPhotoPreparation(held.preparation());
+    model.finishPick(model.beginPick(), encodedImage(QSize(120, 90), QColor(30, 160, 90)));
+    ASSERT_EVENTUALLY(held.started() == 1);
+
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(gold, Qt::LeftButton);
+    QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!view->isEditing());
+
+    // Every look the card takes from here on.
+    me::ProfileHeader *card = view->header();
+    QList<core::AvatarFrame> frames;
+    QList<bool> stickerShown;
+    const auto record = [&] {
+        frames.append(card->content().look.avatarFrame);
+        stickerShown.append(card->avatar()->stickerView() != nullptr);
+    };
+    const QMetaObject::Connection looks
+        = QObject::connect(&profile(), &core::ProfileStore::lookChanged, card, record);
+    const QMetaObject::Connection photos
+        = QObject::connect(&profile(), &core::ProfileStore::localAvatarDataChanged, card, record);
+    record();
+    EXPECT_TRUE(card->avatar()->isPhotoComing());
+
+    held.release();
+    ASSERT_EVENTUALLY(!card->avatar()->isPhotoComing());
+    ASSERT_EVENTUALLY(!me::ProfileSync::of(profile(), account).isBusy());
+    ASSERT_TRUE(tavo_test::requestsEnded(account));
+    QObject::disconnect(looks);
+    QObject::disconnect(photos);
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i], core::AvatarFrame::gold) << "look " << i;
+        EXPECT_FALSE(stickerShown[i]) << "look " << i;
+    }
+    EXPECT_EQ(card->content().look.avatarImageVersion, QStringLiteral("v1"));
+    ASSERT_EVENTUALLY(card->avatar()->displayedImage().has_value());
+    const QImage shown = card->avatar()->grab().toImage();
+    const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_NEAR(centre.green(), 160, 12);
+    EXPECT_NEAR(centre.red(), 30, 12);
 }
 
 // How the player answers the sign-out question, and what the service does with the logout.

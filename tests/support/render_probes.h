@@ -15,7 +15,9 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QRegion>
 #include <QWidget>
 
@@ -260,6 +262,25 @@ inline ::testing::AssertionResult inside(
     return ::testing::AssertionFailure()
         << what << " at (" << place.x() << "," << place.y() << " " << place.width() << "×"
         << place.height() << ") leaves the " << top->width() << "×" << top->height() << " window";
+}
+
+// label's text, wrapped at the label's width, fits the height the label has, and nothing of the
+// label is cut by a widget it lies in or by top: every line of it can be read.
+inline ::testing::AssertionResult textWhole(const QLabel *label, const QWidget *top)
+{
+    const QRect box = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(
+        QRect(0, 0, box.width(), 1 << 20), Qt::TextWordWrap, label->text());
+    const QRect place = placeIn(label, top);
+    const QRect shown = shownPart(label, top);
+    if (label->isVisibleTo(top) && needed.height() <= box.height() && shown == place)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << "\"" << label->text().toStdString() << "\" needs " << needed.height() << " of "
+        << box.width() << " points across; its label at (" << place.x() << "," << place.y() << " "
+        << place.width() << "×" << place.height() << ") shows (" << shown.x() << "," << shown.y()
+        << " " << shown.width() << "×" << shown.height() << ")"
+        << (label->isVisibleTo(top) ? "" : " and is hidden");
 }
 
 // root drawn in theme's look inside top's picture: bare page colour over pageSpot, the surface

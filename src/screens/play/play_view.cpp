@@ -14,6 +14,7 @@
 #include "online/account.h"
 #include "ui/controls.h"
 #include "ui/kit/confirmation_dialog.h"
+#include "ui/kit/measure.h"
 #include "ui/kit/navigation_stack.h"
 #include "ui/kit/press_button.h"
 #include "ui/kit/sheet.h"
@@ -60,12 +61,6 @@ QColor toolbarInk(const QWidget *button, const ui::Theme &theme)
     QColor ink = theme.palette.ink;
     ink.setAlphaF(ink.alphaF() * 0.35f);
     return ink;
-}
-
-int bannerHeightFor(QWidget *banner, int width)
-{
-    return banner->hasHeightForWidth() ? banner->heightForWidth(width)
-                                       : banner->sizeHint().height();
 }
 
 // The paused card's label: the symbol's circle, the title and, when given, the clock, 12 apart.
@@ -264,9 +259,8 @@ void PlayView::relayout(std::optional<ui::Curve> curve)
     const bool hint = m_banner != nullptr;
     const bool legend = m_layout.kind == PlayLayout::Kind::wide
         && PlayLayout::showsKeyLegend(m_layout.side, hint);
-    const QHash<QWidget *, QRect> targets = m_layout.kind == PlayLayout::Kind::wide
-        ? wideGeometry(rect(), m_layout.side)
-        : stackedGeometry(rect().adjusted(0, inBar ? 0 : toolbarHeight, 0, 0));
+    const QHash<QWidget *, QRect> targets = placesNow();
+    m_targets = targets;
 
     // Once the side column itself has gone there is nothing for the legend to fade out of.
     if (legend != m_legendShown)
@@ -292,6 +286,23 @@ void PlayView::relayout(std::optional<ui::Curve> curve)
         m_solved->setGeometry(rect());
 }
 
+QHash<QWidget *, QRect> PlayView::placesNow() const
+{
+    const PlayLayout layout = PlayLayout::choose(size());
+    if (layout.kind == PlayLayout::Kind::wide)
+        return wideGeometry(rect(), layout.side);
+    return stackedGeometry(rect().adjusted(0, m_toolbarInBar ? 0 : toolbarHeight, 0, 0));
+}
+
+void PlayView::followMeasures()
+{
+    // A piece measures anew (the hint's sentence takes more lines, a button another label):
+    // the pieces move to their new places under the hint's spring.
+    if (placesNow() == m_targets)
+        return;
+    relayout(isVisible() ? std::optional<ui::Curve>(ui::Spring { 0.35, 0.85 }) : std::nullopt);
+}
+
 QHash<QWidget *, QRect> PlayView::stackedGeometry(const QRect &area) const
 {
     QHash<QWidget *, QRect> out;
@@ -301,7 +312,7 @@ QHash<QWidget *, QRect> PlayView::stackedGeometry(const QRect &area) const
     const int padWidth = std::max(0, column - 20);
     const int padHeight = m_pad->heightForWidth(padWidth);
     const int bannerWidth = std::max(0, column - 28);
-    const int bannerHeight = m_banner ? bannerHeightFor(m_banner, bannerWidth) : 0;
+    const int bannerHeight = m_banner ? ui::heightForWidthNow(m_banner, bannerWidth) : 0;
     const int fixed
         = 4 + titleHeight + 16 + 10 + (m_banner ? bannerHeight + 10 : 0) + padHeight + 6;
     const int side = std::max(0, std::min(column - 20, area.height() - fixed));
@@ -335,7 +346,7 @@ QHash<QWidget *, QRect> PlayView::wideGeometry(const QRect &area, double sideVal
     const int x = left + side + int(PlayLayout::columnGap);
     const int padHeight = m_pad->heightForWidth(columnWidth);
     const int titleHeight = m_title->sizeHint().height();
-    const int bannerHeight = m_banner ? bannerHeightFor(m_banner, columnWidth) : 0;
+    const int bannerHeight = m_banner ? ui::heightForWidthNow(m_banner, columnWidth) : 0;
     // The column keeps to the board's height, unless a long hint needs more: then it takes the
     // margins above and below the board rather than running its pieces into each other.
     const int needed = titleHeight + (m_banner ? 14 + bannerHeight : 0) + 14 + padHeight;

@@ -133,6 +133,10 @@ private:
     // The clock the paused card shows, when the timer is on.
     std::optional<QString> pausedClock() const;
     void placePausedCard();
+    // Where each piece goes at the view's size, as the pieces measure now.
+    QHash<QWidget *, QRect> placesNow() const;
+    // Lays the view out again when a piece's measure has changed its place.
+    void followMeasures();
     QHash<QWidget *, QRect> stackedGeometry(const QRect &area) const;
     QHash<QWidget *, QRect> wideGeometry(const QRect &area, double side) const;
     void syncHint();
@@ -170,6 +174,7 @@ private:
     std::optional<shell::PlayMenuState> m_lastMenuState;
     PlayLayout m_layout;
     QRect m_boardArea; // where the board is laid out; the paused card is centred on it
+    QHash<QWidget *, QRect> m_targets; // where the last layout put each piece
     // The paused card's fade and growth: 0 gone, 1 in place (a spring overshoots both ways).
     double m_pausedEntrance = 1;
     int m_pausedRun = 0;

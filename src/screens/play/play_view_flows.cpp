@@ -278,6 +278,9 @@ void PlayView::refreshBackdrop()
 
 bool PlayView::event(QEvent *event)
 {
+    // The view lays its pieces out itself: a piece whose measure changes asks here.
+    if (event->type() == QEvent::LayoutRequest)
+        followMeasures();
     // A new look or a new size reaches the board beneath the solved card too; its picture is
     // taken again once every piece has taken it, once for a run of changes.
     const bool changesPicture

@@ -52,7 +52,8 @@ inline const QDBusArgument &operator>>(const QDBusArgument &in, FakeSecret &secr
 // its first keyring call. Calls are taken on a thread of the service's own, so they are counted
 // and answered even while the process's main thread is stuck in one. While held it takes every
 // call and answers none, as a keyring does while it waits on an unlock prompt; released, it
-// answers the held calls in the order they came. One per process.
+// answers the held calls in the order they came. Refusing, it answers every delete and new item
+// with an error, as a locked keyring may. One per process.
 class FakeSecretService
 {
 public:
@@ -107,6 +108,21 @@ public:
         m_receiver->holding = false;
         QMetaObject::invokeMethod(
             m_receiver.get(), [receiver = m_receiver.get()] { receiver->answerWaiting(); });
+    }
+
+    // Stops holding and never answers the held calls, as when the program that made them is gone
+    // (a stopped keyring going on after its caller quit).
+    void forgetHeld()
+    {
+        const QMutexLocker locker(&m_receiver->lock);
+        m_receiver->holding = false;
+        m_receiver->waiting.clear();
+    }
+    // From now on deletes and new items are refused (or, with false, taken again).
+    void refuseChanges(bool refuse = true)
+    {
+        const QMutexLocker locker(&m_receiver->lock);
+        m_receiver->refusing = refuse;
     }
 
     // The value of the item whose attributes include attributes, or absence when there is none.
@@ -194,6 +210,7 @@ private:
 
         QMutex lock;
         bool holding = false;
+        bool refusing = false;
         std::vector<QDBusMessage> waiting;
         std::map<int, Item> items;
         int lastId = 0;
@@ -271,6 +288,8 @@ private:
                 }
                 return message.createReply(QVariant::fromValue(secrets));
             }
+            if (refusing && (call == u"Delete" || call == u"CreateItem"))
+                return fault("org.freedesktop.Secret.Error.IsLocked");
             const std::optional<int> id = itemOf(message.path());
             if (call == u"Delete" && id && items.erase(*id))
                 return message.createReply(

@@ -70,6 +70,19 @@ std::optional<QString> lookUp(const QByteArray &service)
     return strictUtf8(bytes, length);
 }
 
+// Whether the Secret Service still holds an item for service, locked or not; true when it cannot
+// tell.
+bool stillHeld(const QByteArray &service)
+{
+    GError *error = nullptr;
+    GList *items = secret_password_search_sync(&tokenSchema(), SECRET_SEARCH_ALL, nullptr, &error,
+        "service", service.constData(), "account", "token", nullptr);
+    const bool held = error != nullptr || items != nullptr;
+    g_list_free_full(items, g_object_unref);
+    g_clear_error(&error);
+    return held;
+}
+
 // Makes the Secret Service hold token for service, or nothing when it is absent. True when the
 // items held before are gone, whether or not it then took the token.
 bool storeItem(const QByteArray &service, const std::optional<QString> &token)
@@ -78,7 +91,8 @@ bool storeItem(const QByteArray &service, const std::optional<QString> &token)
     // Delete first, so there is never more than one item and a failed store leaves none.
     secret_password_clear_sync(&tokenSchema(), nullptr, &error, "service", service.constData(),
         "account", "token", nullptr);
-    const bool cleared = error == nullptr;
+    // A locked keyring deletes nothing and says nothing of it.
+    const bool cleared = error == nullptr && !stillHeld(service);
     g_clear_error(&error);
     if (!token)
         return cleared;

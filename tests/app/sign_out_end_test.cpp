@@ -192,7 +192,8 @@ namespace {
 // What the keyring does from the sign-out on.
 enum class Keyring {
     silent, // stopped, or waiting on an unlock prompt no one answers
-    refusing, // locked: deletes are refused
+    refusing, // deletes are refused
+    locked, // locked with no one to unlock it: it lists the item as locked and deletes nothing
 };
 
 struct StuckCase
@@ -231,10 +232,17 @@ int signOutBesideAStuckKeyring(const StuckCase &row)
     tavo_test::FakeSecretService &keyring = run.keyring;
     const QString token = QString::fromUtf8(keyring.secret(tokenItem()).value_or(QByteArray()));
 
-    if (row.keyring == Keyring::silent)
+    switch (row.keyring) {
+    case Keyring::silent:
         keyring.hold();
-    else
+        break;
+    case Keyring::refusing:
         keyring.refuseChanges();
+        break;
+    case Keyring::locked:
+        keyring.lock();
+        break;
+    }
     service.inject(row.logout.on("POST", QStringLiteral("auth/logout")));
     EXPECT_EQ(signOutThenRun(run, SignedInRun::account(), [] { QCoreApplication::quit(); }), 0);
     EXPECT_EQ(keyring.secret(tokenItem()), token.toUtf8())
@@ -243,10 +251,9 @@ int signOutBesideAStuckKeyring(const StuckCase &row)
                                                 "nothing";
 
     // The quit program's calls go with it; the keyring answers the next start's.
-    if (row.keyring == Keyring::silent)
-        keyring.forgetHeld();
-    else
-        keyring.refuseChanges(false);
+    keyring.forgetHeld();
+    keyring.refuseChanges(false);
+    keyring.lock(false);
     const qsizetype before = service.requests().size();
     const auto store
         = std::make_shared<KeychainTokenStore>(KeychainTokenStore::applicationService());
@@ -276,5 +283,6 @@ INSTANTIATE_TEST_SUITE_P(Account, SignOutBesideAStuckKeyring,
     testing::Values(StuckCase { "silentKeyringNoAnswer", Keyring::silent, fake::Fault::stall() },
         StuckCase { "refusingKeyringRefusedLogout", Keyring::refusing,
             fake::Fault::error(500, QStringLiteral("server_error"), QStringLiteral("Down.")) },
-        StuckCase { "silentKeyringDroppedLogout", Keyring::silent, fake::Fault::drop() }),
+        StuckCase { "silentKeyringDroppedLogout", Keyring::silent, fake::Fault::drop() },
+        StuckCase { "lockedKeyringNoAnswer", Keyring::locked, fake::Fault::stall() }),
     [](const auto &info) { return std::string(info.param.name); });

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace online;
 using namespace accounttest;
 
@@ -174,9 +176,11 @@ TEST(EndedSessions, KeepTheLastSessionsOnDiskByFingerprintOnly)
 
     ended.add(token(EndedSessions::limit));
     const EndedSessions over(core::openPreferences(file));
-    EXPECT_FALSE(over.names(token(0))) << "the oldest stays past the limit";
-    EXPECT_TRUE(over.names(token(1)));
-    EXPECT_TRUE(over.names(token(EndedSessions::limit)));
+    for (const EndedSessions &sessions : { std::cref(ended), std::cref(over) }) {
+        EXPECT_FALSE(sessions.names(token(0))) << "the oldest stays past the limit";
+        EXPECT_TRUE(sessions.names(token(1)));
+        EXPECT_TRUE(sessions.names(token(EndedSessions::limit)));
+    }
 
     ended.forget(ended.fingerprints());
     EXPECT_TRUE(ended.isEmpty());

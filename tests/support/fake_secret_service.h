@@ -53,7 +53,8 @@ inline const QDBusArgument &operator>>(const QDBusArgument &in, FakeSecret &secr
 // and answered even while the process's main thread is stuck in one. While held it takes every
 // call and answers none, as a keyring does while it waits on an unlock prompt; released, it
 // answers the held calls in the order they came. Refusing, it answers every delete and new item
-// with an error, as a locked keyring may. One per process.
+// with an error; locked, it also lists every item as locked and gives no secret (it has no unlock
+// prompt). One per process.
 class FakeSecretService
 {
 public:
@@ -123,6 +124,12 @@ public:
     {
         const QMutexLocker locker(&m_receiver->lock);
         m_receiver->refusing = refuse;
+    }
+    // Locks (or, with false, unlocks) the collection.
+    void lock(bool locked = true)
+    {
+        const QMutexLocker locker(&m_receiver->lock);
+        m_receiver->locked = locked;
     }
 
     // The value of the item whose attributes include attributes, or absence when there is none.
@@ -211,6 +218,7 @@ private:
         QMutex lock;
         bool holding = false;
         bool refusing = false;
+        bool locked = false;
         std::vector<QDBusMessage> waiting;
         std::map<int, Item> items;
         int lastId = 0;
@@ -273,9 +281,14 @@ private:
             }
             if (call == u"SearchItems") {
                 const auto wanted = qdbus_cast<Attributes>(args.value(0));
-                return message.createReply({ QVariant::fromValue(pathsOf(matching(wanted))),
-                    QVariant::fromValue(QList<QDBusObjectPath>()) });
+                QList<QDBusObjectPath> found = pathsOf(matching(wanted));
+                QList<QDBusObjectPath> none;
+                return message.createReply({ QVariant::fromValue(locked ? none : found),
+                    QVariant::fromValue(locked ? found : none) });
             }
+            if ((refusing || locked)
+                && (call == u"Delete" || call == u"CreateItem" || call == u"GetSecrets"))
+                return fault("org.freedesktop.Secret.Error.IsLocked");
             if (call == u"GetSecrets") {
                 QMap<QDBusObjectPath, FakeSecret> secrets;
                 for (const QDBusObjectPath &path :
@@ -288,8 +301,6 @@ private:
                 }
                 return message.createReply(QVariant::fromValue(secrets));
             }
-            if (refusing && (call == u"Delete" || call == u"CreateItem"))
-                return fault("org.freedesktop.Secret.Error.IsLocked");
             const std::optional<int> id = itemOf(message.path());
             if (call == u"Delete" && id && items.erase(*id))
                 return message.createReply(

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 
 #include <QCoroFuture>
@@ -42,14 +43,22 @@ Account::Account(std::shared_ptr<TokenStore> tokens, std::optional<QUrl> base,
     : QObject(parent)
     , m_tokens(std::move(tokens))
     , m_preferences(std::move(preferences))
+    , m_ended(std::make_shared<EndedSessions>(m_preferences))
     , m_network(new QNetworkAccessManager(this))
     , m_api(
           chooseBase(base, m_preferences), *m_network,
-          [tokens = m_tokens] { return tokens->read(); }, limits)
+          [tokens = m_tokens, ended = m_ended]() -> std::optional<QString> {
+              std::optional<QString> token = tokens->read();
+              if (token && ended->names(*token))
+                  return std::nullopt;
+              return token;
+          },
+          limits)
 {
     // No request at start-up: a token and a readable cache are enough to be signed in. A store
-    // that holds its token has restored the session before this returns.
-    if (m_preferences->contains(profileKey))
+    // that holds its token has restored the session before this returns. The token of a session
+    // ended here is erased again, at each start until the store has let go of it.
+    if (m_preferences->contains(profileKey) || !m_ended->isEmpty())
         restoreSession();
 }
 
@@ -95,7 +104,9 @@ void Account::setProfile(const std::optional<RemoteProfile> &profile)
 {
     const bool changed = profile != m_profile;
     m_profile = profile;
-    if (profile) {
+    // A session the player ended keeps its profile in memory until the service answers, never
+    // on disk.
+    if (profile && m_endingSession != m_generation) {
         const QByteArray bytes = core::encodeJson(core::toJson(*profile));
         m_preferences->setValue(profileKey, QString::fromUtf8(bytes));
     } else {
@@ -138,12 +149,48 @@ void Account::signOutLocally()
     setIncomingRequests(0);
 }
 
-QCoro::Task<std::optional<QString>> Account::readToken() const
+QCoro::Task<std::optional<QString>> Account::readToken()
 {
+    const Session alive(this);
     // The future is a named local: a temporary inside the co_await would be destroyed twice by
     // GCC 12.
     QFuture<std::optional<QString>> reading = m_tokens->fetch();
-    co_return co_await reading;
+    const std::optional<QString> token = co_await reading;
+    if (!alive.isAlive() || !token || !m_ended->names(*token))
+        co_return token;
+    eraseEnded(*token);
+    co_return std::nullopt;
+}
+
+void Account::eraseEnded(const QString &token)
+{
+    // A sign-in since the lookup wrote a token of its own, which replaces this one.
+    if (m_tokens->read() == token)
+        m_tokens->write(std::nullopt);
+    forgetEndedOnceWritten();
+}
+
+void Account::forgetEndedOnceWritten()
+{
+    // A store that fails the delete keeps them for the next start.
+    const auto forget = [ended = m_ended->fingerprints(), sessions = m_ended](bool replaced) {
+        if (replaced)
+            sessions->forget(ended);
+    };
+    const QFuture<bool> written = m_tokens->written();
+    if (written.isFinished()) {
+        forget(written.result());
+        return;
+    }
+    // A watcher of the account's own: an answer after the account is gone reaches no one.
+    auto *watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [watcher, forget] {
+        const QFuture<bool> answered = watcher->future();
+        if (answered.resultCount() > 0)
+            forget(answered.result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(written);
 }
 
 QCoro::Task<> Account::restoreSession()
@@ -225,11 +272,22 @@ QCoro::Task<> Account::login(QString username, QString password)
 QCoro::Task<> Account::logout()
 {
     // The player's word is final on this device from the press on: the token leaves the store
-    // (and, on its thread, the keyring) before the service is asked, so however long the service
-    // takes and however the program ends meanwhile, the next start is signed out. The request
-    // alone still carries the token it ends.
+    // (and, on its thread, the keyring) and the cached profile the disk before the service is
+    // asked, so however long the service or the keyring takes and however the program ends
+    // meanwhile, the next start is signed out. The request alone still carries the token it ends.
     const std::optional<QString> token = m_tokens->read();
     m_tokens->write(std::nullopt);
+    m_endingSession = m_generation;
+    m_preferences->remove(profileKey);
+    // A keyring that is stopped, locked or gone may never take the delete: the device keeps that
+    // this token's session ended until it has.
+    const QFuture<bool> written = m_tokens->written();
+    if (token && !(written.isFinished() && written.result())) {
+        m_ended->add(*token);
+        forgetEndedOnceWritten();
+    } else {
+        core::syncPreferences(*m_preferences);
+    }
     const APIClient ending(
         m_api.base(), *m_network, [token] { return token; }, m_api.limits());
     const Session session(this);
@@ -242,8 +300,9 @@ QCoro::Task<> Account::logout()
     if (!session.isAlive())
         co_return;
     --m_signingOut;
-    // A sign-in that finished meanwhile stays.
-    if (session.isCurrent())
+    // A sign-in that finished meanwhile stays. A refresh refused meanwhile ended the session
+    // without the rest of the sign-out: the blocked names still go.
+    if (m_signedInAt <= session.m_generation)
         signOutLocally();
 }
 

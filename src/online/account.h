@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online/api_client.h"
+#include "online/ended_sessions.h"
 #include "online/remote_profile.h"
 #include "online/score_submission.h"
 #include "online/serial_gate.h"
@@ -77,8 +78,10 @@ public:
     // Signs in with the username in lower case, then refreshes. Throws when the player does not
     // end signed in (the token could not be kept, or the refresh was refused).
     QCoro::Task<> login(QString username, QString password);
-    // Forgets the token on this device at once, tells the service (with that token), then signs
-    // out here whatever it answered. Until the answer, the player still shows as signed in.
+    // Forgets the token and the cached profile on this device at once, and keeps there that the
+    // token's session ended until the token store has let go of it, so no later start uses it;
+    // tells the service (with that token), then signs out here whatever it answered. Until the
+    // answer, the player still shows as signed in.
     QCoro::Task<> logout();
     QCoro::Task<> changePassword(QString current, QString newPassword);
     QCoro::Task<> deleteAccount(QString password);
@@ -155,7 +158,7 @@ public:
         // A sign-in starts a new session at once: answers to anything sent before it are stale.
         static Session signIn(Account *account)
         {
-            ++account->m_generation;
+            account->m_signedInAt = ++account->m_generation;
             return Session(account);
         }
 
@@ -164,8 +167,14 @@ public:
     };
 
 private:
-    // The stored token, once the store has it (perhaps never).
-    QCoro::Task<std::optional<QString>> readToken() const;
+    // The stored token, once the store has it (perhaps never); absent for a session ended here,
+    // which it erases from the store again.
+    QCoro::Task<std::optional<QString>> readToken();
+    // Erases token, of a session ended here, from the store unless another took its place.
+    void eraseEnded(const QString &token);
+    // Forgets the ended sessions held now once the store's writes so far have replaced their
+    // tokens.
+    void forgetEndedOnceWritten();
     // At start: the cached profile once the token is found, unless the session changed meanwhile.
     QCoro::Task<> restoreSession();
     // Signs in at path ("auth/login" or "auth/register"): keeps the token and the profile.
@@ -187,12 +196,18 @@ private:
 
     std::shared_ptr<TokenStore> m_tokens;
     std::shared_ptr<QSettings> m_preferences;
+    // Shared with the client's token function, which runs on any thread.
+    std::shared_ptr<EndedSessions> m_ended;
     QNetworkAccessManager *m_network;
     APIClient m_api;
     SerialGate m_sendGate;
     Generation m_generation = 0;
+    // The session the last sign-in opened.
+    Generation m_signedInAt = 0;
     // Sign-outs that wait on the service: the token is already gone, the session not yet.
     int m_signingOut = 0;
+    // The session a sign-out waits to end: its profile is no longer cached.
+    std::optional<Generation> m_endingSession;
 
     std::optional<RemoteProfile> m_profile;
     QSet<QString> m_blocked;

@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace online {
 
@@ -68,16 +70,32 @@ std::optional<QString> lookUp(const QByteArray &service)
     return strictUtf8(bytes, length);
 }
 
-// Makes the Secret Service hold token for service, or nothing when it is absent.
-void storeItem(const QByteArray &service, const std::optional<QString> &token)
+// Whether the Secret Service still holds an item for service, locked or not; true when it cannot
+// tell.
+bool stillHeld(const QByteArray &service)
+{
+    GError *error = nullptr;
+    GList *items = secret_password_search_sync(&tokenSchema(), SECRET_SEARCH_ALL, nullptr, &error,
+        "service", service.constData(), "account", "token", nullptr);
+    const bool held = error != nullptr || items != nullptr;
+    g_list_free_full(items, g_object_unref);
+    g_clear_error(&error);
+    return held;
+}
+
+// Makes the Secret Service hold token for service, or nothing when it is absent. True when the
+// items held before are gone, whether or not it then took the token.
+bool storeItem(const QByteArray &service, const std::optional<QString> &token)
 {
     GError *error = nullptr;
     // Delete first, so there is never more than one item and a failed store leaves none.
     secret_password_clear_sync(&tokenSchema(), nullptr, &error, "service", service.constData(),
         "account", "token", nullptr);
+    // A locked keyring deletes nothing and says nothing of it.
+    const bool cleared = error == nullptr && !stillHeld(service);
     g_clear_error(&error);
     if (!token)
-        return;
+        return cleared;
     const QByteArray bytes = token->toUtf8();
     const ValuePtr value(secret_value_new(bytes.constData(), bytes.size(), "text/plain"));
     const QByteArray label
@@ -86,6 +104,7 @@ void storeItem(const QByteArray &service, const std::optional<QString> &token)
     secret_password_store_binary_sync(&tokenSchema(), SECRET_COLLECTION_DEFAULT, label.constData(),
         value.get(), nullptr, &error, "service", service.constData(), "account", "token", nullptr);
     g_clear_error(&error);
+    return cleared;
 }
 
 using Token = std::optional<QString>;
@@ -118,6 +137,13 @@ struct KeychainTokenStore::Shared
     // Service: each write replaces whatever was there.
     std::optional<Token> unwritten;
     bool writing = false;
+    // Writes are counted from 1: how many were made, and the last one carried out with whether
+    // the Secret Service deleted what it held.
+    quint64 made = 0;
+    quint64 carried = 0;
+    bool cleared = true;
+    // written() callers, each with the count of writes made when it asked.
+    std::vector<std::pair<quint64, std::shared_ptr<QPromise<bool>>>> waiting;
     // The lookup asked for and not answered yet; a write answers it with what it wrote.
     std::shared_ptr<QPromise<Token>> lookup;
     bool closed = false;
@@ -129,11 +155,21 @@ void KeychainTokenStore::Shared::serve()
     for (;;) {
         if (unwritten) {
             const Token token = *std::exchange(unwritten, std::nullopt);
+            const quint64 taken = made;
             writing = true;
             locker.unlock();
-            storeItem(service, token);
+            const bool done = storeItem(service, token);
             locker.relock();
             writing = false;
+            carried = taken;
+            cleared = done;
+            std::erase_if(waiting, [&](const auto &waiter) {
+                if (waiter.first > taken)
+                    return false;
+                waiter.second->addResult(done);
+                waiter.second->finish();
+                return true;
+            });
             changed.wakeAll();
         } else if (lookup) {
             const std::shared_ptr<QPromise<Token>> asked = lookup;
@@ -205,11 +241,23 @@ void KeychainTokenStore::write(const std::optional<QString> &token)
     const QMutexLocker locker(&m_shared->lock);
     m_shared->known = kept;
     m_shared->unwritten = kept;
+    ++m_shared->made;
     if (m_shared->lookup) {
         answer(*m_shared->lookup, kept);
         m_shared->lookup.reset();
     }
     m_shared->changed.wakeAll();
+}
+
+QFuture<bool> KeychainTokenStore::written() const
+{
+    const QMutexLocker locker(&m_shared->lock);
+    if (m_shared->carried == m_shared->made)
+        return QtFuture::makeReadyFuture(m_shared->cleared);
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    m_shared->waiting.emplace_back(m_shared->made, promise);
+    return promise->future();
 }
 
 bool KeychainTokenStore::finishWrites(QDeadlineTimer deadline) const

@@ -9,6 +9,11 @@ QFuture<std::optional<QString>> TokenStore::fetch() const
     return QtFuture::makeReadyFuture(read());
 }
 
+QFuture<bool> TokenStore::written() const
+{
+    return QtFuture::makeReadyFuture(true);
+}
+
 MemoryTokenStore::MemoryTokenStore(std::optional<QString> token)
     : m_token(std::move(token))
 { }

@@ -25,6 +25,10 @@ public:
     virtual QFuture<std::optional<QString>> fetch() const;
     // Takes effect for read() and fetch() at once, from any thread.
     virtual void write(const std::optional<QString> &token) = 0;
+    // Finishes with true once the writes made so far have replaced, wherever the store keeps the
+    // token, whatever it held before them; with false when that place refused or could not be
+    // reached. Never while it does not answer. At once for a store that keeps the token itself.
+    virtual QFuture<bool> written() const;
 };
 
 // A token held for the life of the object; safe to use from any thread.
@@ -66,6 +70,9 @@ public:
     std::optional<QString> read() const override;
     QFuture<std::optional<QString>> fetch() const override;
     void write(const std::optional<QString> &token) override;
+    // True once the Secret Service has deleted the item the writes found (whether or not it then
+    // took the new token).
+    QFuture<bool> written() const override;
 
     // Waits until every write made so far has reached the Secret Service, or until deadline.
     // False when it ran out first. For the end of the process, so a sign-out is not lost.

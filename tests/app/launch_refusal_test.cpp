@@ -177,7 +177,7 @@ TEST_F(LaunchRefusal, WithoutAGraphicalSessionItSaysOneIsNeeded)
         none.remove(QString::fromLatin1(variable));
     QProcess program;
     start(program, {}, true, none);
-    ASSERT_TRUE(program.waitForFinished(60000));
+    ASSERT_TRUE(program.waitForFinished(tavo_test::waitTimeoutMs));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_EQ(program.readAllStandardError().toStdString(),
@@ -190,7 +190,7 @@ TEST_F(LaunchRefusal, WithoutAGraphicalSessionItSaysOneIsNeeded)
     unreachable.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QProcess named;
     start(named, {}, true, unreachable);
-    ASSERT_TRUE(named.waitForFinished(60000));
+    ASSERT_TRUE(named.waitForFinished(tavo_test::waitTimeoutMs));
     EXPECT_FALSE(named.exitStatus() == QProcess::NormalExit && named.exitCode() == 0);
     const QByteArray said = named.readAllStandardError();
     const QByteArray line = "tavo: Tavo needs a graphical session to show its window, and could "

@@ -52,7 +52,9 @@ inline const QDBusArgument &operator>>(const QDBusArgument &in, FakeSecret &secr
 // its first keyring call. Calls are taken on a thread of the service's own, so they are counted
 // and answered even while the process's main thread is stuck in one. While held it takes every
 // call and answers none, as a keyring does while it waits on an unlock prompt; released, it
-// answers the held calls in the order they came. One per process.
+// answers the held calls in the order they came. Refusing, it answers every delete and new item
+// with an error; locked, it also lists every item as locked and gives no secret (it has no unlock
+// prompt). One per process.
 class FakeSecretService
 {
 public:
@@ -107,6 +109,27 @@ public:
         m_receiver->holding = false;
         QMetaObject::invokeMethod(
             m_receiver.get(), [receiver = m_receiver.get()] { receiver->answerWaiting(); });
+    }
+
+    // Stops holding and never answers the held calls, as when the program that made them is gone
+    // (a stopped keyring going on after its caller quit).
+    void forgetHeld()
+    {
+        const QMutexLocker locker(&m_receiver->lock);
+        m_receiver->holding = false;
+        m_receiver->waiting.clear();
+    }
+    // From now on deletes and new items are refused (or, with false, taken again).
+    void refuseChanges(bool refuse = true)
+    {
+        const QMutexLocker locker(&m_receiver->lock);
+        m_receiver->refusing = refuse;
+    }
+    // Locks (or, with false, unlocks) the collection.
+    void lock(bool locked = true)
+    {
+        const QMutexLocker locker(&m_receiver->lock);
+        m_receiver->locked = locked;
     }
 
     // The value of the item whose attributes include attributes, or absence when there is none.
@@ -194,6 +217,8 @@ private:
 
         QMutex lock;
         bool holding = false;
+        bool refusing = false;
+        bool locked = false;
         std::vector<QDBusMessage> waiting;
         std::map<int, Item> items;
         int lastId = 0;
@@ -256,9 +281,14 @@ private:
             }
             if (call == u"SearchItems") {
                 const auto wanted = qdbus_cast<Attributes>(args.value(0));
-                return message.createReply({ QVariant::fromValue(pathsOf(matching(wanted))),
-                    QVariant::fromValue(QList<QDBusObjectPath>()) });
+                QList<QDBusObjectPath> found = pathsOf(matching(wanted));
+                QList<QDBusObjectPath> none;
+                return message.createReply({ QVariant::fromValue(locked ? none : found),
+                    QVariant::fromValue(locked ? found : none) });
             }
+            if ((refusing || locked)
+                && (call == u"Delete" || call == u"CreateItem" || call == u"GetSecrets"))
+                return fault("org.freedesktop.Secret.Error.IsLocked");
             if (call == u"GetSecrets") {
                 QMap<QDBusObjectPath, FakeSecret> secrets;
                 for (const QDBusObjectPath &path :

@@ -1098,16 +1098,12 @@ TEST_P(EditorNewerSaveWhileUploading, EndsOnTheNewerChoice)
     const bool sticker = GetParam();
     me::ProfileEditor *first = present();
     ASSERT_NE(first, nullptr);
-    chosen = photoFile(QColor(30, 160, 90));
-    click(first->photoButton());
-    ASSERT_EVENTUALLY(first->model().pendingPhotoData().has_value());
+    HeldPreparation held;
+    pick(first, held, Phase::uploading);
     QTest::mouseClick(choice(first, QStringLiteral("Avatar frame"),
                           core::AvatarFrame(core::AvatarFrame::gold).name()),
         Qt::LeftButton);
-    service.inject(fake::Fault::hold().on("PUT", QStringLiteral("me/avatar")));
-    const qsizetype requests = service.requests().size();
-    QTest::mouseClick(first->saveButton(), Qt::LeftButton);
-    ASSERT_EVENTUALLY(requestsSince(requests).contains(QStringLiteral("PUT me/avatar")));
+    pressSave(first, Phase::uploading);
     QTest::mouseClick(first->cancelButton(), Qt::LeftButton);
     ASSERT_EVENTUALLY(!sheet);
 
@@ -1396,7 +1392,7 @@ TEST_P(EditorStickerAgainWhileSaving, TheStickerStays)
     ASSERT_EVENTUALLY(!sheet || sheet->isClosing());
     const qsizetype from = service.requests().size();
     held.release();
-    ASSERT_EVENTUALLY(requestsSince(from).contains(QStringLiteral("PATCH me/profile")));
+    ASSERT_EVENTUALLY(!me::ProfileSync::of(profile, account).isBusy());
     ASSERT_TRUE(tavo_test::requestsEnded(account));
 
     EXPECT_EQ(profile.look().avatarSticker, QStringLiteral("grid"));

@@ -101,16 +101,15 @@ int graphPeriod(double scale)
 }
 
 // Moves the painter's origin onto the device pixel nearest it, so the graph's lines fall on the
-// pixel grid alike wherever a page lies, and says how far it moved, in the points it had. Under a
-// transform that does more than move and scale alike both ways it stays. The lines' ends round on
-// a grid of 64ths of a device pixel, where a hair below a whole pixel rounds into the one before:
-// the device's offset is made whole exactly, or where no offset of the world's gives that, a hair
-// above, which rounds alike.
-QPointF anchorToDevicePixel(QPainter &painter)
+// pixel grid alike wherever a page lies. Under a transform that does more than move and scale alike
+// both ways it stays. The lines' ends round on a grid of 64ths of a device pixel, where a hair
+// below a whole pixel rounds into the one before: the device's offset is made whole exactly, or
+// where no offset of the world's gives that, a hair above, which rounds alike.
+void anchorToDevicePixel(QPainter &painter)
 {
     const std::optional<double> scale = uniformDeviceScale(painter);
     if (!scale)
-        return {};
+        return;
     const QTransform before = painter.deviceTransform();
     const QPointF whole(std::round(before.dx()), std::round(before.dy()));
     painter.translate((whole.x() - before.dx()) / *scale, (whole.y() - before.dy()) / *scale);
@@ -137,8 +136,6 @@ QPointF anchorToDevicePixel(QPainter &painter)
         }
         deviceOffset(offset);
     }
-    const QTransform after = painter.deviceTransform();
-    return QPointF(after.dx() - before.dx(), after.dy() - before.dy()) / *scale;
 }
 
 } // namespace
@@ -266,10 +263,12 @@ void GraphPaperPage::keepOnlyFor(const QColor &background, const QColor &line)
     }
     if (m_sheet && other(m_sheet->key))
         m_sheet.reset();
-    if (other(m_stripsKey)) {
-        m_stripsKey = {};
-        m_stripsSize = {};
+    if (other(m_rightKey)) {
+        m_rightKey = {};
         m_right = {};
+    }
+    if (other(m_bottomKey)) {
+        m_bottomKey = {};
         m_bottom = {};
     }
 }
@@ -381,16 +380,28 @@ void GraphPaperPage::paintPictures(QPainter &painter, const Key &key, QSizeF siz
         m_sheet = sheetFor(key, body);
         place(m_sheet->drawn, before);
     }
-    // The page's own far edges, drawn anew for each size.
-    const QRect right(QPoint(body.x(), -1), QPoint(end.x() - 1, end.y() - 1));
-    const QRect bottom(QPoint(-1, body.y()), QPoint(body.x() - 1, end.y() - 1));
-    if (size != m_stripsSize || !(key == m_stripsKey)) {
-        const QColor background = QColor::fromRgba64(QRgba64::fromRgba64(key.background));
-        const QColor line = QColor::fromRgba64(QRgba64::fromRgba64(key.line));
-        m_right = drawnPart(right, size, scale, background, line, margin, key.opaque);
+    // The page's own far edges: down its right edge, drawn anew for each width and as far down
+    // as pages of that width have reached, and along its bottom, drawn anew for each size, so a
+    // page that only changes its height (a sheet rising) draws a strip a few pixels high.
+    const QColor background = QColor::fromRgba64(QRgba64::fromRgba64(key.background));
+    const QColor line = QColor::fromRgba64(QRgba64::fromRgba64(key.line));
+    if (size.width() != m_rightWidth || !(key == m_rightKey) || body.y() > m_rightRoom) {
+        m_rightRoom = body.y() > m_rightRoom && m_rightWidth == size.width() && key == m_rightKey
+            ? std::max(body.y(), m_rightRoom * 5 / 4)
+            : body.y();
+        // Its lines run on past the rows it keeps, so those look as through a taller page.
+        const QSizeF taller(size.width(), (m_rightRoom + margin) / scale);
+        m_right = drawnPart(QRect(QPoint(body.x(), -1), QPoint(end.x() - 1, m_rightRoom - 1)),
+            taller, scale, background, line, margin, key.opaque);
+        m_rightWidth = size.width();
+        m_rightKey = key;
+    }
+    const QRect right(QPoint(body.x(), -1), QPoint(end.x() - 1, body.y() - 1));
+    const QRect bottom(QPoint(-1, body.y()), QPoint(end.x() - 1, end.y() - 1));
+    if (size != m_bottomSize || !(key == m_bottomKey)) {
         m_bottom = drawnPart(bottom, size, scale, background, line, margin, key.opaque);
-        m_stripsSize = size;
-        m_stripsKey = key;
+        m_bottomSize = size;
+        m_bottomKey = key;
     }
     place(m_right, right);
     place(m_bottom, bottom);

@@ -89,9 +89,14 @@ private:
     Key m_key;
     Drawn m_tile;
     std::shared_ptr<const Sheet> m_sheet;
-    Key m_stripsKey;
-    QSizeF m_stripsSize;
-    Drawn m_right; // the page's last device pixels across and down, for m_stripsSize
+    // The page's last device pixels across, for its width, down to row m_rightRoom, and its
+    // last ones down, for its size.
+    Key m_rightKey;
+    double m_rightWidth = -1;
+    int m_rightRoom = 0;
+    Drawn m_right;
+    Key m_bottomKey;
+    QSizeF m_bottomSize;
     Drawn m_bottom;
 };
 

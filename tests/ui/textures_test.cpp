@@ -234,9 +234,9 @@ INSTANTIATE_TEST_SUITE_P(Scales, GraphPaperPageKeeps,
     [](const auto &info) { return info.param.first == 1.25 ? "tiled" : "whole_page"; });
 
 // A page moving by fractions of a device pixel from frame to frame, as a sheet settles, its height
-// changing too: every frame looks as stroking every line (which starts the lines on the device
-// pixel nearest the page's origin, as the painter does), and only a page growing past what was
-// drawn for it draws another sheet.
+// changing too (below the first frame's): every frame looks as stroking every line (which starts
+// the lines on the device pixel nearest the page's origin, as the painter does), and only a page
+// growing past what was drawn for it draws another sheet.
 class GraphPaperPageMoving : public testing::TestWithParam<bool>
 {
 };
@@ -248,10 +248,11 @@ TEST_P(GraphPaperPageMoving, LooksAsStrokingEveryLineAndKeepsItsSheet)
     for (const double ratio : { 1.1, 1.2, 1.333 }) {
         const int drawnBefore = ui::GraphPaperPage::sheetsDrawn();
         for (int frame = 0; frame < 12; ++frame) {
-            // Steps of 0.37 device pixels down and 0.23 across, the page shrinking by 0.6 points.
+            // Steps of 0.37 device pixels down and 0.23 across, the page's height going down and
+            // up again below its first.
             const GraphPage page { "frame", ui::Tone::dark, ratio,
-                { 6 + frame * 0.23 / ratio, 6 + frame * 0.37 / ratio }, { 301, 283 - frame * 0.6 },
-                rounded };
+                { 6 + frame * 0.23 / ratio, 6 + frame * 0.37 / ratio },
+                { 301, 292 - 9 * std::abs(std::sin(frame)) }, rounded };
             const QImage drawn = strokedPage(page);
             const QImage copied = paintedPage(painter, page);
             if (rounded)

@@ -61,14 +61,15 @@ double processSeconds()
 }
 
 // Runs repaint(style, turn) for each style in every iteration and reports each style's CPU
-// milliseconds per repaint and the pixel/clean ratio. The first two turns of each style, its first
-// paint at each size, are taken before the clock runs: what a repaint costs once the page has
-// been seen is measured, the first paint has a case of its own.
-void measureStyles(benchmark::State &state, const std::function<void(int, int)> &repaint)
+// milliseconds per repaint and the pixel/clean ratio. The first warmUp turns of each style (its
+// first paint at each size) are taken before the clock runs: what a repaint costs once the page
+// has been seen is measured, the first paint has a case of its own.
+void measureStyles(
+    benchmark::State &state, const std::function<void(int, int)> &repaint, int warmUp = 2)
 {
     std::array<double, 3> seconds {};
     int turn = 0;
-    for (; turn < 2; ++turn)
+    for (; turn < warmUp; ++turn)
         for (int style = 0; style < 3; ++style)
             repaint(style, turn);
     for (auto _ : state) {
@@ -115,19 +116,22 @@ void pageMoving(benchmark::State &state)
     QImage image(window, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     std::array<ui::PagePainter, 3> painters;
-    measureStyles(state, [&](int style, int turn) {
-        const QSizeF points = QSizeF(window) / ratio;
-        // Eases over 24 frames from half the window's height to nearly all of it.
-        const double rise = 1 - std::pow(1 - double(turn % 24) / 23, 3);
-        const QSizeF size(points.width() - 40, points.height() * (0.5 + 0.45 * rise));
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(20, (points.height() - size.height()) / 2);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(QPointF(0, 0), size), 4, 4);
-        painter.setClipPath(shape);
-        painters[style].paint(painter, size, ratio, themeOf(styles[style]));
-    });
+    measureStyles(
+        state,
+        [&](int style, int turn) {
+            const QSizeF points = QSizeF(window) / ratio;
+            // Eases over 24 frames from half the window's height to nearly all of it.
+            const double rise = 1 - std::pow(1 - double(turn % 24) / 23, 3);
+            const QSizeF size(points.width() - 40, points.height() * (0.5 + 0.45 * rise));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(20, (points.height() - size.height()) / 2);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(QPointF(0, 0), size), 4, 4);
+            painter.setClipPath(shape);
+            painters[style].paint(painter, size, ratio, themeOf(styles[style]));
+        },
+        24); // one rise, as the sheet has been seen at every height before
 }
 
 // The first paint of a page at a window's size, 3840 × 2110 device pixels, by a page painter that

@@ -1,5 +1,6 @@
 // Repainting a page in each style as a window resize does: the page's background alone, and the
-// Today and Me screens in a window that switches between 880×660 and 900×680 points. Each style's
+// Today and Me screens in a window that switches between 880×660 and 900×680 points; a page moving
+// as a sheet settles; and a page's first paint at a window's size. Each style's
 // counter is the process CPU time of one repaint in milliseconds, with whatever Qt hands to its
 // thread pool meanwhile; "pixel/clean" is the pixel style's cost over the clean style's in the
 // same run. The goal is a pixel/clean of at most 1.5. The offscreen platform draws at a device
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -59,11 +61,17 @@ double processSeconds()
 }
 
 // Runs repaint(style, turn) for each style in every iteration and reports each style's CPU
-// milliseconds per repaint and the pixel/clean ratio.
-void measureStyles(benchmark::State &state, const std::function<void(int, int)> &repaint)
+// milliseconds per repaint and the pixel/clean ratio. The first warmUp turns of each style (its
+// first paint at each size) are taken before the clock runs: what a repaint costs once the page
+// has been seen is measured, the first paint has a case of its own.
+void measureStyles(
+    benchmark::State &state, const std::function<void(int, int)> &repaint, int warmUp = 2)
 {
     std::array<double, 3> seconds {};
     int turn = 0;
+    for (; turn < warmUp; ++turn)
+        for (int style = 0; style < 3; ++style)
+            repaint(style, turn);
     for (auto _ : state) {
         double total = 0;
         for (int style = 0; style < 3; ++style) {
@@ -96,6 +104,72 @@ void pageBackground(benchmark::State &state)
         QPainter painter(&image);
         painters[style].paint(painter, QSizeF(sizes[turn % 2]), ratio, themeOf(styles[style]));
     });
+}
+
+// A page moving by fractions of a device pixel and changing its height from frame to frame, as a
+// sheet settling between its heights: cut to the sheet's rounded shape, 3840 × 2110 device pixels
+// at its tallest.
+void pageMoving(benchmark::State &state)
+{
+    const double ratio = std::round(double(state.range(0)) / 1000 * 65536) / 65536;
+    const QSize window(3840, 2110);
+    QImage image(window, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    std::array<ui::PagePainter, 3> painters;
+    measureStyles(
+        state,
+        [&](int style, int turn) {
+            const QSizeF points = QSizeF(window) / ratio;
+            // Eases over 24 frames from half the window's height to nearly all of it.
+            const double rise = 1 - std::pow(1 - double(turn % 24) / 23, 3);
+            const QSizeF size(points.width() - 40, points.height() * (0.5 + 0.45 * rise));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(20, (points.height() - size.height()) / 2);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(QPointF(0, 0), size), 4, 4);
+            painter.setClipPath(shape);
+            painters[style].paint(painter, size, ratio, themeOf(styles[style]));
+        },
+        24); // one rise, as the sheet has been seen at every height before
+}
+
+// The first paint of a page at a window's size, 3840 × 2110 device pixels, by a page painter that
+// has drawn nothing yet, against filling the page and stroking its lines once.
+void pageFirstPaint(benchmark::State &state)
+{
+    const double ratio = std::round(double(state.range(0)) / 1000 * 65536) / 65536;
+    QImage image(QSize(3840, 2110), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    const QSizeF size = QSizeF(image.size()) / ratio;
+    const ui::Theme theme = themeOf(BoardStyle::pixel);
+    QColor line = theme.palette.hairline;
+    line.setAlphaF(line.alphaF() * 0.45f);
+    double first = 0;
+    double stroked = 0;
+    for (auto _ : state) {
+        double start = processSeconds();
+        {
+            ui::PagePainter page;
+            QPainter painter(&image);
+            page.paint(painter, size, ratio, theme);
+        }
+        const double middle = processSeconds();
+        {
+            QPainter painter(&image);
+            painter.fillRect(QRectF(QPointF(0, 0), size), theme.palette.background);
+            ui::paintGraphPaper(painter, size, line);
+        }
+        const double end = processSeconds();
+        first += middle - start;
+        stroked += end - middle;
+        state.SetIterationTime(end - start);
+    }
+    state.counters["first ms"]
+        = benchmark::Counter(first * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["stroked ms"]
+        = benchmark::Counter(stroked * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["first/stroked"] = first / stroked;
 }
 
 // What the screens work with, on a temporary storage root, signed out.
@@ -187,6 +261,28 @@ BENCHMARK(pageBackground)
     ->Arg(2000)
     ->Arg(2250)
     ->Arg(2500)
+    ->Arg(2600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pageMoving)
+    ->ArgName("ratio_x1000")
+    ->Arg(1000)
+    ->Arg(1100)
+    ->Arg(1200)
+    ->Arg(1250)
+    ->Arg(1333)
+    ->Arg(2000)
+    ->Arg(2600)
+    ->Arg(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pageFirstPaint)
+    ->ArgName("ratio_x1000")
+    ->Arg(1000)
+    ->Arg(1100)
+    ->Arg(1200)
+    ->Arg(1333)
+    ->Arg(2000)
     ->Arg(2600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -232,13 +232,38 @@ void PagePainter::paint(QPainter &painter, const QSizeF &size, double ratio, con
         painter.fillRect(QRectF(QPointF(0, 0), size), theme.palette.background);
         painter.drawPixmap(0, 0, grain(size, ratio, theme));
         break;
-    case Texture::graph: {
-        QColor line = theme.palette.hairline;
-        line.setAlphaF(line.alphaF() * 0.45f);
-        m_graph.paint(painter, size, theme.palette.background, line);
+    case Texture::graph:
+        m_graph.paint(painter, size, theme.palette.background, graphLine(theme));
         break;
     }
+}
+
+QColor PagePainter::graphLine(const Theme &theme)
+{
+    QColor line = theme.palette.hairline;
+    line.setAlphaF(line.alphaF() * 0.45f);
+    return line;
+}
+
+void PagePainter::keepOnlyFor(const Theme &theme)
+{
+    // The grain depends on the darkness alone, and its key starts with it.
+    if (theme.texture != Texture::paper
+        || !m_cacheKey.startsWith(QStringLiteral("%1|").arg(theme.isDark()))) {
+        m_cache = {};
+        m_cacheKey.clear();
     }
+    if (theme.texture == Texture::graph)
+        m_graph.keepOnlyFor(theme.palette.background, graphLine(theme));
+    else
+        m_graph.keepOnlyFor({}, {});
+}
+
+bool ThemedBackground::event(QEvent *event)
+{
+    if (event->type() == ThemeScope::themeChangeEvent())
+        m_page.keepOnlyFor(themeOf(this));
+    return QWidget::event(event);
 }
 
 void ThemedBackground::paintEvent(QPaintEvent *)

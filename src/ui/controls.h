@@ -99,9 +99,13 @@ class PagePainter
 public:
     // size in points; ratio: the device pixel ratio the grain is drawn at.
     void paint(QPainter &painter, const QSizeF &size, double ratio, const Theme &theme);
+    // Lets go of what it keeps that theme's page does not show (call it as the look changes,
+    // shown or not, so that no page holds on to the old look's pictures).
+    void keepOnlyFor(const Theme &theme);
 
 private:
     QPixmap grain(const QSizeF &size, double ratio, const Theme &theme);
+    static QColor graphLine(const Theme &theme);
 
     QPixmap m_cache;
     QString m_cacheKey;
@@ -117,6 +121,7 @@ public:
     explicit ThemedBackground(QWidget *parent = nullptr);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

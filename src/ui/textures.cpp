@@ -100,6 +100,44 @@ int graphPeriod(double scale)
     return 0;
 }
 
+// Moves the painter's origin onto the device pixel nearest it, so the graph's lines fall on the
+// pixel grid alike wherever a page lies. Under a transform that does more than move and scale alike
+// both ways it stays. The lines' ends round on a grid of 64ths of a device pixel, where a hair
+// below a whole pixel rounds into the one before: the device's offset is made whole exactly, or
+// where no offset of the world's gives that, a hair above, which rounds alike.
+void anchorToDevicePixel(QPainter &painter)
+{
+    const std::optional<double> scale = uniformDeviceScale(painter);
+    if (!scale)
+        return;
+    const QTransform before = painter.deviceTransform();
+    const QPointF whole(std::round(before.dx()), std::round(before.dy()));
+    painter.translate((whole.x() - before.dx()) / *scale, (whole.y() - before.dy()) / *scale);
+    for (const bool across : { true, false }) {
+        const QTransform world = painter.worldTransform();
+        // The device's offset with the world's offset along this axis at offset.
+        const auto deviceOffset = [&](double offset) {
+            painter.setWorldTransform(QTransform(world.m11(), world.m12(), world.m13(), world.m21(),
+                world.m22(), world.m23(), across ? offset : world.dx(),
+                across ? world.dy() : offset, world.m33()));
+            const QTransform device = painter.deviceTransform();
+            return across ? device.dx() : device.dy();
+        };
+        const double target = across ? whole.x() : whole.y();
+        // The least offset whose device offset is not below the whole pixel, a step at a time.
+        double offset = across ? world.dx() : world.dy();
+        for (int step = 0; step < 64 && deviceOffset(offset) < target; ++step)
+            offset = std::nextafter(offset, HUGE_VAL);
+        for (int step = 0; step < 64; ++step) {
+            const double lower = std::nextafter(offset, -HUGE_VAL);
+            if (deviceOffset(lower) < target)
+                break;
+            offset = lower;
+        }
+        deviceOffset(offset);
+    }
+}
+
 } // namespace
 
 QList<QLineF> graphPaperLines(QSizeF size)
@@ -120,6 +158,7 @@ void paintGraphPaper(QPainter &painter, QSizeF size, const QColor &color)
         path.lineTo(line.p2());
     }
     painter.save();
+    anchorToDevicePixel(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.strokePath(path, QPen(color, 0.5));
     painter.restore();
@@ -153,7 +192,38 @@ void strokeGraphLinesNear(
     painter.restore();
 }
 
+// The device pixels region of a page of size (in points), counted from where its lines start,
+// filled and stroked as a page alone, so it looks the same to the device pixel. It is drawn with
+// a border of pad device pixels about it (under a clip the lines blend a step fainter, and a line
+// along the picture's edge ends otherwise than one through it), which the picture keeps.
+GraphPaperPage::Drawn drawnPart(QRect region, QSizeF size, double scale, const QColor &background,
+    const QColor &line, int pad, bool opaque)
+{
+    if (region.isEmpty())
+        return {};
+    const QRect padded = region.adjusted(-pad, -pad, pad, pad);
+    // Without an alpha channel the picture is copied onto the page, not blended.
+    QImage image(
+        padded.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.fill(opaque ? background : QColor(Qt::transparent));
+    QPainter painter(&image);
+    painter.translate(-QPointF(padded.topLeft()));
+    painter.scale(scale, scale);
+    const QRectF points(QPointF(padded.topLeft()) / scale, QSizeF(padded.size()) / scale);
+    strokeGraphLinesNear(painter, size, points, graphStep / 4 + pad / scale, line);
+    painter.end();
+    return { image, -padded.topLeft() };
+}
+
 } // namespace
+
+// A larger page than those that take it, over the device pixels from (-1, -1) up to room.
+struct GraphPaperPage::Sheet
+{
+    Key key;
+    QPoint room;
+    Drawn drawn;
+};
 
 void GraphPaperPage::paint(
     QPainter &painter, QSizeF size, const QColor &background, const QColor &line)
@@ -169,132 +239,188 @@ void GraphPaperPage::paint(
     }
     // Under a clip with soft edges (a sheet's rounded corners) the lines must blend over the
     // background as separate layers, as drawing them does; elsewhere the picture holds both.
-    const bool opaque = !painter.hasClipping();
-    // Pictures start on whole device pixels; the page's origin lies offset into the first.
-    const QTransform device = painter.deviceTransform();
-    const QPointF offset(
-        device.dx() - std::floor(device.dx()), device.dy() - std::floor(device.dy()));
-    const Key key { background.rgba64(), line.rgba64(), *scale, offset, opaque };
+    const bool opaque = !painter.hasClipping() && background.alpha() == 255;
+    const Key key { background.rgba64(), line.rgba64(), *scale, opaque };
     if (!opaque)
         painter.fillRect(page, background);
     painter.save();
     painter.setClipRect(page, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QPointF first = -offset / *scale;
-    if (const int period = graphPeriod(*scale)) {
-        const QPixmap &tile = this->tile(key, period);
-        const double step = tile.width() / *scale;
-        for (int row = 0; first.y() + row * step < size.height(); ++row)
-            for (int column = 0; first.x() + column * step < size.width(); ++column)
-                painter.drawPixmap(first + QPointF(column * step, row * step), tile);
-    } else {
-        paintSheet(painter, key, size);
-    }
+    // Pictures are copied onto whole device pixels, from the one the lines start on.
+    anchorToDevicePixel(painter);
+    paintPictures(painter, key, size);
     painter.restore();
+}
+
+void GraphPaperPage::keepOnlyFor(const QColor &background, const QColor &line)
+{
+    const auto other = [&](const Key &key) {
+        return key.background != background.rgba64() || key.line != line.rgba64();
+    };
+    if (other(m_key)) {
+        m_key = {};
+        m_tile = {};
+    }
+    if (m_sheet && other(m_sheet->key))
+        m_sheet.reset();
+    if (other(m_rightKey)) {
+        m_rightKey = {};
+        m_right = {};
+    }
+    if (other(m_bottomKey)) {
+        m_bottomKey = {};
+        m_bottom = {};
+    }
 }
 
 namespace {
 
-// The device pixels region of a page of size (in points) whose origin lies offset into its first
-// device pixel, filled and stroked as a page alone, so it looks the same to the device pixel. It
-// is drawn apart with a border of pad device pixels about it (under a clip the lines blend a step
-// fainter, and a line along the picture's edge ends otherwise than one through it).
-QImage drawnPart(QRect region, QSizeF size, QPointF offset, double scale, const QColor &background,
-    const QColor &line, int pad, bool opaque)
+// The sheets pages hold, so pages of the same colours and scale share one: a sheet goes with the
+// last page that lets go of it. Pages are painted on the GUI thread alone.
+struct HeldSheets
 {
-    if (region.isEmpty())
-        return {};
-    const QRect padded = region.adjusted(-pad, -pad, pad, pad);
-    QImage part(padded.size(), QImage::Format_ARGB32_Premultiplied);
-    part.fill(opaque ? background : QColor(Qt::transparent));
-    QPainter painter(&part);
-    painter.translate(offset - QPointF(padded.topLeft()));
-    painter.scale(scale, scale);
-    const QRectF points(
-        (QPointF(padded.topLeft()) - offset) / scale, QSizeF(padded.size()) / scale);
-    strokeGraphLinesNear(painter, size, points, graphStep / 4 + pad / scale, line);
-    painter.end();
-    // Without an alpha channel the part is copied, not blended.
-    return part.copy(QRect(QPoint(pad, pad), region.size()))
-        .convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    std::vector<std::weak_ptr<const GraphPaperPage::Sheet>> sheets;
+    int drawn = 0;
+};
+
+HeldSheets &heldSheets()
+{
+    static HeldSheets held;
+    std::erase_if(held.sheets, [](const auto &sheet) { return sheet.expired(); });
+    return held;
 }
 
 } // namespace
 
-void GraphPaperPage::paintSheet(QPainter &painter, const Key &key, QSizeF size)
+int GraphPaperPage::sheetsDrawn()
+{
+    return heldSheets().drawn;
+}
+
+qsizetype GraphPaperPage::keptSheetBytes()
+{
+    qsizetype bytes = 0;
+    for (const auto &weak : heldSheets().sheets)
+        if (const std::shared_ptr<const Sheet> sheet = weak.lock())
+            bytes += sheet->drawn.image.sizeInBytes();
+    return bytes;
+}
+
+std::shared_ptr<const GraphPaperPage::Sheet> GraphPaperPage::sheetFor(const Key &key, QPoint body)
+{
+    // The largest sheet of the key that covers body, of this page's or another's, so the smaller
+    // ones go once no page takes them.
+    HeldSheets &held = heldSheets();
+    std::shared_ptr<const Sheet> found;
+    QPoint had; // the most room any sheet of the key gives, across and down
+    for (const auto &weak : held.sheets) {
+        const std::shared_ptr<const Sheet> sheet = weak.lock();
+        if (!sheet || !(sheet->key == key))
+            continue;
+        had = QPoint(std::max(had.x(), sheet->room.x()), std::max(had.y(), sheet->room.y()));
+        const auto area = [](const Sheet &each) { return qint64(each.room.x()) * each.room.y(); };
+        if (body.x() <= sheet->room.x() && body.y() <= sheet->room.y()
+            && (!found || area(*sheet) > area(*found)))
+            found = sheet;
+    }
+    if (found)
+        return found;
+    // Let go first, so a sheet that this page outgrows and shares with none goes before the next
+    // is drawn.
+    m_sheet.reset();
+    // A page that grows (a window resized, a sheet rising) is given room to grow on by a quarter
+    // along the way it grows before its sheet is drawn again; a page's first sheet is only as
+    // large as it needs.
+    const auto grown = [](int needed, int room) {
+        return needed > room ? std::max(needed, room * 5 / 4) : room;
+    };
+    const QPoint room(grown(body.x(), had.x()), grown(body.y(), had.y()));
+    const double scale = key.scale;
+    const int margin = int(std::ceil(scale)) + 3;
+    // Its lines run on past room, so those there look as through a larger page.
+    const QSizeF roomSize((room.x() + margin) / scale, (room.y() + margin) / scale);
+    auto sheet = std::make_shared<const Sheet>(Sheet { key, room,
+        drawnPart(QRect(QPoint(-1, -1), QPoint(room.x() - 1, room.y() - 1)), roomSize, scale,
+            QColor::fromRgba64(QRgba64::fromRgba64(key.background)),
+            QColor::fromRgba64(QRgba64::fromRgba64(key.line)), margin, key.opaque) });
+    held.sheets.push_back(sheet);
+    ++held.drawn;
+    return sheet;
+}
+
+void GraphPaperPage::paintPictures(QPainter &painter, const Key &key, QSizeF size)
 {
     const double scale = key.scale;
-    const QPointF far = key.offset + QPointF(size.width(), size.height()) * scale;
-    const QSize extent(int(std::ceil(far.x())), int(std::ceil(far.y())));
+    // The page's device pixels lie within half a pixel of its lines' span, from the one before
+    // the lines' origin where the page starts past the middle of a pixel.
+    const QPointF far(size.width() * scale, size.height() * scale);
+    const QPoint end(int(std::ceil(far.x() + 0.5)), int(std::ceil(far.y() + 0.5)));
     // Device pixels this far in from the page's far edges look the same on any larger page: the
     // lines' ends and those beyond the page reach less than a pixel past half a line's width.
     const int margin = int(std::ceil(scale)) + 3;
     const QPoint body(std::max(0, int(std::floor(far.x())) - margin),
         std::max(0, int(std::floor(far.y())) - margin));
+    const auto place = [&](const Drawn &drawn, const QRect &at) {
+        if (!at.isEmpty())
+            painter.drawImage(QRectF(QPointF(at.topLeft()) / scale, QSizeF(at.size()) / scale),
+                drawn.image, QRectF(at.translated(drawn.origin)));
+    };
+    // All before the far edges comes from the tile or the sheet.
+    const QRect before(QPoint(-1, -1), QPoint(body.x() - 1, body.y() - 1));
+    if (const int period = graphPeriod(scale)) {
+        const Drawn &tile = this->tile(key, period);
+        const int side = tile.image.width();
+        // From the copy before the lines' origin, which holds the pixel before it.
+        for (int row = -1; row * side <= before.bottom(); ++row)
+            for (int column = -1; column * side <= before.right(); ++column) {
+                const QPoint corner(column * side, row * side);
+                place({ tile.image, -corner }, QRect(corner, QSize(side, side)) & before);
+            }
+    } else {
+        m_sheet = sheetFor(key, body);
+        place(m_sheet->drawn, before);
+    }
+    // The page's own far edges: down its right edge, drawn anew for each width and as far down
+    // as pages of that width have reached, and along its bottom, drawn anew for each size, so a
+    // page that only changes its height (a sheet rising) draws a strip a few pixels high.
     const QColor background = QColor::fromRgba64(QRgba64::fromRgba64(key.background));
     const QColor line = QColor::fromRgba64(QRgba64::fromRgba64(key.line));
-    // The pages of a window share their sheet where they share colours and place within a device
-    // pixel, as most do: each holds a picture about the size of the window.
-    struct Sheet
-    {
-        Key key;
-        QImage image; // a larger page, in device pixels from the one its origin lies in
-    };
-    // The most recently drawn first; pages are painted on the GUI thread alone.
-    static QList<Sheet> sheets;
-    auto found = std::find_if(sheets.begin(), sheets.end(), [&](const Sheet &sheet) {
-        return sheet.key == key && extent.width() <= sheet.image.width()
-            && extent.height() <= sheet.image.height();
-    });
-    if (found == sheets.end()) {
-        // Room for a page somewhat larger, so a window growing does not draw it all each time.
-        const auto roomFor = [](int pixels) { return (pixels + 255) / 256 * 256; };
-        const QRect room(0, 0, roomFor(extent.width()), roomFor(extent.height()));
-        const QSizeF roomSize(
-            (room.width() - key.offset.x()) / scale, (room.height() - key.offset.y()) / scale);
-        sheets.removeIf([&](const Sheet &sheet) { return sheet.key == key; });
-        sheets.prepend({ key,
-            drawnPart(room, roomSize, key.offset, scale, background, line, margin, key.opaque) });
-        while (sheets.size() > 3)
-            sheets.removeLast();
-    } else if (found != sheets.begin()) {
-        std::rotate(sheets.begin(), found, found + 1);
+    if (size.width() != m_rightWidth || !(key == m_rightKey) || body.y() > m_rightRoom) {
+        m_rightRoom = body.y() > m_rightRoom && m_rightWidth == size.width() && key == m_rightKey
+            ? std::max(body.y(), m_rightRoom * 5 / 4)
+            : body.y();
+        // Its lines run on past the rows it keeps, so those look as through a taller page.
+        const QSizeF taller(size.width(), (m_rightRoom + margin) / scale);
+        m_right = drawnPart(QRect(QPoint(body.x(), -1), QPoint(end.x() - 1, m_rightRoom - 1)),
+            taller, scale, background, line, margin, key.opaque);
+        m_rightWidth = size.width();
+        m_rightKey = key;
     }
-    const QImage sheet = sheets.front().image;
-    // The page's own far edges, drawn anew for each size; all before them comes from the sheet.
-    const QRect right(body.x(), 0, extent.width() - body.x(), extent.height());
-    const QRect bottom(0, body.y(), body.x(), extent.height() - body.y());
-    if (size != m_stripsSize || !(key == m_stripsKey)) {
-        m_right = drawnPart(right, size, key.offset, scale, background, line, margin, key.opaque);
-        m_bottom = drawnPart(bottom, size, key.offset, scale, background, line, margin, key.opaque);
-        m_stripsSize = size;
-        m_stripsKey = key;
+    const QRect right(QPoint(body.x(), -1), QPoint(end.x() - 1, body.y() - 1));
+    const QRect bottom(QPoint(-1, body.y()), QPoint(end.x() - 1, end.y() - 1));
+    if (size != m_bottomSize || !(key == m_bottomKey)) {
+        m_bottom = drawnPart(bottom, size, scale, background, line, margin, key.opaque);
+        m_bottomSize = size;
+        m_bottomKey = key;
     }
-    const auto place = [&](const QImage &image, const QRect &at, const QRect &from) {
-        if (!at.isEmpty())
-            painter.drawImage(
-                QRectF((QPointF(at.topLeft()) - key.offset) / scale, QSizeF(at.size()) / scale),
-                image, QRectF(from));
-    };
-    place(sheet, QRect(QPoint(0, 0), QSize(body.x(), body.y())),
-        QRect(QPoint(0, 0), QSize(body.x(), body.y())));
-    place(m_right, right, m_right.rect());
-    place(m_bottom, bottom, m_bottom.rect());
+    place(m_right, right);
+    place(m_bottom, bottom);
 }
 
-const QPixmap &GraphPaperPage::tile(const Key &key, int period)
+const GraphPaperPage::Drawn &GraphPaperPage::tile(const Key &key, int period)
 {
-    if (key == m_key && !m_tile.isNull())
+    if (key == m_key && !m_tile.image.isNull())
         return m_tile;
     // One period of the page's lines, those through it and a step beyond, in the page's points.
     QImage cell(period, period, QImage::Format_ARGB32_Premultiplied);
     cell.fill(key.opaque ? QColor::fromRgba64(QRgba64::fromRgba64(key.background))
                          : QColor(Qt::transparent));
     QPainter painter(&cell);
-    painter.translate(key.offset);
     painter.scale(key.scale, key.scale);
-    painter.translate(-graphStep, -graphStep);
-    const double reach = period / key.scale + 2 * graphStep;
+    // From a period before, a whole number of steps that starts on a whole device pixel.
+    const double before = period / key.scale;
+    painter.translate(-before, -before);
+    const double reach = 2 * before + graphStep;
     paintGraphPaper(
         painter, QSizeF(reach, reach), QColor::fromRgba64(QRgba64::fromRgba64(key.line)));
     painter.end();
@@ -309,8 +435,7 @@ const QPixmap &GraphPaperPage::tile(const Key &key, int period)
         for (int x = 0; x < side; x += period)
             painter.drawImage(x, y, cell);
     painter.end();
-    m_tile = QPixmap::fromImage(image);
-    m_tile.setDevicePixelRatio(key.scale);
+    m_tile = { image, QPoint() };
     m_key = key;
     return m_tile;
 }

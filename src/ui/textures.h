@@ -4,11 +4,12 @@
 #include <QImage>
 #include <QLineF>
 #include <QList>
-#include <QPixmap>
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+
+#include <memory>
 
 class QPainter;
 
@@ -33,24 +34,40 @@ struct PaperGrain
     void paint(QPainter &painter) const;
 };
 
-// The graph texture of the pixel style: lines every 8 points from 0 while within the size.
+// The graph texture of the pixel style: lines every 8 points from 0 while within the size. Under a
+// painter that only moves and scales alike both ways, the lines' origin is anchored to the device
+// pixel nearest the painter's, so a page looks the same wherever it lies on the pixel grid.
 QList<QLineF> graphPaperLines(QSizeF size);
 void paintGraphPaper(QPainter &painter, QSizeF size, const QColor &color);
 
 // The pixel style's page: a background colour under graph paper, the same to the device pixel as
 // filling it and painting the lines (within a step of a colour channel under a clip with soft
 // edges). Under a plain scale, at full opacity and blending over what lies below, it copies a
-// picture drawn once per colours, scale and place of the page within a device pixel: stroking
-// the lines of a whole page each time costs hundreds of times the copy. Where some whole number
-// of steps spans whole device pixels the picture is a tile of the pattern; elsewhere (most scales
-// between whole ones, as Qt keeps a screen's ratio to 1/65536) the lines never repeat on the
-// pixel grid, and it is a page somewhat larger, of which the page takes all but the strips along
-// its far edges, drawn anew for each size. Otherwise it draws the lines.
+// picture drawn once per colours and scale, wherever the page lies: stroking the lines of a whole
+// page each time costs hundreds of times the copy. Where some whole number of steps spans whole
+// device pixels the picture is a tile of the pattern; elsewhere (most scales between whole ones,
+// as Qt keeps a screen's ratio to 1/65536) the lines never repeat on the pixel grid, and it is a
+// sheet about the size of the page, shared by the pages that use it while any of them holds it,
+// of which a page takes all but the strips along its far edges, drawn anew for each size.
+// Otherwise it draws the lines.
 class GraphPaperPage
 {
 public:
     // size in points, from the painter's origin.
     void paint(QPainter &painter, QSizeF size, const QColor &background, const QColor &line);
+    // Lets go of the pictures kept unless they are of these colours (the page's look changed).
+    void keepOnlyFor(const QColor &background, const QColor &line);
+    // The sheets drawn so far, and the bytes of those some page holds now.
+    static int sheetsDrawn();
+    static qsizetype keptSheetBytes();
+
+    // A picture in device pixels: the page's pixel (0, 0), where its lines start, lies at origin.
+    struct Drawn
+    {
+        QImage image;
+        QPoint origin;
+    };
+    struct Sheet;
 
 private:
     struct Key
@@ -58,20 +75,29 @@ private:
         quint64 background = 0; // QRgba64
         quint64 line = 0;
         double scale = 0;
-        QPointF offset;
-        bool opaque = true; // the background in the tile too
+        bool opaque = true; // the background in the picture too
         bool operator==(const Key &) const = default;
     };
 
-    const QPixmap &tile(const Key &key, int period);
-    void paintSheet(QPainter &painter, const Key &key, QSizeF size);
+    const Drawn &tile(const Key &key, int period);
+    // size in points; the painter's origin lies where the lines start, on a whole device pixel.
+    void paintPictures(QPainter &painter, const Key &key, QSizeF size);
+    // A sheet of key's that covers body, the one this page holds or another page's if it does,
+    // else one drawn anew.
+    std::shared_ptr<const Sheet> sheetFor(const Key &key, QPoint body);
 
     Key m_key;
-    QPixmap m_tile;
-    Key m_stripsKey;
-    QSizeF m_stripsSize;
-    QImage m_right; // the page's last device pixels across and down, for m_stripsSize
-    QImage m_bottom;
+    Drawn m_tile;
+    std::shared_ptr<const Sheet> m_sheet;
+    // The page's last device pixels across, for its width, down to row m_rightRoom, and its
+    // last ones down, for its size.
+    Key m_rightKey;
+    double m_rightWidth = -1;
+    int m_rightRoom = 0;
+    Drawn m_right;
+    Key m_bottomKey;
+    QSizeF m_bottomSize;
+    Drawn m_bottom;
 };
 
 } // namespace ui

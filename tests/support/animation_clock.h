@@ -66,6 +66,15 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // One frame ms after the last in the same turn of the event loop as what the test did just
+    // before, as an answer that comes with the frame's tick: nothing posted meanwhile is delivered
+    // before the frame.
+    void frameInTheSameTurn(int ms)
+    {
+        m_time += ms;
+        advanceAnimation();
+    }
+
     // Time since the animations last started running (Qt adds it to where they were then).
     qint64 elapsed() const override { return m_time - m_startedAt; }
 

@@ -184,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, GraphPaperPageLook,
         GraphPage { "light_2_25x", ui::Tone::light, 2.25, { 0.3, 2.6 }, { 301, 283 } },
         GraphPage { "dark_2_5x", ui::Tone::dark, 2.5, { 3, 5 }, { 301, 283 } },
         GraphPage { "light_2_6x", ui::Tone::light, 2.6, { 0.3, 2.6 }, { 301, 283 } },
+        // The line at 296 points, beyond the page, reaches into its last whole device pixel
+        // where the lines start on the pixel before the page's origin.
+        GraphPage { "dark_1_5x_line_beyond_the_page", ui::Tone::dark, 1.5, { 4.938, 6.193 },
+            { 295.9, 272.8 } },
         GraphPage { "light_1_1x_rounded_clip", ui::Tone::light, 1.1, { 6, 6 }, { 301, 283 }, true },
         // A kept picture blends at another opacity or composition unlike the lines.
         GraphPage {
@@ -216,6 +220,8 @@ TEST_P(GraphPaperPageKeeps, EachPageLooksAsStrokingEveryLine)
         // for a larger page has.
         { "smaller", ui::Tone::dark, other, { 0, 0 }, { 255.85, 201 } },
         { "larger", ui::Tone::dark, other, { 0, 0 }, { 317, 290 } },
+        // Larger than any room kept for growing: no picture drawn for the pages before covers it.
+        { "much_larger", ui::Tone::dark, other, { 0, 0 }, { 700, 620 } },
     };
     ui::PagePainter painter;
     for (const GraphPage &page : pages)
@@ -226,5 +232,86 @@ TEST_P(GraphPaperPageKeeps, EachPageLooksAsStrokingEveryLine)
 INSTANTIATE_TEST_SUITE_P(Scales, GraphPaperPageKeeps,
     testing::Values(std::pair(1.25, 2.0), std::pair(1.1, 1.2)),
     [](const auto &info) { return info.param.first == 1.25 ? "tiled" : "whole_page"; });
+
+// A page moving by fractions of a device pixel from frame to frame, as a sheet settles, its height
+// changing too (below the first frame's): every frame looks as stroking every line (which starts
+// the lines on the device pixel nearest the page's origin, as the painter does), and only a page
+// growing past what was drawn for it draws another sheet.
+class GraphPaperPageMoving : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(GraphPaperPageMoving, LooksAsStrokingEveryLineAndKeepsItsSheet)
+{
+    const bool rounded = GetParam();
+    ui::PagePainter painter;
+    for (const double ratio : { 1.1, 1.2, 1.333 }) {
+        const int drawnBefore = ui::GraphPaperPage::sheetsDrawn();
+        for (int frame = 0; frame < 12; ++frame) {
+            // Steps of 0.37 device pixels down and 0.23 across, the page's height going down and
+            // up again below its first.
+            const GraphPage page { "frame", ui::Tone::dark, ratio,
+                { 6 + frame * 0.23 / ratio, 6 + frame * 0.37 / ratio },
+                { 301, 292 - 9 * std::abs(std::sin(frame)) }, rounded };
+            const QImage drawn = strokedPage(page);
+            const QImage copied = paintedPage(painter, page);
+            if (rounded)
+                EXPECT_LE(largestDifference(drawn, copied, page, int(std::ceil(4 * ratio)) + 1), 1)
+                    << "ratio " << ratio << " frame " << frame;
+            else
+                EXPECT_EQ(largestDifference(drawn, copied, page, 0), 0)
+                    << "ratio " << ratio << " frame " << frame;
+        }
+        EXPECT_EQ(ui::GraphPaperPage::sheetsDrawn(), drawnBefore + 1) << "ratio " << ratio;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, GraphPaperPageMoving, testing::Bool(),
+    [](const auto &info) { return info.param ? "rounded_clip" : "no_clip"; });
+
+// Pages of one look and scale share a sheet while any holds it; one larger than the sheet has
+// another drawn; a look's change lets its pages' sheets go, and so does the last page ending.
+TEST(GraphPaperPageSheets, SharedWhileHeldAndLetGoWithTheLook)
+{
+    const GraphPage small { "small", ui::Tone::light, 1.1, { 0, 0 }, { 301, 283 } };
+    const GraphPage large { "large", ui::Tone::light, 1.1, { 0.3, 0.6 }, { 640, 560 } };
+    ASSERT_EQ(ui::GraphPaperPage::keptSheetBytes(), 0);
+    const int drawnBefore = ui::GraphPaperPage::sheetsDrawn();
+    {
+        ui::PagePainter first;
+        ui::PagePainter second;
+        EXPECT_EQ(largestDifference(strokedPage(small), paintedPage(first, small), small, 0), 0);
+        const qsizetype oneSheet = ui::GraphPaperPage::keptSheetBytes();
+        EXPECT_GT(oneSheet, 0);
+        EXPECT_EQ(largestDifference(strokedPage(small), paintedPage(second, small), small, 0), 0);
+        EXPECT_EQ(ui::GraphPaperPage::sheetsDrawn(), drawnBefore + 1) << "one sheet for both";
+        EXPECT_EQ(ui::GraphPaperPage::keptSheetBytes(), oneSheet);
+        EXPECT_EQ(largestDifference(strokedPage(large), paintedPage(second, large), large, 0), 0);
+        EXPECT_EQ(ui::GraphPaperPage::sheetsDrawn(), drawnBefore + 2)
+            << "the small one is too small";
+        const qsizetype largeSheet = ui::GraphPaperPage::keptSheetBytes() - oneSheet;
+        EXPECT_GT(largeSheet, oneSheet);
+        // The first page takes the larger sheet too, and the small one goes.
+        EXPECT_EQ(largestDifference(strokedPage(small), paintedPage(first, small), small, 0), 0);
+        EXPECT_EQ(ui::GraphPaperPage::keptSheetBytes(), largeSheet);
+        EXPECT_EQ(ui::GraphPaperPage::sheetsDrawn(), drawnBefore + 2);
+        EXPECT_EQ(largestDifference(strokedPage(large), paintedPage(first, large), large, 0), 0);
+        // The look turns dark: the light sheet goes from both pages, painted again or not.
+        const ui::Theme dark(core::BoardStyle::pixel, ui::Tone::dark, core::Tint::tangerine);
+        first.keepOnlyFor(dark);
+        EXPECT_EQ(ui::GraphPaperPage::keptSheetBytes(), largeSheet) << "the second holds it";
+        second.keepOnlyFor(dark);
+        EXPECT_EQ(ui::GraphPaperPage::keptSheetBytes(), 0);
+        GraphPage darkPage = large;
+        darkPage.tone = ui::Tone::dark;
+        EXPECT_EQ(
+            largestDifference(strokedPage(darkPage), paintedPage(first, darkPage), darkPage, 0), 0);
+        EXPECT_EQ(ui::GraphPaperPage::keptSheetBytes(), largeSheet);
+        // The same look again keeps what it holds.
+        first.keepOnlyFor(dark);
+        EXPECT_EQ(ui::GraphPaperPage::keptSheetBytes(), largeSheet);
+    }
+    EXPECT_EQ(ui::GraphPaperPage::keptSheetBytes(), 0) << "the pages have ended";
+}
 
 } // namespace

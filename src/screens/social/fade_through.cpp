@@ -52,6 +52,18 @@ private:
     double m_level = 1;
 };
 
+// How widget looks now, without the window's background that a grab fills in beneath it: where
+// the widget draws nothing the page below shows through its picture as it does through the widget.
+QPixmap lookOf(QWidget *widget)
+{
+    const double ratio = widget->devicePixelRatioF();
+    QPixmap picture(widget->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
 // One run of a fade, a child of the widget it fades (found by its name while it runs). Deleted
 // with the widget, it takes its picture along and leaves the widget's effect to the widget.
 class Fade : public QObject
@@ -64,7 +76,7 @@ public:
         , m_from(from)
     {
         setObjectName(name());
-        m_old = new OldLook(widget, widget->grab());
+        m_old = new OldLook(widget, lookOf(widget));
         m_old->setLevel(from);
         m_effect = new QGraphicsOpacityEffect(widget);
         m_effect->setOpacity(0);

@@ -43,8 +43,10 @@ public:
 protected:
     bool event(QEvent *event) override
     {
-        if (event->type() == ThemeScope::themeChangeEvent())
+        if (event->type() == ThemeScope::themeChangeEvent()) {
             clipContent(); // the pixel style has other corners
+            m_page.keepOnlyFor(themeOf(this));
+        }
         return QWidget::event(event);
     }
 

@@ -10,7 +10,6 @@
 #include "screens/me/avatar_photo.h"
 #include "screens/me/image_work.h"
 
-#include <QCoroSignal>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
@@ -278,9 +277,7 @@ QCoro::Task<> ProfileEditorModel::save()
     setSaving(true);
     push();
     core::Haptics::shared().play(core::Haptics::Event::press);
-    if (sync.isBusy())
-        co_await qCoro(&sync, &ProfileSync::settled);
-    if (!self)
+    if (!co_await sync.settling() || !self)
         co_return;
     const ProfileSync::Outcome &outcome = sync.outcome();
     if (outcome.failure)

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPointer>
 
+#include <utility>
+
 namespace me {
 
 ProfileSync::ProfileSync(core::ProfileStore &profile, online::Account &account)
@@ -15,6 +17,20 @@ ProfileSync::ProfileSync(core::ProfileStore &profile, online::Account &account)
     , m_profile(profile)
     , m_account(account)
 { }
+
+ProfileSync::~ProfileSync()
+{
+    m_ending = true;
+    m_settled.insert(m_settled.end(), m_waiting.begin(), m_waiting.end());
+    m_waiting.clear();
+    resumeSettled();
+}
+
+void ProfileSync::resumeSettled()
+{
+    for (std::coroutine_handle<> waiting : std::exchange(m_settled, {}))
+        waiting.resume();
+}
 
 ProfileSync &ProfileSync::of(core::ProfileStore &profile, online::Account &account)
 {
@@ -152,6 +168,9 @@ QCoro::Task<> ProfileSync::run()
     m_outcome = { failure, m_unusable };
     m_unusable = false;
     Q_EMIT settled();
+    m_settled.insert(m_settled.end(), m_waiting.begin(), m_waiting.end());
+    m_waiting.clear();
+    QMetaObject::invokeMethod(this, &ProfileSync::resumeSettled, Qt::QueuedConnection);
 }
 
 QCoro::Task<bool> ProfileSync::sendNext(online::Account::Session session)

@@ -11,9 +11,11 @@
 
 #include <QCoroTask>
 
+#include <coroutine>
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 namespace core {
 class ProfileStore;
@@ -75,10 +77,36 @@ public:
     // How the last saves ended, once not busy.
     const Outcome &outcome() const { return m_outcome; }
 
+    // Awaits the end of a busy spell, a turn of the event loop after settled(); true then, false
+    // when the sync itself ends first (its store goes), the awaiting coroutine being resumed from
+    // the destructor so that no waiter is left suspended for ever.
+    class Settling
+    {
+    public:
+        explicit Settling(ProfileSync &sync)
+            : m_sync(sync)
+        { }
+        bool await_ready() const noexcept { return !m_sync.isBusy(); }
+        void await_suspend(std::coroutine_handle<> waiting) { m_sync.m_waiting.push_back(waiting); }
+        bool await_resume() const noexcept { return !m_sync.m_ending; }
+
+    private:
+        ProfileSync &m_sync;
+    };
+    Settling settling() { return Settling(*this); }
+
+    ~ProfileSync() override;
+
 Q_SIGNALS:
     void settled();
 
 private:
+    void resumeSettled();
+
+    // Awaiting the busy spell under way; then, once it settled, awaiting their turn to resume.
+    std::vector<std::coroutine_handle<>> m_waiting;
+    std::vector<std::coroutine_handle<>> m_settled;
+    bool m_ending = false;
     ProfileSync(core::ProfileStore &profile, online::Account &account);
 
     void abandonComing();
